@@ -1,0 +1,28 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string_view>
+
+namespace Zandrel::bench {
+
+/// The same work on the same input, done by us and by a peer.
+/// Each side reports its work with `SetBytesProcessed` or `SetItemsProcessed`, and checks its result with `require`.
+struct Comparison {
+    using Side = void (*)(benchmark::State&);
+
+    const char* name;
+    const char* peerName;
+    Side ours;
+    Side peer;
+};
+
+/// An object of this type at namespace scope adds a comparison to the program.
+struct Registration {
+    explicit Registration(const Comparison& comparison);
+};
+
+/// Ends the program with `complaint` unless `holds`: the speed of a wrong result means nothing.
+void require(bool holds, std::string_view complaint);
+
+} // namespace Zandrel::bench

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+/// Character classes and text searches that know ASCII only, whatever the locale.
+namespace Zandrel::ascii {
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kWhitespace = " \t\r\n";
+constexpr std::string_view kLowerHexDigits = "0123456789abcdef";
+constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
+
+constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+constexpr bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+constexpr bool isLetter(char c) {
+    return isLower(c) || isUpper(c);
+}
+constexpr bool isLetterOrDigit(char c) {
+    return isLetter(c) || isDigit(c);
+}
+constexpr bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+constexpr bool isWhitespace(char c) {
+    return isBlank(c) || c == '\r' || c == '\n';
+}
+constexpr char toLower(char c) {
+    return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char toUpper(char c) {
+    return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// The value of a hexadecimal digit of either case, or -1.
+constexpr int hexValue(char c) {
+    if (isDigit(c))
+        return c - '0';
+    const char lower = toLower(c);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+constexpr bool equalsNoCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return toLower(x) == toLower(y); });
+}
+
+constexpr bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return equalsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+constexpr bool endsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && equalsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+/// As `std::string_view::find`, ignoring case.
+constexpr std::size_t findNoCase(std::string_view text, std::string_view pattern, std::size_t from = 0) {
+    for (std::size_t at = from; at <= text.size() && pattern.size() <= text.size() - at; ++at) {
+        if (startsWithNoCase(text.substr(at), pattern))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+constexpr std::string_view trimLeft(std::string_view text, std::string_view set = kWhitespace) {
+    return text.substr(std::min(text.find_first_not_of(set), text.size()));
+}
+
+constexpr std::string_view trimRight(std::string_view text, std::string_view set = kWhitespace) {
+    return text.substr(0, text.find_last_not_of(set) + 1);
+}
+
+constexpr std::string_view trim(std::string_view text, std::string_view set = kWhitespace) {
+    return trimRight(trimLeft(text, set), set);
+}
+
+inline std::string lowerCased(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), toLower);
+    return lower;
+}
+
+} // namespace Zandrel::ascii

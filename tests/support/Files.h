@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Zandrel::test {
+
+/// A new, empty directory that is removed with all its content when the object goes.
+class TempDirectory {
+public:
+    TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+    ~TempDirectory();
+
+    const std::string& path() const { return m_path; }
+
+    /// The path of `name` inside the directory.
+    std::string operator/(std::string_view name) const;
+
+    /// Writes a file inside the directory, creating the folders on its way, and gives its path.
+    std::string write(std::string_view name, std::string_view content) const;
+
+private:
+    std::string m_path;
+};
+
+/// The whole content of a file. Throws when it cannot be read.
+std::string readFile(const std::string& path);
+
+/// The path of a file that is committed under `tests/`, such as "xml/data/feed.xml".
+std::string fixturePath(std::string_view name);
+
+} // namespace Zandrel::test
