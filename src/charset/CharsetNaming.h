@@ -1,0 +1,24 @@
+#pragma once
+
+namespace Zandrel {
+
+class StringBuffer;
+
+/// Maps the charset names of HTTP, MIME, XML and HTML to code-page numbers and back.
+/// That a page has a name does not mean that text can be converted to or from it.
+class CharsetNaming {
+public:
+    /// Ignores case and surrounding whitespace, and reads "_" as "-". 0 for a null or unknown name.
+    static int charsetNameToCodePage(const char* name);
+
+    static bool isKnownCharsetName(const char* name);
+
+    /// The lower-case name that the library writes for a page, as a constant; "" when it has none.
+    static const char* canonicalName(int codePage);
+
+    /// Replaces `out` with the canonical name. False, with `out` empty, when the page has none.
+    static bool codePageToCharsetName(int codePage, StringBuffer& out);
+    static bool getAnsiCharsetName(StringBuffer& out);
+};
+
+} // namespace Zandrel
