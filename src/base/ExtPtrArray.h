@@ -13,6 +13,7 @@ template <typename T>
 class ExtPtrArray {
 public:
     using Slot = std::unique_ptr<T>;
+    using Element = typename Slot::element_type;
 
     ExtPtrArray() = default;
 
@@ -28,17 +29,17 @@ public:
     auto end() const { return m_slots.end(); }
 
     /// Borrows an element; null when there is none.
-    T* elementAt(int index) const { return holds(index) ? m_slots.begin()[index].get() : nullptr; }
-    T* lastElement() const { return elementAt(getSize() - 1); }
+    Element* elementAt(int index) const { return holds(index) ? m_slots.begin()[index].get() : nullptr; }
+    Element* lastElement() const { return elementAt(getSize() - 1); }
 
     /// The first index that holds `element`, or -1.
-    int indexOf(const T* element) const {
+    int indexOf(const Element* element) const {
         const auto found = std::find_if(begin(), end(), [&](const Slot& slot) { return slot.get() == element; });
         return found == end() ? -1 : static_cast<int>(found - begin());
     }
 
     /// Appends a borrowed pointer to every element.
-    void copyTo(std::vector<T*>& out) const {
+    void copyTo(std::vector<Element*>& out) const {
         for (const Slot& slot : m_slots)
             out.push_back(slot.get());
     }
@@ -78,7 +79,7 @@ public:
     Slot pop() { return removeAt(getSize() - 1); }
 
     /// Takes `element` out and hands it over; null when it is absent. Given null, removes every null.
-    Slot removeValue(const T* element) {
+    Slot removeValue(const Element* element) {
         if (element)
             return removeAt(indexOf(element));
         std::erase(m_slots, nullptr);
@@ -90,6 +91,9 @@ public:
 
     /// Empties the array and destroys its elements.
     void removeAllObjects() { m_slots.clear(); }
+
+    /// The same for raw blocks, as in `ExtPtrArray<std::uint8_t[]>`.
+    void freeAllRaw() { m_slots.clear(); }
 
     /// Sorts by `less(const T&, const T&)`; equal elements keep their order. No element may be null.
     template <typename Less>
