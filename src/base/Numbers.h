@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Lenient readers of the number at the start of a text, whatever the locale. White space and a sign may come first
+// and anything may follow. No number reads as 0, and one that is too large as the type's nearest limit.
+namespace Zandrel {
+
+int leadingInt(std::string_view text);
+std::int64_t leadingInt64(std::string_view text);
+
+/// Digits of either case, with or without "0x".
+int leadingHex(std::string_view text);
+
+/// Decimal, with an optional fraction and exponent. Words such as "information" are not numbers.
+double leadingDouble(std::string_view text);
+
+} // namespace Zandrel

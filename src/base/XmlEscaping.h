@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Zandrel {
+
+/// Which quotation marks are treated as markup, as `&`, `<` and `>` always are.
+enum class XmlQuotes { None, Double, Both };
+
+/// The references before which `&` is left alone, because the text is taken to be escaped there already.
+enum class KeptReferences {
+    None,
+    Xml,   ///< the five entities of XML, and complete numeric references
+    Known, ///< those, and most of HTML's Latin-1 names, which an XML parser does not know
+};
+
+/// The default escapes all five characters, always.
+struct XmlEscaping {
+    XmlQuotes quotes = XmlQuotes::Both;
+    KeptReferences kept = KeptReferences::None;
+
+    /// Also write TAB, LF and CR as references, which keeps them from becoming blanks in an attribute.
+    bool tabsAndLineEnds = false;
+};
+
+/// `text` may be part of `out`.
+void appendEscapedXml(std::string& out, std::string_view text, XmlEscaping rules = {});
+std::string escapedXml(std::string_view text, XmlEscaping rules = {});
+
+/// Decodes `&lt;`, `&gt;`, `&amp;` and the entities of `quotes`, once: "&amp;lt;" gives "&lt;".
+void unescapeXmlInPlace(std::string& text, XmlQuotes quotes = XmlQuotes::Both);
+std::string unescapedXml(std::string_view text, XmlQuotes quotes = XmlQuotes::Both);
+
+} // namespace Zandrel
