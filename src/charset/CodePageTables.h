@@ -9,10 +9,8 @@ namespace Zandrel {
 /// any number of threads may ask at once, and asking again takes no lock.
 class CodePageTables {
 public:
-    /// HZ is written with the characters of 936 and shares its tables, but its bytes are not those of 936:
-    /// a converter must refuse it.
-    static constexpr int kHzCodePage = 52936;
-
+    /// True for HZ too, which is written with the characters of 936 and shares its tables. Its bytes are not those
+    /// of 936, so a converter must refuse it.
     static bool hasTables(int codePage);
 
     /// The cache owns the tables. Null for a page that has none.

@@ -1,0 +1,40 @@
+#include "charset/SystemCodePages.h"
+
+#include "charset/CodePageTables.h"
+#include "charset/CodePages.h"
+
+#include <atomic>
+
+namespace Zandrel {
+namespace {
+
+constinit std::atomic<int> ansiSetting = codepage::kWindows1252;
+constinit std::atomic<int> oemSetting = codepage::kDosUs;
+
+bool change(std::atomic<int>& setting, int codePage) {
+    const bool convertedByTable = CodePageTables::hasTables(codePage) && codePage != codepage::kHz;
+    if (!convertedByTable && codePage != codepage::kUtf8)
+        return false;
+    setting = codePage;
+    return true;
+}
+
+} // namespace
+
+int ansiCodePage() {
+    return ansiSetting;
+}
+
+int oemCodePage() {
+    return oemSetting;
+}
+
+bool setAnsiCodePage(int codePage) {
+    return change(ansiSetting, codePage);
+}
+
+bool setOemCodePage(int codePage) {
+    return change(oemSetting, codePage);
+}
+
+} // namespace Zandrel
