@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Bytes.h"
+
+namespace Zandrel {
+
+class DataBuffer;
+
+/// Moves Japanese text between Shift_JIS, ISO-2022-JP (RFC 1468) and EUC-JP by arithmetic, without any knowledge of
+/// Unicode. Every converter appends to `out`, passes on the bytes that fit no rule, and drops half a character at the
+/// end of the input.
+class Japanese {
+public:
+    enum class Form { ShiftJis, EucJp };
+
+    struct FullWidthKana {
+        std::uint8_t lead; ///< in Shift_JIS, whatever the form of the input
+        std::uint8_t trail;
+        std::size_t markLength; ///< how many of the following bytes it took in
+    };
+
+    /// Half-width katakana become full-width. False when a character was dropped: ISO-2022-JP cannot hold the codes
+    /// with the lead bytes 0xF0 to 0xFC.
+    [[nodiscard]] static bool sjisToJis(ByteView sjis, DataBuffer& out);
+
+    /// Escape sequences other than those of ASCII, JIS X 0201 Roman and JIS X 0208 are dropped without effect.
+    static void jisToSjis(ByteView jis, DataBuffer& out);
+
+    static void sjisToEuc(ByteView sjis, DataBuffer& out, bool fullWidthKana);
+
+    /// Three-byte codes are not recognised.
+    static void eucToSjis(ByteView euc, DataBuffer& out, bool fullWidthKana);
+
+    /// The full-width form of `halfWidth` (0xA1 to 0xDF), joined with a voicing mark at the start of `following`
+    /// where the two make one character.
+    static FullWidthKana halfWidthToFullWidth(ByteView following, std::uint8_t halfWidth, Form form);
+};
+
+} // namespace Zandrel

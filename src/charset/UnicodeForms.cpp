@@ -1,0 +1,100 @@
+#include "charset/UnicodeForms.h"
+
+#include "base/DataBuffer.h"
+#include "base/Utf8.h"
+#include "charset/EncodingUtf16.h"
+#include "charset/EncodingUtf8.h"
+#include "platform/Endian.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <utility>
+
+namespace Zandrel {
+namespace {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr char32_t kLargestFourByteValue = 0x1FFFFF;
+
+/// Hands each character of `text` to `visit`. False at the first that is illegal or cut off.
+template <class Visitor>
+bool forEachCharacter(ByteView text, Visitor visit) {
+    while (!text.empty()) {
+        char32_t codePoint = text.front();
+        const int length = codePoint < 0x80 ? 1 : EncodingUtf8::decodeChar(text, codePoint);
+        if (length < 0)
+            return false;
+        visit(codePoint);
+        text = text.subspan(static_cast<std::size_t>(length));
+    }
+    return true;
+}
+
+bool utf8ToUtf32(ByteView text, DataBuffer& out, void (*store)(void*, std::uint32_t)) {
+    return forEachCharacter(text, [&](char32_t codePoint) {
+        store(out.room(sizeof codePoint).data(), codePoint);
+        out.commit(sizeof codePoint);
+    });
+}
+
+/// The length that a lead byte announces, be it legal or not.
+std::size_t announcedLength(std::uint8_t lead) {
+    constexpr int kLongestEver = 6;
+    return static_cast<std::size_t>(std::clamp(std::countl_one(lead), 1, kLongestEver));
+}
+
+} // namespace
+
+bool isValidUtf8(std::string_view text) {
+    bool hasSurrogate = false;
+    const auto noteSurrogate = [&](char32_t codePoint) { hasSurrogate |= utf8::isSurrogate(codePoint); };
+    return forEachCharacter(asBytes(text), noteSurrogate) && !hasSurrogate;
+}
+
+bool utf_isLegalUtf8(ByteView sequence) {
+    char32_t codePoint = 0;
+    return !sequence.empty() && std::cmp_equal(EncodingUtf8::decodeChar(sequence, codePoint), sequence.size());
+}
+
+std::size_t utf_utf8SequenceLength(ByteView bytes) {
+    if (bytes.empty())
+        return 0;
+    const std::size_t length = announcedLength(bytes.front());
+    if (bytes.size() < length)
+        return bytes.size();
+    return utf_isLegalUtf8(bytes.first(length)) ? length : 1;
+}
+
+bool utf_utf8ToUtf16(ByteView text, DataBuffer& out) {
+    std::u16string units(text.size() + 1, u'\0');
+    const auto decoded = EncodingUtf8().decode(text, text.size(), units.data());
+    out.appendUtf16({units.data(), decoded.written});
+    return decoded.read == text.size();
+}
+
+bool utf_utf8ToUtf32Le(ByteView text, DataBuffer& out) {
+    return utf8ToUtf32(text, out, storeLittle<std::uint32_t>);
+}
+
+bool utf_utf8ToUtf32Be(ByteView text, DataBuffer& out) {
+    return utf8ToUtf32(text, out, storeBig<std::uint32_t>);
+}
+
+bool utf_utf16ToUtf8(ByteView text, DataBuffer& out) {
+    std::u16string units(text.size() + 1, u'\0');
+    units.resize(EncodingUtf16().decode(text, text.size(), units.data()).written);
+    out.appendWith(units.size() * EncodingBase::kMaxBytesPerUnit,
+                   [&](ByteSpan room) { return EncodingUtf8().encode(units, room.data()).written; });
+    return text.empty() || !units.empty();
+}
+
+bool utf_utf32ToUtf8(ByteView text, DataBuffer& out) {
+    for (ByteView rest = text; rest.size() >= sizeof(char32_t); rest = rest.subspan(sizeof(char32_t))) {
+        const char32_t value = loadLittle<std::uint32_t>(rest.data());
+        utf8::append(out, value <= kLargestFourByteValue ? value : kReplacementCharacter);
+    }
+    return text.empty() || text.size() >= sizeof(char32_t);
+}
+
+} // namespace Zandrel
