@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,38 @@ constexpr int hexValue(char c) {
     const char lower = toLower(c);
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
+
+/// Two of `digits` for each byte, the high one first.
+inline std::string toHex(std::string_view bytes, std::string_view digits) {
+    std::string hex;
+    hex.reserve(2 * bytes.size());
+    for (const unsigned char byte : bytes) {
+        hex.push_back(digits[byte >> 4]);
+        hex.push_back(digits[byte & 0xF]);
+    }
+    return hex;
+}
+
+constexpr bool is7bit(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char byte) { return byte < 0x80; });
+}
+
+/// A set of bytes that answers in constant time.
+class ByteSet {
+public:
+    constexpr explicit ByteSet(std::string_view members) {
+        for (const unsigned char byte : members)
+            m_words[byte / 64] |= std::uint64_t{1} << byte % 64;
+    }
+
+    constexpr bool contains(char c) const {
+        const auto byte = static_cast<unsigned char>(c);
+        return (m_words[byte / 64] >> byte % 64 & 1) != 0;
+    }
+
+private:
+    std::array<std::uint64_t, 4> m_words{};
+};
 
 constexpr bool equalsNoCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return toLower(x) == toLower(y); });

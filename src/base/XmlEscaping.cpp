@@ -1,0 +1,124 @@
+#include "base/XmlEscaping.h"
+
+#include "base/References.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
+
+namespace Zandrel {
+namespace {
+
+struct Escape {
+    char character;
+    std::string_view reference;
+};
+
+/// The entities of XML come first, in the order in which `XmlQuotes` adds them.
+constexpr Escape kEscapes[] = {
+    {'&', "&amp;"},   {'<', "&lt;"},  {'>', "&gt;"},   {'"', "&quot;"},
+    {'\'', "&apos;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"},
+};
+
+constexpr std::size_t entityCount(XmlQuotes quotes) {
+    return 3 + static_cast<std::size_t>(quotes);
+}
+
+/// For each byte, the bit whose number is its row in `kEscapes`.
+constexpr auto kEscapeBits = [] {
+    std::array<std::uint8_t, 256> bits{};
+    for (std::size_t row = 0; row < std::size(kEscapes); ++row)
+        bits[static_cast<unsigned char>(kEscapes[row].character)] = static_cast<std::uint8_t>(1U << row);
+    return bits;
+}();
+
+constexpr unsigned activeBits(XmlEscaping rules) {
+    const auto firstRows = [](std::size_t count) { return (1U << count) - 1; };
+    return firstRows(entityCount(rules.quotes)) |
+           (rules.tabsAndLineEnds ? ~firstRows(entityCount(XmlQuotes::Both)) : 0);
+}
+
+/// Not quite HTML's Latin-1 set: stored documents depend on its additions and its gaps.
+constexpr std::string_view kKeptHtmlNames[] = {
+    "AElig",  "Aacute", "Acirc",  "Aelig",  "Agrave", "Aring",  "Atilde", "Auml",   "Ccedil", "Cedil",  "Cent",
+    "Copy",   "Curren", "ETH",    "Eacute", "Ecirc",  "Egrave", "Eth",    "Euml",   "Iacute", "Icirc",  "Iexcl",
+    "Igrave", "Iquest", "Iuml",   "OElig",  "Oacute", "Ocirc",  "Oelig",  "Ograve", "Ordf",   "Ordm",   "Oslash",
+    "Otilde", "Ouml",   "THORN",  "Thorn",  "Uacute", "Ucirc",  "Ugrave", "Uml",    "Utilde", "Uuml",   "Yacute",
+    "Yen",    "Yuml",   "aElig",  "aacute", "acirc",  "acute",  "aelig",  "agrave", "aring",  "atilde", "auml",
+    "brkbar", "bull",   "ccedil", "cedil",  "cent",   "copy",   "curren", "deg",    "divide", "eTH",    "eacute",
+    "ecirc",  "egrave", "eth",    "euml",   "frac12", "frac14", "frac34", "hibar",  "iacute", "icirc",  "iexcl",
+    "igrave", "iquest", "iuml",   "laquo",  "micro",  "middot", "nbsp",   "not",    "ntilde", "oElig",  "oacute",
+    "ocirc",  "oelig",  "ograve", "ordf",   "ordm",   "oslash", "otilde", "ouml",   "para",   "plusmn", "pound",
+    "raquo",  "reg",    "sect",   "shy",    "sup1",   "sup2",   "sup3",   "szlig",  "tHORN",  "thorn",  "times",
+    "uacute", "ucirc",  "ugrave", "uml",    "utilde", "uuml",   "yacute", "yen",    "yuml",
+};
+static_assert(std::is_sorted(std::begin(kKeptHtmlNames), std::end(kKeptHtmlNames)));
+
+const Escape* entityAt(std::string_view text, XmlQuotes quotes) {
+    for (std::size_t row = 0; row < entityCount(quotes); ++row) {
+        if (text.starts_with(kEscapes[row].reference))
+            return &kEscapes[row];
+    }
+    return nullptr;
+}
+
+bool startsKeptReference(std::string_view text, KeptReferences kept) {
+    if (kept == KeptReferences::None || !text.starts_with('&'))
+        return false;
+    if (entityAt(text, XmlQuotes::Both) || references::numberAt(text, 10).terminated ||
+        references::numberAt(text, 16).terminated)
+        return true;
+    return kept == KeptReferences::Known &&
+           std::binary_search(std::begin(kKeptHtmlNames), std::end(kKeptHtmlNames), references::nameAt(text));
+}
+
+bool isPartOf(std::string_view part, const std::string& whole) {
+    const std::less<const char*> before;
+    return !before(part.data(), whole.data()) && before(part.data(), whole.data() + whole.size());
+}
+
+} // namespace
+
+void appendEscapedXml(std::string& out, std::string_view text, XmlEscaping rules) {
+    if (isPartOf(text, out)) {
+        out.append(escapedXml(text, rules));
+        return;
+    }
+    const unsigned active = activeBits(rules);
+    std::size_t copied = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const unsigned bit = kEscapeBits[static_cast<unsigned char>(text[at])] & active;
+        if (bit == 0 || startsKeptReference(text.substr(at), rules.kept))
+            continue;
+        out.append(text.substr(copied, at - copied)).append(kEscapes[std::countr_zero(bit)].reference);
+        copied = at + 1;
+    }
+    out.append(text.substr(copied));
+}
+
+std::string escapedXml(std::string_view text, XmlEscaping rules) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    appendEscapedXml(escaped, text, rules);
+    return escaped;
+}
+
+void unescapeXmlInPlace(std::string& text, XmlQuotes quotes) {
+    references::replaceAll(text, [quotes](std::string_view rest, char*& out) -> std::size_t {
+        const Escape* entity = entityAt(rest, quotes);
+        if (!entity)
+            return 0;
+        *out++ = entity->character;
+        return entity->reference.size();
+    });
+}
+
+std::string unescapedXml(std::string_view text, XmlQuotes quotes) {
+    std::string unescaped(text);
+    unescapeXmlInPlace(unescaped, quotes);
+    return unescaped;
+}
+
+} // namespace Zandrel
