@@ -2,6 +2,7 @@
 
 #include "platform/TimeRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -13,6 +14,13 @@ class StringBuffer;
 /// An automation date counts days from 1899-12-30; the size of its fraction is the time of day.
 class DateParser {
 public:
+    static constexpr int kLastYear = 9999;
+
+    /// As RFC 822 spells them. The days start with Sunday.
+    static constexpr std::array<const char*, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
     /// Reads "[Sun,] 2 Jan 2005 10:05[:09] [zone]", or an ISO 8601 date with dashes, and gives it in UTC.
     /// A zone name that is not known counts as UTC. False unless the date exists in the years 1 to 9999, the time is
     /// valid (second 60 and 24:00:00 are) and the offset is under 24 hours; `out` may then be partly filled.
