@@ -1,0 +1,47 @@
+#include "base/ExtIntArray.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace Zandrel {
+
+int ExtIntArray::indexOfFrom(int value, int start) const {
+    const auto found = std::find(begin() + std::clamp(start, 0, getSize()), end(), value);
+    return found == end() ? -1 : static_cast<int>(found - begin());
+}
+
+int ExtIntArray::countGreaterThan(int value) const {
+    return static_cast<int>(std::count_if(begin(), end(), [&](int element) { return element > value; }));
+}
+
+void ExtIntArray::insertAt(int index, int value) {
+    m_values.insert(begin() + std::clamp(index, 0, getSize()), value);
+}
+
+void ExtIntArray::setAt(int index, int value) {
+    if (index < 0)
+        return;
+    if (!holds(index))
+        m_values.resize(static_cast<std::size_t>(index) + 1);
+    m_values.begin()[index] = value;
+}
+
+int ExtIntArray::addToElement(int index, int delta) {
+    const std::int64_t sum = std::int64_t{elementAt(index)} + delta;
+    setAt(index, static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
+    return elementAt(index);
+}
+
+void ExtIntArray::removeAt(int index) {
+    if (holds(index))
+        m_values.erase(begin() + index);
+}
+
+int ExtIntArray::pop() {
+    const int last = lastElement();
+    removeAt(getSize() - 1);
+    return last;
+}
+
+} // namespace Zandrel
