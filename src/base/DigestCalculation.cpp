@@ -27,9 +27,7 @@ Md5::Digest digestOf(Fields fields) {
 }
 
 std::string hexDigestOf(Fields fields) {
-    StringBuffer digits;
-    DigestMD5::appendHex(digestOf(fields), digits);
-    return digits.detachBuffer();
+    return ascii::toHex(asText(digestOf(fields)), ascii::kLowerHexDigits);
 }
 
 std::string hashA1(const Md5::Digest& secret, std::string_view nonce, std::string_view cnonce,

@@ -85,10 +85,7 @@ Md5::Digest DigestMD5::digestData(const DataBuffer& data) {
 }
 
 void DigestMD5::appendHex(ByteView data, StringBuffer& out) {
-    std::string digits;
-    for (const std::uint8_t byte : data)
-        digits += {ascii::kLowerHexDigits[byte >> 4], ascii::kLowerHexDigits[byte & 0x0F]};
-    out.append(digits);
+    out.append(ascii::toHex(asText(data), ascii::kLowerHexDigits));
 }
 
 bool DigestMD5::buildResponse(const StringBuffer& user, const StringBuffer& authzid, const StringBuffer& password,

@@ -1,8 +1,8 @@
 #include "base/ExtIntArray.h"
 
+#include "base/Numbers.h"
+
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 
 namespace Zandrel {
 
@@ -28,8 +28,7 @@ void ExtIntArray::setAt(int index, int value) {
 }
 
 int ExtIntArray::addToElement(int index, int delta) {
-    const std::int64_t sum = std::int64_t{elementAt(index)} + delta;
-    setAt(index, static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
+    setAt(index, saturatingAdd(elementAt(index), delta));
     return elementAt(index);
 }
 

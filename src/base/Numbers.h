@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string_view>
 
@@ -15,5 +17,10 @@ int leadingHex(std::string_view text);
 
 /// Decimal, with an optional fraction and exponent. Words such as "information" are not numbers.
 double leadingDouble(std::string_view text);
+
+/// The sum, or the limit of `int` that it would pass.
+constexpr int saturatingAdd(int a, int b) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT_MIN, INT_MAX));
+}
 
 } // namespace Zandrel

@@ -3,8 +3,6 @@
 #include "base/Ascii.h"
 #include "base/Numbers.h"
 
-#include <climits>
-
 namespace Zandrel {
 namespace {
 
@@ -154,10 +152,8 @@ VertBarList::Position VertBarList::append(int count, const char* text) {
 }
 
 void VertBarList::addToCount(int index, int delta) {
-    if (!holds(index))
-        return;
-    const std::int64_t sum = std::int64_t{m_items.begin()[index].count} + delta;
-    setCount(index, static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
+    if (holds(index))
+        setCount(index, saturatingAdd(m_items.begin()[index].count, delta));
 }
 
 bool VertBarList::setCount(int index, int count) {
