@@ -139,8 +139,6 @@ def ascii_pages():
         pages[page] = without(pages[page], 0x80) + [(0x80, EURO)]
     pages[28597] = without(pages[28597], 0x80)
     pages[20127].append((0x20, NO_BREAK_SPACE))
-    # The converter reorders Mac Arabic first, which moves the no-break space from 0x81 to 0xA0.
-    pages[10004] = without(pages[10004], 0xA0) + [(0xA0, NO_BREAK_SPACE)]
     return pages
 
 
