@@ -82,6 +82,19 @@ private:
     std::array<std::uint64_t, 4> m_words{};
 };
 
+/// The byte that the two hexadecimal digits at the start of `text` spell, or -1 when there are not two.
+constexpr int hexPairValue(std::string_view text) {
+    if (text.size() < 2 || hexValue(text[0]) < 0 || hexValue(text[1]) < 0)
+        return -1;
+    return hexValue(text[0]) * 16 + hexValue(text[1]);
+}
+
+/// Appends `marker` and the two upper-case hexadecimal digits of `byte`, as in "%2F" and "=E9".
+inline void appendHexEscape(std::string& out, char marker, char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    out += {marker, kUpperHexDigits[value >> 4], kUpperHexDigits[value & 15]};
+}
+
 constexpr bool equalsNoCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return toLower(x) == toLower(y); });
 }
