@@ -1,21 +1,16 @@
 // Whatever either date parser accepts is a real moment, and reads back the same from both written forms.
 
+#include "Require.h"
 #include "base/DateParser.h"
 #include "base/StringBuffer.h"
 #include "platform/Calendar.h"
 #include "support/FakeClock.h"
 
-#include <cstdlib>
 #include <cstring>
 
 using namespace Zandrel;
 
 namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 void checkAccepted(SYSTEMTIME time) {
     require(platform::toUnixSeconds(time).has_value());

@@ -1,0 +1,60 @@
+// The input is a URL, a line feed and a link. No part of a URL may spill into another, and no link may change the
+// host without naming one.
+
+#include "Require.h"
+#include "base/StringBuffer.h"
+#include "foundation/UriReference.h"
+#include "foundation/ZandrelUrl.h"
+
+using namespace Zandrel;
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+void checkSplitting(const StringBuffer& url) {
+    const UrlParts parts = ZandrelUrl::split(url.text());
+    require(parts.host.find_first_of("/\\?#@: ") == npos);
+    require(parts.path.starts_with('/') && parts.path.find('?') == npos);
+
+    StringBuffer out;
+    ZandrelUrl::getDomainOfUrl(url, out);
+    require(parts.host.ends_with(out.view()));
+    ZandrelUrl::getDomain(url, out);
+    ZandrelUrl::normalizeUrl(url.getString(), out, [](const char*, StringBuffer&) { return false; });
+    require(ZandrelUrl::split(out.view()).host == parts.host);
+}
+
+void checkResolving(const StringBuffer& url, const StringBuffer& link) {
+    StringBuffer combined;
+    static_cast<void>(ZandrelUrl::combineUrl(url, link, combined));
+
+    const UriReference base = UriReference::parse(url.view());
+    const UriReference reference = UriReference::parse(link.view());
+    require(reference.toString() == link.view());
+    if (!base.authority || reference.scheme || reference.authority || reference.path.empty())
+        return;
+    const std::string resolved = reference.resolveAgainst(base);
+    const UriReference target = UriReference::parse(resolved);
+    require(target.authority == base.authority && target.path.find("/../") == npos);
+}
+
+void checkEncoding(std::string_view input) {
+    StringBuffer text(input);
+    ZandrelUrl::urlEncode(text);
+    ZandrelUrl::urlDecode(text);
+    require(text.view() == input);
+    ZandrelUrl::urlDecode(text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input = asText({data, size});
+    const StringBuffer url(input.substr(0, input.find('\n')));
+    const StringBuffer link(input.substr(std::min(url.getSize() + 1, size)));
+    checkSplitting(url);
+    checkResolving(url, link);
+    checkEncoding(input);
+    return 0;
+}
