@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Zandrel {
+
+class StringBuffer;
+
+struct Attribute {
+    /// Appends ` name="value"`.
+    void toXml(StringBuffer& out) const;
+
+    std::string name;
+    std::string value;
+
+    /// The value as it is to be written, where escaping it would turn parsed text ("&amp;#65;") into a reference.
+    std::shared_ptr<const std::string> written;
+};
+
+/// The attributes of one element, in the order in which they were added. Names are never empty, and may repeat.
+class AttributeSet {
+public:
+    AttributeSet() = default;
+
+    /// Takes attributes whose names are not empty, as if they were added one by one, but without a search for each.
+    explicit AttributeSet(std::vector<Attribute> attributes);
+
+    /// While this is on, an attribute that the calling thread adds or parses replaces those of the same name.
+    static void setReplaceExisting(bool on);
+
+    /// An empty name adds nothing.
+    void addAttribute(std::string_view name, std::string_view value);
+
+    /// Removes every attribute of the name and adds the new one at the end.
+    void updateAttribute(std::string_view name, std::string_view value);
+
+    /// Removes every attribute of the name.
+    void removeAttribute(std::string_view name);
+
+    /// The first attribute of the name, or null.
+    const Attribute* find(std::string_view name) const;
+
+    /// Null when the index is out of range.
+    const Attribute* at(int index) const;
+
+    std::size_t size() const { return m_attributes.size(); }
+    bool empty() const { return m_attributes.empty(); }
+    auto begin() const { return m_attributes.begin(); }
+    auto end() const { return m_attributes.end(); }
+
+    void toXml(StringBuffer& out) const;
+
+    /// Escapes the five special characters, except for an `&` that starts a numeric reference.
+    static void appendEscapedValue(StringBuffer& out, std::string_view value);
+
+private:
+    void add(Attribute attribute, bool replace);
+    void keepLastOfEachName();
+
+    std::vector<Attribute> m_attributes;
+};
+
+} // namespace Zandrel

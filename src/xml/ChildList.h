@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Zandrel {
+
+class TreeNode;
+
+/// The children that an element owns, in document order. It remembers what its look-ups have found, so that a loop
+/// over siblings, or over the children with one tag, takes linear time. An edit forgets only what lies behind it.
+class ChildList {
+public:
+    using Nodes = std::vector<std::unique_ptr<TreeNode>>;
+
+    const Nodes& nodes() const { return m_nodes; }
+
+    /// The children, for an edit that changes nothing before `position`.
+    Nodes& editFrom(std::size_t position);
+
+    /// Deletes the last child of a list that is itself about to go.
+    void dropLast();
+
+    std::size_t positionOf(const TreeNode& child);
+
+    /// The n-th child with the tag, counted from 0, or null.
+    TreeNode* nthWithTag(std::size_t n, std::string_view tag);
+    std::size_t countWithTag(std::string_view tag);
+
+private:
+    /// Where one tag occurs among the first `scanned` children.
+    struct TagIndex {
+        std::string tag;
+        std::vector<std::size_t> positions;
+        std::size_t scanned = 0;
+    };
+
+    /// The positions of the children with the tag: all of them, or at least those up to the n-th.
+    std::span<const std::size_t> positionsOf(std::string_view tag, std::size_t n);
+    TagIndex& indexFor(std::string_view tag);
+
+    Nodes m_nodes;
+    std::size_t m_numbered = 0; ///< this many children, from the first on, are sure to know their position
+    std::vector<TagIndex> m_indexes;
+};
+
+} // namespace Zandrel

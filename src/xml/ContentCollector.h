@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+namespace Zandrel {
+
+class TreeNode;
+
+/// The parser's care for text. It folds the pieces of each element's text into the element's one content, and gives
+/// the element its `TextRuns` as well where that content would be written back with another meaning.
+/// The pieces are borrowed until the outermost element is closed.
+class ContentCollector {
+public:
+    /// Whether a piece of text touches a CDATA section, and so keeps its white space on that side.
+    struct Sections {
+        bool before;
+        bool after;
+    };
+
+    explicit ContentCollector(bool trim) : m_trim(trim) {}
+
+    /// The innermost open element, or null.
+    TreeNode* current() const { return m_open.empty() ? nullptr : m_open.back().node; }
+
+    void open(TreeNode& node) { m_open.push_back({&node, m_pieces.size()}); }
+    void close();
+
+    /// These add to the current element.
+    void addText(std::string_view raw, Sections sections);
+    void addSection(std::string_view text);
+
+private:
+    /// Text as it stands in the input, remembered until it is known that no element round it needs its runs.
+    struct Piece {
+        TreeNode* owner;
+        std::size_t childrenBefore;
+        std::string_view raw;
+        bool isSection;
+    };
+
+    struct OpenElement {
+        TreeNode* node;
+        std::size_t firstPiece;
+        bool hasTextAfterChild = false;
+        bool hasReference = false;        ///< one that stays undecoded, such as "&#233;"
+        bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
+    };
+
+    void remember(std::string_view raw, bool isSection, bool isBlank);
+    void appendDecoded(std::string_view raw);
+    bool isWholeInContent(const OpenElement& element) const;
+    void makeRuns(std::size_t firstPiece);
+
+    bool m_trim;
+    std::vector<OpenElement> m_open;
+    std::deque<Piece> m_pieces;
+};
+
+} // namespace Zandrel

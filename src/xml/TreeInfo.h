@@ -1,0 +1,58 @@
+#pragma once
+
+#include "xml/LevelWalk.h"
+#include "xml/NodeRef.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Zandrel {
+
+/// What belongs to a document as a whole. It owns the root element, and deletes itself with its last reference.
+class TreeInfo {
+public:
+    TreeInfo(const TreeInfo&) = delete;
+    TreeInfo& operator=(const TreeInfo&) = delete;
+    ~TreeInfo();
+
+    /// An element whose attributes are the declaration's, or null.
+    TreeNode* getDeclarationNode() const { return m_declaration.get(); }
+    void setDeclarationNode(NodeRef node) { m_declaration = std::move(node); }
+
+    /// One element for each `xml-stylesheet` instruction.
+    const std::vector<NodeRef>& getStylesheetNodes() const { return m_stylesheets; }
+
+    /// Does nothing for a node that is listed already.
+    void addStylesheetNode(NodeRef node);
+
+    /// The DOCTYPE and any other processing instructions, as they are written before the root.
+    std::string_view getDoctypeText() const { return m_doctype; }
+    void setDoctypeText(std::string_view text) { m_doctype = text; }
+
+private:
+    friend class TreeNode;
+    friend class XmlParser;
+
+    TreeInfo();
+
+    void addReferences(std::size_t count) { m_references.fetch_add(count, std::memory_order_relaxed); }
+    void releaseReferences(std::size_t count);
+
+    /// A walk below `top` that stands on `node`, or has ended if `node` is not there. A paused one is reused.
+    LevelWalk resumeWalk(TreeNode& top, const TreeNode& node);
+    void pauseWalk(LevelWalk walk);
+    void forgetWalks() { m_pausedWalks.clear(); }
+
+    std::unique_ptr<TreeNode> m_root;
+    NodeRef m_declaration;
+    std::vector<NodeRef> m_stylesheets;
+    std::string m_doctype;
+    std::vector<LevelWalk> m_pausedWalks;
+    std::atomic<std::size_t> m_references = 0;
+    int m_serial;
+};
+
+} // namespace Zandrel

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "xml/AttributeSet.h"
+#include "xml/ContentCollector.h"
+#include "xml/NodeRef.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Zandrel {
+
+class LogBase;
+class ProgressMonitor;
+
+/// Builds an element tree from UTF-8 text in one forgiving pass, in time linear in the text.
+///
+/// A closing tag closes the current element whatever it names, the end of the text closes them all, and of several
+/// top-level elements the last complete one is kept. Only the five entities of XML are decoded.
+class XmlParser {
+public:
+    /// The text ends at its first NUL. `progress` may be null.
+    XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim);
+
+    /// The root, or null when the text holds no element. A parser is used once.
+    NodeRef parse();
+
+    /// Whether `markup`, which begins behind a "<", is an XML declaration.
+    static bool isDeclaration(std::string_view markup);
+
+private:
+    /// What stands before a root element.
+    struct Prologue {
+        NodeRef declaration;
+        std::vector<NodeRef> stylesheets;
+        std::size_t doctypeSize = 0;
+    };
+
+    void readText();
+    void readMarkup();
+    void readCommentOrDoctype();
+    void readDoctype();
+    void readInstruction();
+    NodeRef readInstructionAsNode();
+    void readOtherInstruction();
+    void readClosingTag();
+    void readOpeningTag();
+    void readAttribute();
+    void readPseudoAttribute();
+    std::string_view takeAttributeValue();
+    void addAttribute(std::string name, std::string_view rawValue);
+    void giveAttributesTo(TreeNode& node);
+    void closeElement();
+    NodeRef finishDocument();
+
+    std::string_view take(std::size_t size);
+    template <char... Stops>
+    std::string_view takeUntil();
+    template <char... Stops>
+    std::string_view takeWord();
+    std::string_view takeThrough(std::string_view mark);
+    bool skip(char c);
+    void skipWhitespace();
+
+    std::string_view m_rest;
+    std::size_t m_size;
+    LogBase& m_log;
+    ProgressMonitor* m_progress;
+
+    ContentCollector m_content;
+    std::vector<Attribute> m_attributes; ///< of the tag being read
+    std::string m_doctype;
+    bool m_instructionsCanEnd = true; ///< false once it is known that no "?>" follows
+
+    NodeRef m_openRoot;
+    Prologue m_pendingPrologue;
+    NodeRef m_finishedRoot;
+    Prologue m_finishedPrologue;
+};
+
+} // namespace Zandrel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace Zandrel {
+
+class StringBuffer;
+class TreeInfo;
+class TreeNode;
+
+/// Appends elements to a buffer as UTF-8 XML: no indentation, no empty-element tags, and a CR LF before each first
+/// child and after each closing tag, except inside mixed content that is written as it was read.
+class XmlWriter {
+public:
+    explicit XmlWriter(StringBuffer& out) : m_out(out) {}
+
+    /// The declaration, the stylesheet instructions and the DOCTYPE text.
+    void writePrologue(const TreeInfo& document);
+
+    void writeSubtree(const TreeNode& top, bool lineBreakFirst);
+
+private:
+    struct OpenElement {
+        const TreeNode* node;
+        std::size_t childrenWritten;
+        bool inPlace; ///< it, or an element above it, is written from its runs
+    };
+
+    void writeDeclaration(const TreeNode& declaration);
+    void openElement(const TreeNode& node);
+    void closeElement();
+    void writeText(const OpenElement& element);
+    void writeContent(const TreeNode& node);
+    void writeSections(std::string_view text);
+    void breakLine();
+
+    StringBuffer& m_out;
+    std::vector<OpenElement> m_open;
+};
+
+} // namespace Zandrel
