@@ -12,7 +12,7 @@ constexpr bool isSurrogate(char32_t codePoint) {
     return codePoint >= 0xD800 && codePoint <= 0xDFFF;
 }
 
-/// Writes a code point of at most `kMaxCodePoint` at `out`, which has room for it, and gives the number of bytes.
+/// Writes a code point of at most 21 bits at `out`, which has room for it, and gives the number of bytes.
 /// A surrogate is written like any other value: what to do about one is the caller's decision.
 template <class Byte>
 constexpr std::size_t encode(char32_t codePoint, Byte* out) {

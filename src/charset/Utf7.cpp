@@ -97,7 +97,7 @@ void encode(const Variant& variant, ByteView utf16, DataBuffer& out) {
             continue;
         }
         text += variant.shift;
-        if (unit == variant.shift)
+        if (unit == static_cast<char16_t>(variant.shift))
             utf16 = utf16.subspan(2);
         else
             encodeRun(variant, utf16, text);
@@ -139,7 +139,7 @@ bool decode(const Variant& variant, ByteView utf7, DataBuffer& out) {
     for (std::string_view text = asText(utf7); !text.empty();) {
         const auto byte = static_cast<std::uint8_t>(text.front());
         text.remove_prefix(1);
-        if (byte == variant.shift) {
+        if (static_cast<char>(byte) == variant.shift) {
             wellFormed &= decodeRun(variant, text, utf16);
         } else if (byte < 0x80) {
             appendUnit(byte, utf16);

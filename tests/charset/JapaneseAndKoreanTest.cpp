@@ -1,0 +1,103 @@
+#include "Conversion.h"
+#include "charset/Japanese.h"
+#include "charset/Korean.h"
+#include "support/Process.h"
+
+namespace Zandrel {
+namespace {
+
+using namespace codepage;
+using namespace test;
+
+/// Every character of the 94 by 94 set of `eucCodec`, a row to a line, as Python writes it in `codec`.
+std::string everyCharacter(const std::string& eucCodec, const std::string& codec) {
+    return outputOf(python(R"(
+import sys
+def character(row, cell):
+    try:
+        return bytes([row, cell]).decode(sys.argv[1])
+    except UnicodeError:
+        return ''
+cells = range(0xA1, 0xFF)
+text = '\r\n'.join('row ' + ''.join(character(row, cell) for cell in cells) for row in cells) + character(0xB0, 0xA1)
+sys.stdout.buffer.write(text.encode(sys.argv[2]))
+)",
+                           {eucCodec, codec}));
+}
+
+TEST(Japanese, AgreesWithPythonOnAllOfJisX0208) {
+    const std::string sjis = everyCharacter("euc_jp", "shift_jis");
+    const std::string jis = everyCharacter("euc_jp", "iso2022_jp");
+    const std::string euc = everyCharacter("euc_jp", "euc_jp");
+    ASSERT_GT(sjis.size(), 2 * 6879U);
+
+    for (const int page : {kIso2022Jp, kIso2022JpEscapedKana, kIso2022JpShiftedKana}) {
+        EXPECT_TRUE(converted(kShiftJis, page, sjis) == jis);
+        EXPECT_TRUE(converted(page, kShiftJis, jis) == sjis);
+    }
+    DataBuffer ourEuc;
+    Japanese::sjisToEuc(asBytes(sjis), ourEuc, false);
+    EXPECT_TRUE(ourEuc.text() == euc);
+    DataBuffer ourSjis;
+    Japanese::eucToSjis(asBytes(euc), ourSjis, false);
+    EXPECT_TRUE(ourSjis.text() == sjis);
+}
+
+TEST(Japanese, WidensHalfWidthKatakanaAsUnicodeNormalisationDoes) {
+    const std::string halfWidth = "｡｢｣､･ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ"
+                                  "ｳﾞｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟｱ";
+    const Command normalise = python("import sys, unicodedata\n"
+                                     "text = unicodedata.normalize('NFKC', sys.stdin.buffer.read().decode())\n"
+                                     "sys.stdout.buffer.write(text.encode('iso2022_jp'))");
+    EXPECT_EQ(converted(kUtf8, kIso2022Jp, halfWidth), outputOf(normalise, halfWidth));
+    EXPECT_EQ(converted(kIso2022Jp, kUtf8, converted(kUtf8, kIso2022Jp, "ｱﾞｶﾟ")), "ア゛カ゜");
+}
+
+TEST(Japanese, KeepsOrWidensHalfWidthKatakanaInEuc) {
+    expectRewrites([](ByteView in, DataBuffer& out) { Japanese::sjisToEuc(in, out, false); },
+                   {{"b6 de", "8eb6 8ede"}, {"8220 82", "8220"}});
+    expectRewrites([](ByteView in, DataBuffer& out) { Japanese::sjisToEuc(in, out, true); }, {{"b6 de b6", "a5ac a5ab"}});
+    expectRewrites([](ByteView in, DataBuffer& out) { Japanese::eucToSjis(in, out, false); },
+                   {{"8eb6 8ede", "b6 de"}, {"8e41 a441 a4", "8e41 a441"}});
+    expectRewrites([](ByteView in, DataBuffer& out) { Japanese::eucToSjis(in, out, true); },
+                   {{"8eb6 8ede 8eb6 a4de 8eb6 8e", "834b 834a 82dc 834a"}});
+}
+
+TEST(Japanese, ReadsDamagedText) {
+    expectRewrites(Japanese::jisToSjis, {
+                                            {"1b2440 2422 1b284a 41", "82a0 41"},
+                                            {"1b2442 2422 0a 41", "82a0 0a 41"},
+                                            {"1b2441 41 1b4e 42", "41 42"},
+                                            {"1b2442 1b2849 2422 24", "82a0"},
+                                            {"41 1b24", "41"},
+                                            {"41 1b", "41"},
+                                        });
+    expectRewrites(Japanese::sjisToJis, {{"8220 41", "8220 41"}, {"41 82", "41", false}});
+}
+
+TEST(Korean, AgreesWithIconvOnAllOfKsX1001) {
+    const std::string euc = everyCharacter("euc_kr", "cp949");
+    const std::string iso2022 = outputOf({"iconv", "-f", "EUC-KR", "-t", "ISO-2022-KR"}, euc);
+    ASSERT_GT(euc.size(), 2 * 8224U);
+
+    EXPECT_TRUE(converted(kUnifiedHangul, kIso2022Kr, euc) == iso2022);
+    EXPECT_TRUE(converted(kIso2022Kr, kUtf8, iso2022) == everyCharacter("euc_kr", "utf-8"));
+}
+
+TEST(Korean, ReadsDamagedText) {
+    expectRewrites(Korean::iso2022ToEuc, {{"0e 3021 1b242943 3021 30", "b0a1 b0a1"}, {"1b2429", "2429"}});
+    expectRewrites(Korean::eucToIso2022, {{"", ""}, {"80 41 b0", "1b242943 41", false}});
+}
+
+TEST(Iso2022, DropsAndReportsCharactersOutsideItsSets) {
+    expectConversions({
+        {kUtf8, kIso2022Jp, "e38182 ee8080 e38182", "1b2442 2422 2422 1b2842", false},
+        {kShiftJis, kIso2022Jp, "41 fa5c fcb1 42", "41 42", false},
+        {kUtf8, kIso2022Jp, "41 eab080", "41", false},
+        {kUtf8, kIso2022Kr, "eab080 eab082 41", "1b242943 0e 3021 0f 41", false},
+        {kUnifiedHangul, kIso2022Kr, "b141 81a1 42", "1b242943 42", false},
+    });
+}
+
+} // namespace
+} // namespace Zandrel

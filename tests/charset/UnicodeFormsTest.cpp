@@ -1,0 +1,104 @@
+#include "charset/UnicodeForms.h"
+
+#include "Conversion.h"
+#include "charset/EncodingUtf8.h"
+#include "support/Process.h"
+
+namespace Zandrel {
+namespace {
+
+using namespace codepage;
+using namespace test;
+
+/// Every Unicode scalar value in order, as Python encodes it.
+std::string everyScalarValue(const std::string& codec) {
+    return outputOf(python("import array, sys\n"
+                           "values = array.array('I', [*range(0xD800), *range(0xE000, 0x110000)])\n"
+                           "sys.stdout.buffer.write(values.tobytes().decode('utf-32').encode(sys.argv[1]))",
+                           {codec}));
+}
+
+struct Form {
+    int codePage;
+    const char* codec;
+};
+
+void PrintTo(const Form& form, std::ostream* out) {
+    *out << form.codec;
+}
+
+using EveryScalarValue = testing::TestWithParam<Form>;
+
+TEST_P(EveryScalarValue, ConvertsToAndFromUtf8AsPythonDoes) {
+    const std::string utf8 = everyScalarValue("utf-8");
+    const std::string other = everyScalarValue(GetParam().codec);
+    EXPECT_TRUE(converted(kUtf8, GetParam().codePage, utf8) == other);
+    EXPECT_TRUE(converted(GetParam().codePage, kUtf8, other) == utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnicodeForms, EveryScalarValue,
+                         testing::Values(Form{kUtf16Le, "utf-16-le"}, Form{kUtf16Be, "utf-16-be"},
+                                         Form{kUtf32Le, "utf-32-le"}, Form{kUtf32Be, "utf-32-be"}));
+
+TEST(UnicodeForms, EveryScalarValueCrossesUtf7ToAndFromPython) {
+    const std::string utf8 = everyScalarValue("utf-8");
+    EXPECT_TRUE(converted(kUtf7, kUtf8, everyScalarValue("utf-7")) == utf8);
+    const Command decode = python("import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode('utf-7').encode())");
+    EXPECT_TRUE(outputOf(decode, converted(kUtf8, kUtf7, utf8)) == utf8);
+}
+
+TEST(UnicodeForms, FindsTheEndOfAnAsciiRunOfAnyLength) {
+    for (std::size_t length = 0; length < 40; ++length) {
+        const std::string utf8 = repeated(repeated("a", length) + "Ā", 2);
+        const std::string utf16 = repeated(repeated(fromHex("6100"), length) + fromHex("0001"), 2);
+        EXPECT_EQ(converted(kUtf8, kUtf16Le, utf8), utf16);
+        EXPECT_EQ(converted(kUtf16Le, kUtf8, utf16), utf8);
+    }
+}
+
+TEST(UnicodeForms, TellsLegalSequencesFromIllegalOnes) {
+    for (const char* legal : {"00", "7f", "c280", "e0a080", "ed9fbf", "efbfbf", "f0908080", "f48fbfbf"}) {
+        EXPECT_TRUE(utf_isLegalUtf8(asBytes(fromHex(legal)))) << legal;
+        EXPECT_TRUE(isValidUtf8("a" + fromHex(legal) + "é")) << legal;
+    }
+    for (const char* illegal : {"80", "c3", "c1bf", "c341", "c3c0", "e09fbf", "e282", "e28241", "f08fbfbf", "f4418080",
+                                "f4908080", "f5808080", "f09f98", "f888808080", "ff"}) {
+        EXPECT_FALSE(utf_isLegalUtf8(asBytes(fromHex(illegal)))) << illegal;
+        EXPECT_FALSE(isValidUtf8("a" + fromHex(illegal))) << illegal;
+    }
+    EXPECT_TRUE(utf_isLegalUtf8(asBytes("\xED\xA0\x80")));
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80z"));
+    EXPECT_FALSE(utf_isLegalUtf8(asBytes("ab")));
+    EXPECT_FALSE(utf_isLegalUtf8({}));
+    EXPECT_TRUE(isValidUtf8(""));
+}
+
+TEST(UnicodeForms, TellsACutOffSequenceFromAnIllegalOne) {
+    const struct {
+        const char* hex;
+        int decoded;
+        std::size_t sequenceLength;
+    } cases[] = {
+        {"41 42", 1, 1},
+        {"e282ac 41", 3, 3},
+        {"e282", EncodingUtf8::kCutOff, 2},
+        {"e041", EncodingUtf8::kCutOff, 2},
+        {"e24142", EncodingUtf8::kIllegal, 1},
+        {"fc8080", EncodingUtf8::kIllegal, 3},
+    };
+    for (const auto& c : cases) {
+        char32_t codePoint = 0;
+        EXPECT_EQ(EncodingUtf8::decodeChar(asBytes(fromHex(c.hex)), codePoint), c.decoded) << c.hex;
+        EXPECT_EQ(utf_utf8SequenceLength(asBytes(fromHex(c.hex))), c.sequenceLength) << c.hex;
+    }
+}
+
+TEST(UnicodeForms, WholeTextRoutinesKeepWhatPrecedesAFault) {
+    expectRewrites(utf_utf8ToUtf16, {{"", ""}, {"f09f9880 eda0bd", "3dd8 00de 3dd8"}, {"41 ff 42", "4100", false}});
+    expectRewrites(utf_utf8ToUtf32Le, {{"f4908080", "", false}, {"41 c3", "41000000", false}});
+    expectRewrites(utf_utf16ToUtf8, {{"", ""}, {"3dd8 00de 3dd8 41", "f09f9880 eda0bd"}, {"41", "", false}});
+    expectRewrites(utf_utf32ToUtf8, {{"", ""}, {"00002000 41", "efbfbd"}, {"410000", "", false}});
+}
+
+} // namespace
+} // namespace Zandrel
