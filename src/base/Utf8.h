@@ -12,6 +12,10 @@ constexpr bool isSurrogate(char32_t codePoint) {
     return codePoint >= 0xD800 && codePoint <= 0xDFFF;
 }
 
+constexpr bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
 /// Writes a code point of at most 21 bits at `out`, which has room for it, and gives the number of bytes.
 /// A surrogate is written like any other value: what to do about one is the caller's decision.
 template <class Byte>

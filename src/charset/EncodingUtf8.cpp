@@ -58,7 +58,7 @@ int decodeSequence(ByteView bytes, char32_t smallest, char32_t& codePoint) {
 
     char32_t value = bytes[0] & (0x7FU >> Length);
     for (const std::uint8_t continuation : bytes.subspan<1, Length - 1>()) {
-        if ((continuation & 0xC0) != 0x80)
+        if (!utf8::isContinuation(continuation))
             return EncodingUtf8::kIllegal;
         value = value << 6 | (continuation & 0x3FU);
     }

@@ -62,7 +62,7 @@ std::size_t utf_utf8SequenceLength(ByteView bytes) {
         return 0;
     const std::size_t length = announcedLength(bytes.front());
     if (bytes.size() < length)
-        return bytes.size();
+        return std::ranges::all_of(bytes.subspan(1), utf8::isContinuation) ? bytes.size() : 1;
     return utf_isLegalUtf8(bytes.first(length)) ? length : 1;
 }
 

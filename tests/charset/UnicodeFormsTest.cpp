@@ -82,7 +82,7 @@ TEST(UnicodeForms, TellsACutOffSequenceFromAnIllegalOne) {
         {"41 42", 1, 1},
         {"e282ac 41", 3, 3},
         {"e282", EncodingUtf8::kCutOff, 2},
-        {"e041", EncodingUtf8::kCutOff, 2},
+        {"e041", EncodingUtf8::kCutOff, 1},
         {"e24142", EncodingUtf8::kIllegal, 1},
         {"fc8080", EncodingUtf8::kIllegal, 3},
     };
