@@ -3,6 +3,7 @@
 #include "base/Ascii.h"
 #include "base/DigestMD5.h"
 #include "base/StringBuffer.h"
+#include "base/Utf8.h"
 
 namespace Zandrel {
 namespace {
@@ -48,7 +49,7 @@ bool isIso8859_1(std::string_view utf8) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] < kFirstLeadByte)
             continue;
-        const bool isContinued = i + 1 == bytes.size() || (bytes[i + 1] & 0xC0) == 0x80;
+        const bool isContinued = i + 1 == bytes.size() || utf8::isContinuation(bytes[i + 1]);
         if (bytes[i] > kLastLatin1LeadByte || !isContinued)
             return false;
     }

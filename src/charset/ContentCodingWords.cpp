@@ -4,6 +4,7 @@
 #include "charset/CharsetNaming.h"
 #include "charset/ContentCoding.h"
 #include "charset/EncodingConvert.h"
+#include "charset/Utf16.h"
 #include "platform/Endian.h"
 
 namespace Zandrel {
@@ -51,7 +52,7 @@ ByteView firstPiece(ByteView utf16, std::size_t unitCount) {
     const std::size_t size = 2 * unitCount;
     if (utf16.size() <= size)
         return utf16;
-    const bool endsInHighSurrogate = (loadLittle<std::uint16_t>(&utf16[size - 2]) & 0xFC00) == 0xD800;
+    const bool endsInHighSurrogate = utf16::isHighSurrogate(loadLittle<std::uint16_t>(&utf16[size - 2]));
     return utf16.first(endsInHighSurrogate ? size - 2 : size);
 }
 
