@@ -13,8 +13,11 @@
 namespace Zandrel {
 
 class BSTR;
+class LogBase;
 class SAFEARRAY;
 class StringBuffer;
+class XString;
+struct VARIANT;
 
 /// How data is filled up to whole 16-byte cipher blocks, with 1 to 16 bytes. Any other number means no padding.
 enum class PaddingScheme {
@@ -190,6 +193,49 @@ public:
 
     /// Trusts the last byte and examines no other, so it is no test of a key or of the data.
     void removePadding(PaddingScheme scheme);
+
+    // Files, defined in "foundation/DataBufferFiles.cpp". A narrow path is ANSI unless named otherwise.
+    // Loading replaces the content, puts four zero bytes behind it, and refuses a file of 4 GiB or more.
+
+    [[nodiscard]] bool loadFileUtf8(const char* path, LogBase& log);
+    [[nodiscard]] bool loadFileAnsi(const char* path, LogBase& log);
+    [[nodiscard]] bool loadFileW(const char16_t* path, LogBase& log);
+    [[nodiscard]] bool loadFileX(const XString& path, LogBase& log);
+
+    /// The first `count` bytes. A shorter file gives false, and zeros in place of the missing bytes.
+    [[nodiscard]] bool loadFileHeader(const char* path, int count, LogBase& log);
+
+    /// Reads a file that begins with the size of its header block: 32 bits, little-endian, counting themselves, from
+    /// 5 to `maxHeader`. `header` receives the rest of that block, and this buffer (empty on failure) what follows.
+    [[nodiscard]] bool loadFileWithHeader(const XString& path, DataBuffer& header, int maxHeader, LogBase& log);
+    [[nodiscard]] bool loadFileWithHeader(const char* path, DataBuffer& header, int maxHeader, LogBase& log);
+
+    /// Reads only the header block of such a file, its size field included.
+    [[nodiscard]] bool loadFileWithHeaderNoMax(const XString& path, int maxHeader, LogBase& log);
+    [[nodiscard]] bool loadFileWithHeaderNoMax(const char* path, int maxHeader, LogBase& log);
+
+    [[nodiscard]] bool saveToFileUtf8(const char* path, LogBase& log) const;
+    [[nodiscard]] bool saveToFileAnsi(const char* path, LogBase& log) const;
+
+    // Text and automation values, defined in "foundation/BufferAutomation.cpp"
+
+    /// These read the content as UTF-16LE and replace the content of `out`.
+    void utf16ToAnsiSb(StringBuffer& out) const;
+    void utf16ToUtf8Sb(StringBuffer& out) const;
+
+    /// For ANSI content.
+    BSTR toBstr() const;
+    void setFromBstr(const BSTR& units);
+
+    /// An array of bytes, or `VT_NULL` for none. The range is cut to what exists.
+    void toVariant(VARIANT& out) const { rangeToVariant(out, 0, m_size); }
+    void rangeToVariant(VARIANT& out, std::size_t offset, std::size_t count) const;
+
+    /// A string as UTF-16LE, an integer or truth value, an array's raw data or an object's default value.
+    /// Only an array of variants that is given by reference is appended element by element.
+    void appendVariant(const VARIANT& value);
+    void appendVariantFlagText(const VARIANT& value, bool& isText);
+    void appendVariantArray(const SAFEARRAY& array);
 
 private:
     std::uint8_t* checkedData() const {

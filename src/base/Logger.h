@@ -25,6 +25,9 @@ public:
     bool logDataLong(const char* tag, std::int64_t value) override;
     void logTickCount(const char* tag) override;
 
+    /// The path is UTF-8. Defined in "foundation/LoggerFiles.cpp".
+    [[nodiscard]] bool saveXmlToFile(const char* path) const override;
+
 private:
     bool logLine(void (LogEntry2::*setText)(std::string_view), const char* text);
 

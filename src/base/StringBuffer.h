@@ -7,13 +7,20 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace Zandrel {
 
+class BSTR;
+class DataBuffer;
+class LogBase;
+class SAFEARRAY;
 class StringPair;
+class XString;
+struct VARIANT;
 
 template <class T>
 class ExtPtrArray;
@@ -255,6 +262,63 @@ public:
     void appendStartTag(const char* name, const ExtPtrArray<StringPair>* attributes);
     void appendEndTag(const char* name);
     void appendElement(const char* name, const ExtPtrArray<StringPair>* attributes, const char* value);
+
+    // Conversion, defined in "foundation/StringBufferConversions.cpp". What a code page lacks is left out.
+
+    /// UTF-16 text, converted to ANSI.
+    explicit StringBuffer(const BSTR& units);
+    explicit StringBuffer(std::u16string_view units);
+
+    void convertEncoding(int fromCodePage, int toCodePage);
+    void convertUtf8ToAnsi();
+    void convertAnsiToUtf8();
+    void convertToAnsi(int fromCodePage);
+    void convertFromAnsi(int toCodePage);
+    void convertToOem(int fromCodePage);
+    void convertFromOem(int toCodePage);
+
+    /// These replace the content of `out` with UTF-16LE.
+    void ansiToUtf16(DataBuffer& out) const;
+    void utf8ToUtf16(DataBuffer& out) const;
+
+    /// Stops at a NUL.
+    void appendWideAsAnsi(std::u16string_view units);
+    void appendWideAsUtf8(const char16_t* units);
+    static std::string createAnsiFromWide(std::u16string_view units);
+
+    void appendDataBuffer(const DataBuffer& bytes);
+
+    /// Appends to `out` the bytes that the content spells in hexadecimal. Other characters give arbitrary bytes.
+    void hexDecodeTo(DataBuffer& out) const;
+
+    void logState(LogBase& log) const;
+
+    // Automation values, defined in "foundation/BufferAutomation.cpp". The content is ANSI unless named otherwise.
+
+    void appendBstr(const BSTR& units);
+    void appendSafeArray(const SAFEARRAY& array);
+
+    /// A string, an array's raw data or an object's default value; nothing for any other kind.
+    void appendVariant(const VARIANT& value);
+
+    BSTR createBstr() const;
+    BSTR createBstrFromUtf8() const;
+    static BSTR createBstrFromAnsi(const char* text);
+    void toVariant(VARIANT& out) const;
+
+    // Files, defined in "foundation/StringBufferFiles.cpp"
+
+    /// Appends the file's bytes; nothing on failure. Content that then begins with a byte-order mark becomes UTF-8
+    /// without one, unless it is nothing but the mark of UTF-8.
+    [[nodiscard]] bool loadFromFile(const XString& path, LogBase& log);
+    [[nodiscard]] bool loadFromFileAnsi(const char* path, LogBase& log);
+
+    /// As `loadFromFile`, but "file:///a/b" also names "/a/b". Null on failure.
+    static std::unique_ptr<StringBuffer> createFromFile(const XString& path, LogBase& log);
+    static std::unique_ptr<StringBuffer> createFromFile(const char* utf8Path, LogBase& log);
+
+    [[nodiscard]] bool saveToFileUtf8(const char* path, LogBase& log) const;
+    [[nodiscard]] bool saveToFileAnsi(const char* path, LogBase& log) const;
 
 private:
     std::string& content() {

@@ -6,7 +6,9 @@
 
 namespace Zandrel {
 
+class BSTR;
 class DataBuffer;
+class StringBuffer;
 
 /// Converts text between any two supported code pages, by way of UTF-16. It holds only its settings.
 ///
@@ -38,6 +40,17 @@ public:
 
     /// Keeps at most 100 bytes.
     void setErrorBytes(ByteView bytes);
+
+    // Automation strings, defined in "foundation/BufferAutomation.cpp"
+
+    /// Text that gives nothing as UTF-8 is read as ANSI.
+    void utf8ToBstr(const StringBuffer& text, BSTR& out);
+
+    /// Replaces the content of `out`, unless `units` is null.
+    void bstrToUtf8(const BSTR& units, DataBuffer& out);
+
+    /// Appends to `out`.
+    void bstrToUtf8Sb(const BSTR& units, StringBuffer& out);
 
 private:
     bool convertViaUcs2(int fromCodePage, int toCodePage, ByteView bytes, DataBuffer& out) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/StringBuffer.h"
+#include "base/ZandrelObject.h"
 #include "platform/TimeRecords.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace Zandrel {
 class LogBase;
 
 /// The name, attributes, size and times of one file or directory.
-struct FileInfo {
+struct FileInfo : ZandrelObject {
     StringBuffer name; ///< UTF-8, as it was given.
     bool isDirectory = false;
     std::uint64_t size = 0;

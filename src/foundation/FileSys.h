@@ -67,6 +67,9 @@ public:
     /// Logs nothing; the reason for a failure is the thread's last error.
     static std::optional<std::uint32_t> sizeOf(const platform::File& file);
 
+    /// As `getFileSizeOfHandle`, and a failure names the file.
+    static std::optional<std::uint32_t> sizeOf(const platform::File& file, const XString& name, LogBase& log);
+
     // Existence and times. A file exists when it can be opened for reading; a directory does not count.
 
     static bool fileExistsUtf8(const char* name, LogBase& log);

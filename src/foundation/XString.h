@@ -2,7 +2,7 @@
 
 #include "base/DataBuffer.h"
 #include "base/StringBuffer.h"
-#include "platform/Automation.h"
+#include "base/ZandrelObject.h"
 #include "platform/Bytes.h"
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 
 namespace Zandrel {
 
+class BSTR;
 class Charset;
 
 /// One text in up to three views: UTF-8, ANSI and UTF-16. The view through which the text was last set or edited is
@@ -21,7 +22,7 @@ class Charset;
 /// The ANSI view lacks the characters that the ANSI code page lacks. Reading it loses nothing, but the edits named
 /// `...Ansi` make it the source. Null text reads as empty. What a getter gives lasts until the text changes.
 /// Even the readers write the cached views, so a string belongs to one thread at a time.
-class XString {
+class XString : public ZandrelObject {
 public:
     static XString fromUtf8(std::string_view text);
     static XString fromUtf8(const char* text) { return fromUtf8(viewOf(text)); }
@@ -64,7 +65,7 @@ public:
     std::size_t getNumChars() const;
 
     /// 0 when there is no such character.
-    char charAtAnsi(std::ptrdiff_t index) const;
+    char charAtAnsi(std::ptrdiff_t index) const { return getAnsiSb().charAt(index); }
     char16_t charAtUnicode(std::ptrdiff_t index) const;
     char lastCharAnsi() const { return getAnsiSb().lastChar(); }
 
@@ -84,13 +85,13 @@ public:
     // Appending
 
     void appendUtf8(const char* text) { appendUtf8N(viewOf(text)); }
-    void appendUtf8N(std::string_view text);
+    void appendUtf8N(std::string_view text) { editUtf8().append(text); }
     void appendAnsi(const char* text) { appendAnsiN(viewOf(text)); }
-    void appendAnsiN(std::string_view text);
+    void appendAnsiN(std::string_view text) { editAnsi().append(text); }
     void appendUnicode(const char16_t* text) { appendUnicodeN(viewOf(text)); }
     void appendUnicodeN(std::u16string_view units);
     void appendX(const XString& other);
-    void appendInt(int value) { editUtf8().appendInt(value); }
+    void appendInt(std::int64_t value) { editUtf8().appendInt(value); }
     void appendHexUtf8(ByteView bytes) { editUtf8().appendHexBytes(bytes); }
     void appendLastErrorText();
     void prependUtf8(const char* text) { editUtf8().prepend(text); }
@@ -132,12 +133,12 @@ public:
     std::size_t replaceAllAnsi(const char* from, const char* to);
     bool replaceFirstAnsi(const char* from, const char* to);
 
-    void removeCharFromAnsi(char c, std::size_t start) { editAnsi().removeCharFrom(c, start); }
+    void removeCharFromAnsi(char c, std::ptrdiff_t start) { editAnsi().removeCharFrom(c, start); }
     void removeCharAnsi(char c) { editAnsi().removeChar(c); }
-    void removeChunkAnsi(std::size_t start, std::size_t length) { editAnsi().removeChunk(start, length); }
+    void removeChunkAnsi(std::ptrdiff_t start, std::ptrdiff_t count) { editAnsi().removeChunk(start, count); }
     void replaceCharAnsi(char from, char to) { editAnsi().replaceChar(from, to); }
     void chopAtCharAnsi(char c) { editAnsi().chopAtChar(c); }
-    void shortenAnsi(std::size_t count) { editAnsi().shorten(count); }
+    void shortenAnsi(std::ptrdiff_t count) { editAnsi().shorten(count); }
     void toLowerCaseAnsi() { editAnsi().toLowerCase(); }
     void toUpperCaseAnsi() { editAnsi().toUpperCase(); }
     void escapeXml() { editLosslessly().escapeXmlKeepEntities(); }
@@ -174,6 +175,10 @@ private:
     void markValid(View view) const { m_validViews |= static_cast<std::uint8_t>(view); }
     void makeSource(View view);
     bool hasLosslessAnsi() const { return isAnsiValid() && !m_ansiLossy; }
+
+    /// Makes `view` the source if a replacement in it found something.
+    template <typename Count>
+    Count adoptIfChanged(View view, Count replaced);
 
     /// A view in which both strings are whole.
     View viewSharedWith(const XString& other) const;

@@ -30,6 +30,8 @@ public:
         CreateNew, ///< to read and write; fails if the name is taken, even by a dangling link
     };
 
+    static constexpr std::uint32_t kOwnerOnlyPermissions = 0600;
+
     /// A closed file.
     File() = default;
     File(File&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, kClosed)) {}

@@ -39,7 +39,7 @@ public:
 private:
     TemporaryFile(std::string path, File file) : m_path(std::move(path)), m_file(std::move(file)) {}
 
-    bool renameTo(const std::string& target, std::uint32_t permissions);
+    bool renameTo(const std::string& target, std::optional<std::uint32_t> permissions);
     bool copyInto(File& target) const;
     void remove() noexcept;
 

@@ -1,5 +1,6 @@
 #include "support/Files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,27 @@ std::string TempDirectory::write(std::string_view name, std::string_view content
     if (!(file << content).flush())
         throw std::runtime_error("cannot write " + path.string());
     return path;
+}
+
+CurrentDirectory::CurrentDirectory(const std::string& path) : m_previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+}
+
+CurrentDirectory::~CurrentDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(m_previous, ignored);
+}
+
+std::vector<std::string> namesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned permissionsOf(const std::string& path) {
+    return static_cast<unsigned>(std::filesystem::status(path).permissions() & std::filesystem::perms::all);
 }
 
 std::string readFile(const std::string& path) {

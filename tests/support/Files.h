@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Zandrel::test {
 
@@ -24,6 +25,27 @@ public:
 private:
     std::string m_path;
 };
+
+/// Makes a directory the current one for as long as it lives.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::string& path);
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+    ~CurrentDirectory();
+
+private:
+    std::string m_previous;
+};
+
+/// Every write to this file fails as on a full disk.
+constexpr const char* kFullDisk = "/dev/full";
+
+/// The names in a directory, of whatever kind, sorted.
+std::vector<std::string> namesIn(const std::string& directory);
+
+/// The nine permission bits of a file.
+unsigned permissionsOf(const std::string& path);
 
 /// The whole content of a file. Throws when it cannot be read.
 std::string readFile(const std::string& path);
