@@ -86,7 +86,8 @@ bool appendTempName(std::string_view prefix, std::string_view directory, StringB
 } // namespace
 
 bool FileSys::makeTempFilename(const XString& prefix, const XString& directory, XString& out) {
-    return fillX(out, [&](StringBuffer& name) { return appendTempName(prefix.utf8View(), directory.utf8View(), name); });
+    return fillX(out,
+                 [&](StringBuffer& name) { return appendTempName(prefix.utf8View(), directory.utf8View(), name); });
 }
 
 bool FileSys::getTempFilenameInDir(const XString& directory, const XString& prefix, XString& out) {

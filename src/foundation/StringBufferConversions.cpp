@@ -76,7 +76,8 @@ void StringBuffer::appendDataBuffer(const DataBuffer& bytes) {
 
 void StringBuffer::hexDecodeTo(DataBuffer& out) const {
     for (std::ptrdiff_t at = 0; at < std::ssize(view()); at += 2)
-        out.appendChar(static_cast<std::uint8_t>(16 * uncheckedHexValue(charAt(at)) + uncheckedHexValue(charAt(at + 1))));
+        out.appendChar(
+            static_cast<std::uint8_t>(16 * uncheckedHexValue(charAt(at)) + uncheckedHexValue(charAt(at + 1))));
 }
 
 void StringBuffer::logState(LogBase& log) const {

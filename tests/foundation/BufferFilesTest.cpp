@@ -22,8 +22,8 @@ protected:
 
 TEST_F(BufferFiles, AStringBufferObeysAByteOrderMark) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},           {"efbbbf 616263", "abc"},       {"efbbbf", "\xEF\xBB\xBF"},
-        {"fffe 1604", "Ж"}, {"feff d83d de00", "😀"}, {"e9 0d0a", "\xE9\r\n"},
+        {"", ""},           {"efbbbf 616263", "abc"}, {"efbbbf", "\xEF\xBB\xBF"},
+        {"fffe 1604", "Ж"}, {"feff d83d de00", "😀"},  {"e9 0d0a", "\xE9\r\n"},
     };
     for (const auto& [bytes, expected] : cases) {
         StringBuffer text;
