@@ -1,0 +1,34 @@
+#pragma once
+
+#include "base/HashMap.h"
+#include "base/StringBuffer.h"
+#include "net/cookies/CookieJar.h"
+
+#include <memory>
+
+namespace Zandrel {
+
+/// The cookie store: one XML file for each registrable domain, in a directory that must exist. Its name is UTF-8.
+///
+/// When there is a `memory` store and the directory is null, empty or "memory" in any case, the same texts are kept
+/// in that store instead. Of two programs that change one file at once, the later wins.
+class CookieMgr {
+public:
+    /// The text of each cookie file, by its name.
+    using MemoryStore = HashMap<StringBuffer>;
+
+    /// Replaces `out` by a name such as "example_com.xml". False for a domain that gives no usable name.
+    [[nodiscard]] static bool getCookieFileName(const char* domain, StringBuffer& out);
+
+    /// Appends to `out`.
+    [[nodiscard]] static bool getCookieFilePath(const char* directory, const char* domain, StringBuffer& out);
+
+    /// The cookies of all hosts that share a registrable domain with `domain`. Null when none can be read.
+    static std::unique_ptr<CookieJar> loadJar(const char* directory, const MemoryStore* memory, const char* domain);
+
+    /// Adds the cookie, or updates the one with its domain and path, without asking who set it. Pairs whose names
+    /// cannot be tags are skipped. False when the file has no name or cannot be written.
+    [[nodiscard]] static bool saveCookie(const char* directory, MemoryStore* memory, const Cookie& cookie);
+};
+
+} // namespace Zandrel
