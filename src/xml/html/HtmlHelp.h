@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string_view>
+
+namespace Zandrel {
+
+class DataBuffer;
+class LogBase;
+class StringBuffer;
+class XString;
+
+/// Reads and rewrites HTML as plain 8-bit text, without building a tree.
+/// Names of tags and attributes are matched ignoring case. `out` is replaced, and must not hold the input.
+class HtmlHelp {
+public:
+    // One tag
+
+    /// Rewrites the first tag of `tag` for the XML parser: single blanks between attributes, and every value quoted.
+    /// Empty when there is no `<`. A tag with more than 101 values is cut short and has no `>`. `log` may be null.
+    static void cleanTag(std::string_view tag, StringBuffer& out, LogBase* log = nullptr);
+
+    /// The quoted value behind `name=`, trimmed and with slashes for backslashes; empty when there is none.
+    /// This is a plain search, so it also finds the end of a longer name.
+    static void getTagAttribute(std::string_view tag, const char* name, StringBuffer& out);
+
+    /// The same, but a blank must precede the name.
+    static void getSpacedTagAttribute(std::string_view tag, const char* name, StringBuffer& out);
+
+    // What the head of a page says
+
+    /// The charset of the first `http-equiv="Content-Type"` meta tag that has content. Without one, `out` stays.
+    static void getMetaCharset(const StringBuffer& page, StringBuffer& out);
+    static void getMetaCharsetFromText(const char* page, StringBuffer& out);
+
+    /// The first content that a meta tag gives for this `name` or `http-equiv`; empty when there is none.
+    static void getMetaContent(const char* page, const char* name, StringBuffer& out);
+    static void getMetaContentSb(const StringBuffer& page, const char* name, StringBuffer& out);
+
+    static void getMetaDescription(const char* page, StringBuffer& out) { getMetaContent(page, "description", out); }
+    static void getMetaKeywords(const char* page, StringBuffer& out) { getMetaContent(page, "keywords", out); }
+    static void getMetaDescriptionX(const XString& page, XString& out);
+    static void getMetaKeywordsX(const XString& page, XString& out);
+
+    /// The text between `<title>` and `</title>`, as it stands; empty when either is missing.
+    static void getTitle(const char* page, StringBuffer& out);
+    static void getTitleX(const XString& page, XString& out);
+
+    /// False when the first `base` tag with attributes has no `href`, or there is no such tag.
+    [[nodiscard]] static bool getBaseHref(const char* page, StringBuffer& out);
+
+    /// False when the first refresh tag that has content names no URL, or there is no such tag.
+    [[nodiscard]] static bool getMetaRefreshUrl(const DataBuffer& page, StringBuffer& out);
+
+    // Rewriting a page
+
+    /// Adds the html, head and body tags that are missing. False when there was no place for `</body>`.
+    static bool ensureSkeleton(StringBuffer& page);
+
+    /// Ensures the skeleton, and declares the charset behind a `<head>` without attributes.
+    static void setCharsetMeta(StringBuffer& page, const char* charset);
+    static void removeCharsetMetas(StringBuffer& page);
+
+    /// Converts from Latin-1, unless the text looks like UTF-8 already.
+    static void ensureUtf8(StringBuffer& text);
+
+    /// Converts a page from its own charset, else from `assumed`, else (for null) from UTF-8, and makes it declare
+    /// `target`. An unknown name counts as UTF-8, and characters that the target lacks are dropped. Always true.
+    static bool convertHtmlCharset(DataBuffer& page, const char* target, const char* assumed, LogBase& log);
+};
+
+} // namespace Zandrel
