@@ -48,12 +48,12 @@ void appendWord(const WordKind& kind, ByteView data, const char* charset, String
 }
 
 /// The first `unitCount` units of UTF-16LE text, or one fewer where that would part a surrogate pair.
-ByteView firstPiece(ByteView utf16, std::size_t unitCount) {
+ByteView firstPiece(ByteView units, std::size_t unitCount) {
     const std::size_t size = 2 * unitCount;
-    if (utf16.size() <= size)
-        return utf16;
-    const bool endsInHighSurrogate = utf16::isHighSurrogate(loadLittle<std::uint16_t>(&utf16[size - 2]));
-    return utf16.first(endsInHighSurrogate ? size - 2 : size);
+    if (units.size() <= size)
+        return units;
+    const bool endsInHighSurrogate = utf16::isHighSurrogate(loadLittle<std::uint16_t>(&units[size - 2]));
+    return units.first(endsInHighSurrogate ? size - 2 : size);
 }
 
 void appendFoldedWords(const WordKind& kind, ByteView data, const char* charset, StringBuffer& out) {
@@ -63,11 +63,11 @@ void appendFoldedWords(const WordKind& kind, ByteView data, const char* charset,
     const int namedPage = CharsetNaming::charsetNameToCodePage(charset);
     const int codePage = namedPage == codepage::kNone ? codepage::kUtf8 : namedPage;
     EncodingConvert converter;
-    DataBuffer utf16;
-    converter.convert(codePage, codepage::kUtf16Le, data, utf16);
+    DataBuffer units;
+    converter.convert(codePage, codepage::kUtf16Le, data, units);
 
     DataBuffer bytes;
-    for (ByteView rest = utf16.view(); !rest.empty();) {
+    for (ByteView rest = units.view(); !rest.empty();) {
         const ByteView piece = firstPiece(rest, kind.unitsPerWord);
         bytes.clear();
         converter.convert(codepage::kUtf16Le, codePage, piece, bytes);
