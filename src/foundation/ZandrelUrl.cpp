@@ -79,6 +79,16 @@ void readPathOnwards(std::string_view rest, UrlParts& parts) {
         parts.path = rest;
 }
 
+std::string withForwardSlashes(std::string_view url) {
+    std::string text(url);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+std::string_view authorityAtStartOf(std::string_view text) {
+    return text.substr(0, text.find_first_of("/?#"));
+}
+
 /// A null URL has no path, not even "/".
 UrlParts splitNullable(const char* url) {
     UrlParts parts = ZandrelUrl::split(viewOf(url));
@@ -127,11 +137,10 @@ std::string formDecoded(std::string_view text) {
 } // namespace
 
 UrlParts ZandrelUrl::split(std::string_view url) {
-    std::string text(url);
-    std::replace(text.begin(), text.end(), '\\', '/');
+    const std::string text = withForwardSlashes(url);
     const Scheme scheme = schemeOf(text);
     const std::string_view rest = std::string_view(text).substr(scheme.prefix.size());
-    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    const std::string_view authority = authorityAtStartOf(rest);
 
     UrlParts parts;
     parts.port = scheme.port;
@@ -165,6 +174,33 @@ bool ZandrelUrl::getPath(const char* url, StringBuffer& out) {
 
 void ZandrelUrl::copyUrl(const char* url, StringBuffer& out) {
     out.setString(url);
+}
+
+std::string ZandrelUrl::withoutPassword(std::string_view url) {
+    // White space in front, which some callers trim only later, must not hide a password.
+    const std::string text = withForwardSlashes(url);
+    const std::string_view trimmed = ascii::trimLeft(text);
+    const std::string_view rest = trimmed.substr(schemeOf(trimmed).prefix.size());
+    const std::string_view authority = authorityAtStartOf(rest);
+    const std::size_t colon = authority.find(':');
+    const std::size_t atSign = authority.rfind('@');
+
+    std::string result(url);
+    if (atSign != npos && colon < atSign)
+        result.erase(url.size() - rest.size() + colon, atSign - colon);
+    return result;
+}
+
+std::string ZandrelUrl::escapeRequestTarget(std::string_view target) {
+    std::string escaped;
+    escaped.reserve(target.size());
+    for (const char c : target) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7F')
+            ascii::appendHexEscape(escaped, '%', c);
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 bool ZandrelUrl::combineUrl(const StringBuffer& base, const StringBuffer& link, StringBuffer& out) {

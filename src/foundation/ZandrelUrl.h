@@ -35,6 +35,12 @@ public:
 
     static void copyUrl(const char* url, StringBuffer& out);
 
+    /// The URL less the password that `split` finds and its colon, fit to be logged or stored. The user stays.
+    static std::string withoutPassword(std::string_view url);
+
+    /// Percent-encodes the control bytes and blanks, which would break a request line, and nothing else.
+    static std::string escapeRequestTarget(std::string_view target);
+
     /// Resolves `link` against `base` as RFC 3986 does. An http or https link, and any link when the base is empty, is
     /// taken as it is. False, with `out` empty, when a resolved URL would be longer than 1998 bytes.
     [[nodiscard]] static bool combineUrl(const StringBuffer& base, const StringBuffer& link, StringBuffer& out);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "net/cache/CacheEntry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zandrel {
+
+/// The response cache that also remembers failures: keys without a usable response, and host names that did not
+/// resolve. The MD5 digest of a key picks its root and its `CacheFile` below that, so a few keys share each file.
+///
+/// Nothing in it expires. Roots and paths are UTF-8. Without a root, every operation gives false or null.
+class HttpCache {
+public:
+    /// Replaces the root at `index`, or else adds one. It is kept with forward slashes, and one at its end.
+    void setRoot(int index, const char* directory);
+
+    /// Replaces `out`; with nothing, and false, when there is no such root.
+    bool getRoot(int index, StringBuffer& out) const;
+
+    int getNumRoots() const { return static_cast<int>(m_roots.size()); }
+    void clearRoots() { m_roots.clear(); }
+
+    /// Entries that were saved under another number are no longer found. 0 counts as 1.
+    std::uint32_t getFilesPerDir() const { return m_filesPerDir; }
+    void setFilesPerDir(std::uint32_t count) { m_filesPerDir = count; }
+
+    /// Replaces `out` by a path such as "root/17/203/641.caf".
+    [[nodiscard]] bool getCachePath(const char* key, StringBuffer& out) const;
+
+    // The operations of `CacheFile`, on the key's file
+
+    [[nodiscard]] bool saveEntry(const char* key, const char* header, const DataBuffer& body, bool negative,
+                                 std::uint8_t flag2, std::uint8_t flag1, std::uint8_t flag3, const char* tag) const;
+    [[nodiscard]] bool saveAsOnlyEntry(const char* key, const char* header, const DataBuffer& body, bool negative,
+                                       std::uint8_t flag2, std::uint8_t flag1, std::uint8_t flag3,
+                                       const char* tag) const;
+    std::unique_ptr<CacheEntry> fetchEntry(const char* key, bool& negative, CacheEntrySummary& summary) const;
+    bool findEntrySummary(const char* key, CacheEntrySummary& summary) const;
+
+    // Domain marks, which ignore case. One that cannot be written is lost without a word.
+
+    /// Whether the host has a mark; `invalid` tells whether that says it does not resolve.
+    bool checkDomain(const char* host, bool& invalid) const;
+
+    /// Does nothing to a host that is marked valid.
+    void markDomainInvalid(const char* host) const;
+
+    /// Does nothing unless the host is marked invalid.
+    void markDomainValid(const char* host) const;
+
+private:
+    std::uint32_t m_filesPerDir = 1000;
+    std::vector<std::string> m_roots;
+};
+
+} // namespace Zandrel
