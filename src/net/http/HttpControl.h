@@ -1,0 +1,72 @@
+#pragma once
+
+#include "base/StringBuffer.h"
+#include "foundation/XString.h"
+#include "net/cache/ClsCache2.h"
+#include "net/cache/HttpCache.h"
+#include "net/cookies/CookieMgr.h"
+#include "net/http/UserAgent.h"
+#include "net/mime/MimeHeader.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Zandrel {
+
+/// When responses are cached, and for how long.
+struct CacheControl {
+    bool useDnsMarks = true; ///< a host that the HTTP cache has marked unresolvable is not tried
+    bool quietNegativeEntries = false;
+    bool updateCache = true;
+    bool fetchFromCache = true;
+    bool ignoreNoCache = false;             ///< the resource cache stores even responses that forbid it
+    std::uint32_t defaultFreshness = 10080; ///< in minutes, for a response that says nothing of its age
+    std::uint32_t lastModifiedRule = 1;     ///< 1 lets a response live for a share of its age
+    std::uint32_t lastModifiedFactor = 25;  ///< that share, in percent
+
+    // Only stored and reported.
+    bool spareFlag = false;
+    std::uint32_t spare1 = 525600;
+    std::uint32_t spare2 = 30;
+};
+
+/// The settings of one `HttpMan`, with its caches and cookies. Every layer of the client is handed them.
+struct HttpControl {
+    CacheControl cache;
+    bool useHttpCache = false; ///< chooses between the two caches
+    ClsCache2 resourceCache;
+    HttpCache httpCache;
+
+    // The head of a GET. The texts are sent as the bytes that they hold.
+    bool sendHost = true;
+    StringBuffer userAgent{std::string("Zandrel/1.0.0 (+") + UserAgent::kInformationUrl + ")"};
+    StringBuffer referer;
+    StringBuffer accept{"*/*"};
+    StringBuffer connection{"Keep-Alive"};
+    StringBuffer acceptCharset{"ISO-8859-1,utf-8;q=0.7,*;q=0.7"};
+    StringBuffer acceptLanguage{"en-us,en;q=0.5"};
+    MimeHeader extraHeaders;
+    bool mimicIe = false;
+    bool mimicFirefox = false;
+    bool allowGzip = true;
+
+    XString login;
+    XString password;
+    std::string loginHost; ///< the only host that is given a password that came from a URL; otherwise empty
+
+    StringBuffer proxyDomain; ///< empty for no proxy
+    int proxyPort = 80;
+
+    XString cookieDir; ///< empty for no cookies, or "memory" for `memoryCookies`
+    CookieMgr::MemoryStore memoryCookies;
+    bool sendCookies = true;
+    bool saveCookies = true;
+
+    int maxUrlLen = 2000;
+    std::uint32_t maxResponseSize = 0; ///< 0 for no limit
+    std::uint32_t connectTimeout = 10; ///< in seconds
+    std::uint32_t readTimeout = 20;    ///< in seconds
+    bool followRedirects = true;
+};
+
+} // namespace Zandrel
