@@ -86,6 +86,17 @@ public:
         return nullptr;
     }
 
+    /// Destroys the elements for which `unwanted(const T&)` holds. No element may be null.
+    template <typename Unwanted>
+    void removeIf(Unwanted unwanted) {
+        std::erase_if(m_slots, [&](const Slot& slot) { return unwanted(*slot); });
+    }
+
+    void swapElements(int a, int b) {
+        if (holds(a) && holds(b))
+            std::iter_swap(m_slots.begin() + a, m_slots.begin() + b);
+    }
+
     /// Empties the array and hands over all its elements.
     [[nodiscard]] std::vector<Slot> removeAllNoDelete() { return std::exchange(m_slots, {}); }
 

@@ -3,6 +3,7 @@
 #include "platform/Endian.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <new>
 #include <type_traits>
@@ -123,6 +124,13 @@ std::vector<std::uint8_t> VARIANT::numberBytes() const {
     };
     std::visit(store, value);
     return bytes;
+}
+
+std::string CLSID::text() const {
+    char spelt[sizeof "{00000000-0000-0000-0000-000000000000}"];
+    std::snprintf(spelt, sizeof spelt, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", data1, data2, data3,
+                  data4[0], data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]);
+    return spelt;
 }
 
 } // namespace Zandrel

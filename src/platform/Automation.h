@@ -2,6 +2,7 @@
 
 #include "platform/Bytes.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,17 @@ private:
     VARTYPE m_elementType = VT_EMPTY;
     std::vector<std::uint8_t> m_bytes;
     std::shared_ptr<const std::vector<VARIANT>> m_variants;
+};
+
+/// The identifier of a class of automation objects.
+struct CLSID {
+    std::uint32_t data1 = 0;
+    std::uint16_t data2 = 0;
+    std::uint16_t data3 = 0;
+    std::array<std::uint8_t, 8> data4{};
+
+    /// Such as "{0000002A-00B0-00C0-0102-030405060708}".
+    std::string text() const;
 };
 
 /// An automation object, of which only the default value is ever asked.
