@@ -115,6 +115,9 @@ public:
     const std::string& failure() const;
     TrustError trustError() const;
 
+    /// False after a handshake only where the system is configured to allow anonymous servers.
+    bool hasServerCertificate() const;
+
     /// How often the server has started a further handshake.
     long renegotiations() const;
 

@@ -23,7 +23,8 @@ public:
 
 private:
     bool add(const std::string& label, const char* text) {
-        m_lines.push_back(label + text);
+        if (text)
+            m_lines.push_back(label + text);
         return true;
     }
 

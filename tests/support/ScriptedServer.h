@@ -85,7 +85,10 @@ private:
 
     void acceptConnections();
     void serve(Worker& worker, int index);
-    void interruptConnections(int how);
+    void forgetEndedWorkers();
+
+    /// Shuts the open connections down in the directions `how`, and gives the number of all that were accepted.
+    int interruptConnections(int how);
 
     Script m_script;
     std::optional<ServerTls> m_tls;

@@ -60,7 +60,7 @@ public:
     std::string serverName() const;
     std::string clientName() const;
 
-    /// Asks a TLS 1.2 client for a new handshake, which takes place during the next read.
+    /// Runs a new handshake with a TLS 1.2 client that is waiting for data.
     void renegotiate();
 
     std::optional<ReceivedRequest> readRequest();

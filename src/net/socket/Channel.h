@@ -49,10 +49,13 @@ public:
     /// Appends all the rest. `Ok` only when the peer closes in good order after at most `limit` bytes.
     [[nodiscard]] ReadStatus readToClose(std::uint64_t limit, DataBuffer& out, LogBase& log);
 
-    /// These take the bytes through the first LF, and through the first line that holds nothing but its end (LF or
-    /// CR LF), if those are at most `limit`. After a failure they have taken nothing, and `buffered` shows what came.
+    /// These take the bytes through the first LF, and through the first empty line, if those are at most `limit`.
+    /// After a failure they have taken nothing, and `buffered` shows what came.
     [[nodiscard]] ReadStatus readLine(std::size_t limit, std::string_view& line, LogBase& log);
     [[nodiscard]] ReadStatus readHead(std::size_t limit, std::string_view& head, LogBase& log);
+
+    /// Whether a line holds nothing but CRs and its LF.
+    static bool isEmptyLine(std::string_view line) { return line.find_first_not_of("\r\n") == std::string_view::npos; }
 
     /// The bytes that have been received and not yet taken.
     std::string_view buffered() const { return m_buffer.text().substr(m_taken); }
@@ -72,6 +75,9 @@ protected:
 
     /// Whether a `receiveInto` would have to wait.
     virtual bool isQuiet() = 0;
+
+    /// For bytes that are received other than through `receiveInto`.
+    void countReceived(std::size_t count) { m_received += count; }
 
     void discardBuffered();
 

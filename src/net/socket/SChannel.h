@@ -4,6 +4,7 @@
 #include "net/socket/ZandrelSocket.h"
 #include "platform/TlsSession.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,7 +79,7 @@ private:
     struct SendErrors;
 
     /// How a step of the session ended, once it was given all that it needed.
-    enum class Outcome { Done, SessionEnded, TimedOut, ReceiveFailed, SendFailed, ProtocolFailed, NothingYet };
+    enum class Outcome { Done, SessionEnded, TimedOut, ReceiveFailed, SendFailed, ProtocolFailed };
 
     ReadStatus receiveInto(ByteSpan buffer, std::size_t& count, LogBase& log) override;
     bool isQuiet() override;
@@ -89,15 +90,20 @@ private:
     bool openTunnel(LogBase& log);
     bool establish(const char* handshakeError, const char* trustError, LogBase& log);
     bool performHandshake(LogBase& log);
+    bool notifyClose(LogBase& log);
+    void reportFailure(const char* error, LogBase& log) const;
+
+    /// Give the session a client certificate: the chosen one before the handshake, or one that the server asks for.
+    bool loadIdentity(LogBase& log);
     void offerIdentity(LogBase& log);
 
     bool hasSession(LogBase& log) const;
     bool sendRecord(ByteView bytes, const SendErrors& errors, LogBase& log);
-    ReadStatus receiveArrived(DataBuffer& out, LogBase& log);
+    ReadStatus decrypt(ByteSpan buffer, std::size_t& count, const char* readError, LogBase& log);
+    ReadStatus receiveArrived(DataBuffer& out, const char* readError, LogBase& log);
 
-    template <class Step>
-    Outcome complete(Step step, LogBase& log);
-    Outcome completeHandshake(LogBase& log);
+    /// Repeats `step`, sending and receiving for it, until it has ended.
+    Outcome complete(const std::function<platform::TlsSession::Step()>& step, LogBase& log);
     ReadStatus feedSession(LogBase& log);
     bool flushSession(LogBase& log);
 

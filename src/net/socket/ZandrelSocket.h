@@ -146,6 +146,7 @@ private:
     static platform::HostEntry addressesOf(const char* host);
 
     bool createSocket(LogBase& log);
+    bool listenOn(int port, int backlog, LogBase& log);
     bool connectTo(platform::Endpoint peer, LogBase& log);
     bool awaitConnection(LogBase& log);
 
@@ -155,9 +156,15 @@ private:
 
     bool beginSending(LogBase& log);
     bool sendPieces(ByteView bytes, LogBase& log, ProgressMonitor* monitor);
-    std::optional<std::size_t> sendSome(ByteView bytes, ProgressMonitor* monitor);
+    std::optional<std::size_t> sendSome(ByteView bytes);
 
+    /// These wait for bytes beyond the buffered ones.
+    bool waitForMore(std::uint32_t milliseconds, LogBase& log);
+    bool waitInSlices(std::uint32_t milliseconds, LogBase& log, ProgressMonitor& monitor, std::uint32_t progressStep,
+                      std::uint32_t progressLimit);
     ReadStatus awaitData(LogBase& log, ProgressMonitor* monitor);
+
+    ReadStatus fillWatched(std::size_t limit, LogBase& log, ProgressMonitor* monitor);
     bool appendOnce(std::size_t limit, DataBuffer& out, LogBase& log, ProgressMonitor* monitor);
 
     platform::Socket m_socket;
