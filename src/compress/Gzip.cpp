@@ -1,0 +1,78 @@
+#include "compress/Gzip.h"
+
+#include "base/DataBufferSink.h"
+#include "compress/GzipFormat.h"
+#include "compress/InflateState2.h"
+#include "platform/Endian.h"
+
+#include <algorithm>
+
+namespace Zandrel {
+namespace {
+
+/// The trailer's size is only a claim, so no more than this is reserved on its word.
+constexpr std::size_t kMaxSizeHint = 16 << 20;
+
+/// Something must follow every field, so skipping all that is left is an overrun too.
+bool skip(ByteView& rest, std::size_t count) {
+    if (count >= rest.size())
+        return false;
+    rest = rest.subspan(count);
+    return true;
+}
+
+bool skipCounted(ByteView& rest) {
+    const std::uint8_t* length = rest.data();
+    return skip(rest, sizeof(std::uint16_t)) && skip(rest, loadLittle<std::uint16_t>(length));
+}
+
+bool skipTerminated(ByteView& rest) {
+    return skip(rest, std::find(rest.begin(), rest.end(), 0) - rest.begin() + 1);
+}
+
+bool skipOptionalFields(std::uint8_t flags, ByteView& rest) {
+    if ((flags & gzip::kHasExtra) && !skipCounted(rest))
+        return false;
+    if ((flags & gzip::kHasName) && !skipTerminated(rest))
+        return false;
+    if ((flags & gzip::kHasComment) && !skipTerminated(rest))
+        return false;
+    return !(flags & gzip::kHasHeaderCrc) || skip(rest, sizeof(std::uint16_t));
+}
+
+bool inflateBody(ByteView compressed, std::uint32_t claimedSize, DataBuffer& output, LogBase& log) {
+    log.logDataLong("CompressedSize", std::ssize(compressed));
+    log.logDataLong("UncompressedSize", claimedSize);
+    output.ensureCapacity(std::min<std::size_t>(claimedSize, kMaxSizeHint));
+
+    DataBufferSink sink(&output);
+    return InflateState2(sink).inflateBuffer(compressed) || log.fail("Gzip data is damaged or incomplete");
+}
+
+} // namespace
+
+bool Gzip::unGzip(const DataBuffer& input, DataBuffer& output, LogBase& log) {
+    output.clear();
+    const ByteView member = input.view();
+    if (member.size() < gzip::kHeaderSize)
+        return log.fail("Gzip data too small");
+    if (!gzip::checkSignature(member.first<gzip::kHeaderSize>(), log))
+        return false;
+
+    ByteView rest = member.subspan(gzip::kHeaderSize);
+    if (!skipOptionalFields(member[gzip::kFlagsOffset], rest))
+        return log.fail("Buffer would have been overrun");
+    if (rest.size() < gzip::kTrailerSize)
+        return log.fail("Not enough data for trailing CRC32 or ISIZE");
+
+    const ByteView compressed = rest.first(rest.size() - gzip::kTrailerSize);
+    const auto claimedSize = loadLittle<std::uint32_t>(rest.last<sizeof(std::uint32_t)>().data());
+    return compressed.empty() || inflateBody(compressed, claimedSize, output, log);
+}
+
+bool Gzip::unGzipData(const char* path, DataBuffer& output, LogBase& log) {
+    DataBuffer input;
+    return input.loadFileAnsi(path, log) && unGzip(input, output, log);
+}
+
+} // namespace Zandrel

@@ -1,0 +1,84 @@
+#include "compress/InflateInput.h"
+
+#include "base/DataSource.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Zandrel {
+namespace {
+
+constexpr std::size_t kWordSize = sizeof(std::uint64_t);
+constexpr std::size_t kReadSize = 65'536;
+
+/// Enough for one refill, and to be before the limit afterwards.
+constexpr std::size_t kLowWater = 2 * kWordSize;
+
+/// A cursor that has not overrun is less than a word past the end. One refill later it must be before the limit,
+/// and there it reads one more word.
+constexpr std::size_t kPadding = 3 * kWordSize;
+
+} // namespace
+
+InflateInput::InflateInput(ByteView data)
+    : m_cursor{data.data()}, m_end(data.data() + data.size()), m_buffer(kLowWater + kPadding) {}
+
+InflateInput::InflateInput(DataSource& source) : m_source(&source), m_buffer(kReadSize + kPadding) {}
+
+bool InflateInput::refill() {
+    if (overran())
+        return false;
+    fetchIfLow();
+    m_refillLimit = (m_ended ? m_end + kPadding : m_end) - kWordSize;
+    m_cursor.refill();
+    return true;
+}
+
+bool InflateInput::readBytes(ByteSpan out) {
+    for (; !out.empty() && m_cursor.count > 0; out = out.subspan(1))
+        out[0] = static_cast<std::uint8_t>(m_cursor.take(8));
+
+    while (!out.empty()) {
+        fetchIfLow();
+        const std::size_t count = std::min(out.size(), bytesLeft());
+        if (count == 0)
+            return false;
+        std::memcpy(out.data(), m_cursor.next, count);
+        m_cursor = {m_cursor.next + count};
+        out = out.subspan(count);
+    }
+    return !overran();
+}
+
+bool InflateInput::isEmpty() {
+    fetchIfLow();
+    return bytesLeft() == 0;
+}
+
+void InflateInput::fetchIfLow() {
+    std::size_t size = bytesLeft();
+    if (m_ended || size >= kLowWater)
+        return;
+
+    if (size > 0)
+        std::memmove(m_buffer.data(), m_cursor.next, size);
+    while (size < kLowWater && !m_ended) {
+        const std::size_t got = readSome(ByteSpan(m_buffer).subspan(size, m_buffer.size() - kPadding - size));
+        size += got;
+        m_ended = got == 0;
+    }
+    std::fill_n(&m_buffer[size], kPadding, 0);
+    m_cursor.next = m_buffer.data();
+    m_end = m_buffer.data() + size;
+}
+
+std::size_t InflateInput::readSome(ByteSpan room) {
+    if (!m_source)
+        return 0;
+    std::size_t got = 0;
+    const bool stopped = m_source->endOfStream() || !m_source->readSource(room, got);
+    m_readError = m_source->hadReadError() || (stopped && !m_source->endOfStream());
+    return got;
+}
+
+} // namespace Zandrel
