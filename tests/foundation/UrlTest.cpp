@@ -186,5 +186,21 @@ for script in sys.stdin.read().split('|')[:-1]:
     EXPECT_THAT(test::outputOf(interpret, all), testing::MatchesRegex("(True){50}"));
 }
 
+TEST(Url, LosesItsPasswordAndNothingElse) {
+    const Case cases[] = {
+        {"http://me:p@ss:w@host:81/a:b@c", "http://me@host:81/a:b@c"},
+        {" HTTPS:\\\\me:secret@host", " HTTPS:\\\\me@host"},
+        {"me:secret@host/", "me@host/"},
+        {"http://me@host:81/", "http://me@host:81/"},
+        {"http://host:81?to=a@b", "http://host:81?to=a@b"},
+    };
+    for (const auto& [url, expected] : cases)
+        EXPECT_EQ(ZandrelUrl::withoutPassword(url), expected);
+}
+
+TEST(Url, EscapesOnlyWhatWouldBreakARequestLine) {
+    EXPECT_EQ(ZandrelUrl::escapeRequestTarget("/a b\r\n\0\x7F%20é?\""s), "/a%20b%0D%0A%00%7F%20é?\"");
+}
+
 } // namespace
 } // namespace Zandrel

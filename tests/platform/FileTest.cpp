@@ -4,15 +4,14 @@
 #include "platform/Paths.h"
 #include "platform/SystemError.h"
 #include "platform/TemporaryFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/Process.h"
 #include "support/TestData.h"
 
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 
 namespace Zandrel::platform {
@@ -187,16 +186,11 @@ TEST_F(PlatformFiles, AReplacementIsWrittenIntoADeviceAndNotPutInItsPlace) {
 TEST_F(PlatformFiles, RunningOutOfRoomLeavesTheOldFileAndNothingElse) {
     const std::string old = m_dir.write("old", "old");
     const std::string big = m_dir.write("big", test::repeated("x", 100));
-    rlimit usual{};
-    getrlimit(RLIMIT_FSIZE, &usual);
-    const rlimit tight{10, usual.rlim_max};
-    const auto usualHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tight);
+    std::optional<test::FileSizeLimit> limit(10);
     const bool replaced = replaceFile(old, asBytes("more than ten bytes"));
     const int reason = lastErrorCode();
     const bool copied = copyFile(big, m_dir / "copy", true);
-    setrlimit(RLIMIT_FSIZE, &usual);
-    std::signal(SIGXFSZ, usualHandler);
+    limit.reset();
 
     EXPECT_FALSE(replaced);
     EXPECT_EQ(reason, EFBIG);

@@ -26,9 +26,10 @@ public:
     };
 
     static constexpr std::uint64_t kCountPosition = 4;
+    static constexpr std::uint64_t kSlotSize = 8;
 
     /// Where a slot lies in the file.
-    static constexpr std::uint64_t positionOfSlot(std::uint32_t index) { return 8 + std::uint64_t{8} * index; }
+    static constexpr std::uint64_t positionOfSlot(std::uint32_t index) { return 8 + kSlotSize * index; }
 
     /// False, with the directory empty, when it counts or has room for more slots than the file can hold.
     [[nodiscard]] bool readFromFile(const platform::File& file);

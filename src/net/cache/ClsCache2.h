@@ -2,7 +2,8 @@
 
 #include "foundation/ClsBase.h"
 #include "foundation/XString.h"
-#include "platform/Directory.h"
+#include "net/cache/ResourceHeader.h"
+#include "platform/FileStatus.h"
 #include "platform/TimeRecords.h"
 
 #include <functional>
@@ -106,16 +107,25 @@ public:
 private:
     struct Fetch {
         std::string key;
-        std::string etag;
-        double expiration = 0;
+        ResourceHeader header;
     };
+
+    static constexpr std::string_view kExtension = ".dat";
 
     using PurgeRule = std::function<bool(const std::string& path, const platform::FileStatus& status)>;
 
     /// Nothing, with the reason in the log, without a root or for a null key.
     std::optional<std::string> pathOf(const char* key, LogBase& log) const;
 
-    bool save(const char* key, ByteView header, ByteView data, LogBase& log) const;
+    static const char* bytesOfKey(const XString& key);
+    static bool failNamingFile(const char* message, const std::string& path, LogBase& log);
+
+    /// `header` is as `ResourceHeader::encode` gave it.
+    static bool save(const std::string& path, const DataBuffer& header, ByteView data, LogBase& log);
+
+    bool saveText(const char* key, const StringBuffer& text, LogBase& log) const;
+    std::optional<ResourceHeader> loadHeader(const char* operation, const XString& key) const;
+    static bool isOurFileName(std::string_view name);
     void purge(const char* operation, const PurgeRule& mustGo, int& count) const;
 
     std::vector<std::string> m_roots;
