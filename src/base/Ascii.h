@@ -116,16 +116,38 @@ constexpr std::size_t findNoCase(std::string_view text, std::string_view pattern
     return std::string_view::npos;
 }
 
-constexpr std::string_view trimLeft(std::string_view text, std::string_view set = kWhitespace) {
+constexpr std::string_view trimLeft(std::string_view text, std::string_view set) {
     return text.substr(std::min(text.find_first_not_of(set), text.size()));
 }
 
-constexpr std::string_view trimRight(std::string_view text, std::string_view set = kWhitespace) {
+constexpr std::string_view trimRight(std::string_view text, std::string_view set) {
     return text.substr(0, text.find_last_not_of(set) + 1);
 }
 
-constexpr std::string_view trim(std::string_view text, std::string_view set = kWhitespace) {
+constexpr std::string_view trim(std::string_view text, std::string_view set) {
     return trimRight(trimLeft(text, set), set);
+}
+
+/// Without a set, these trim white space.
+constexpr std::string_view trimLeft(std::string_view text) {
+    while (!text.empty() && isWhitespace(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+constexpr std::string_view trimRight(std::string_view text) {
+    while (!text.empty() && isWhitespace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+constexpr std::string_view trim(std::string_view text) {
+    return trimRight(trimLeft(text));
+}
+
+/// A NUL-terminated string without the white space round it; null reads as empty.
+constexpr std::string_view trimmed(const char* text) {
+    return text ? trim(text) : std::string_view();
 }
 
 inline std::string lowerCased(std::string_view text) {

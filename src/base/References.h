@@ -8,7 +8,7 @@
 #include <string_view>
 
 /// What the XML escaper and the entity decoder share: reading a character reference, and replacing them all.
-/// Each `text` that is read begins at an `&`.
+/// Each `text` that is read begins at an `&`, which is not looked at again.
 namespace Zandrel::references {
 
 /// The name between the `&` and a `;`; empty when there is none, or it is longer than any that we know.
@@ -17,6 +17,24 @@ constexpr std::string_view nameAt(std::string_view text) {
     const std::string_view window = text.substr(1, kLongestName + 1);
     const std::size_t end = window.find(';');
     return end == std::string_view::npos ? std::string_view() : window.substr(0, end);
+}
+
+struct XmlEntity {
+    std::size_t size = 0; ///< of the whole reference; 0 when there is none
+    char character = 0;
+};
+
+/// Reads one of the five entities of XML.
+constexpr XmlEntity xmlEntityAt(std::string_view text) {
+    if (text.starts_with("&lt;"))
+        return {4, '<'};
+    if (text.starts_with("&gt;"))
+        return {4, '>'};
+    if (text.starts_with("&amp;"))
+        return {5, '&'};
+    if (text.starts_with("&quot;"))
+        return {6, '"'};
+    return text.starts_with("&apos;") ? XmlEntity{6, '\''} : XmlEntity{};
 }
 
 struct Number {
@@ -28,7 +46,7 @@ struct Number {
 /// Reads "&#" and decimal digits for base 10, "&#x" and hexadecimal ones for base 16, then a `;` if there is one.
 constexpr Number numberAt(std::string_view text, int base) {
     const std::string_view prefix = base == 16 ? "&#x" : "&#";
-    if (!text.starts_with(prefix))
+    if (!text.substr(1).starts_with(prefix.substr(1)))
         return {};
     char32_t value = 0;
     std::size_t end = prefix.size();

@@ -1,6 +1,7 @@
 #include "base/XmlEscaping.h"
 
 #include "base/References.h"
+#include "platform/Endian.h"
 
 #include <algorithm>
 #include <array>
@@ -56,22 +57,41 @@ constexpr std::string_view kKeptHtmlNames[] = {
 };
 static_assert(std::is_sorted(std::begin(kKeptHtmlNames), std::end(kKeptHtmlNames)));
 
-const Escape* entityAt(std::string_view text, XmlQuotes quotes) {
-    for (std::size_t row = 0; row < entityCount(quotes); ++row) {
-        if (text.starts_with(kEscapes[row].reference))
-            return &kEscapes[row];
-    }
-    return nullptr;
+constexpr unsigned escapeBit(char c) {
+    return kEscapeBits[static_cast<unsigned char>(c)];
 }
 
-bool startsKeptReference(std::string_view text, KeptReferences kept) {
-    if (kept == KeptReferences::None || !text.starts_with('&'))
+/// The position of the first byte from `at` on that has one of the `active` bits, or the size of `text`.
+std::size_t findSpecial(std::string_view text, std::size_t at, unsigned active) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kOnes * 0x80; };
+    const bool onlyEntities = active <= activeBits({});
+    for (; at < text.size(); ++at) {
+        // Eight bytes at a time: the masks fold "<>" into one value, and the quotes, '&' and '#' into another.
+        while (onlyEntities && text.size() - at > sizeof(std::uint64_t)) {
+            const auto word = loadLittle<std::uint64_t>(text.data() + at);
+            const std::uint64_t hits =
+                zeroBytes((word | kOnes * 2) ^ kOnes * '>') | zeroBytes((word | kOnes * 5) ^ kOnes * '\'');
+            if (hits != 0) {
+                at += static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+                break;
+            }
+            at += sizeof word;
+        }
+        if ((escapeBit(text[at]) & active) != 0)
+            break;
+    }
+    return at;
+}
+
+bool isKeptName(std::string_view name, KeptReferences kept) {
+    if (name.empty() || kept == KeptReferences::Numeric)
         return false;
-    if (entityAt(text, XmlQuotes::Both) || references::numberAt(text, 10).terminated ||
-        references::numberAt(text, 16).terminated)
+    if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
         return true;
-    return kept == KeptReferences::Known &&
-           std::binary_search(std::begin(kKeptHtmlNames), std::end(kKeptHtmlNames), references::nameAt(text));
+    if (kept == KeptReferences::Xml || (kept == KeptReferences::InContent && (name == "laquo" || name == "times")))
+        return false;
+    return std::binary_search(std::begin(kKeptHtmlNames), std::end(kKeptHtmlNames), name);
 }
 
 bool isPartOf(std::string_view part, const std::string& whole) {
@@ -81,6 +101,12 @@ bool isPartOf(std::string_view part, const std::string& whole) {
 
 } // namespace
 
+bool isKeptReference(std::string_view text, KeptReferences kept) {
+    return kept != KeptReferences::None && !text.empty() &&
+           (references::numberAt(text, 10).terminated || references::numberAt(text, 16).terminated ||
+            isKeptName(references::nameAt(text), kept));
+}
+
 void appendEscapedXml(std::string& out, std::string_view text, XmlEscaping rules) {
     if (isPartOf(text, out)) {
         out.append(escapedXml(text, rules));
@@ -88,11 +114,10 @@ void appendEscapedXml(std::string& out, std::string_view text, XmlEscaping rules
     }
     const unsigned active = activeBits(rules);
     std::size_t copied = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const unsigned bit = kEscapeBits[static_cast<unsigned char>(text[at])] & active;
-        if (bit == 0 || startsKeptReference(text.substr(at), rules.kept))
+    for (std::size_t at = 0; (at = findSpecial(text, at, active)) < text.size(); ++at) {
+        if (text[at] == '&' && isKeptReference(text.substr(at), rules.kept))
             continue;
-        out.append(text.substr(copied, at - copied)).append(kEscapes[std::countr_zero(bit)].reference);
+        out.append(text.substr(copied, at - copied)).append(kEscapes[std::countr_zero(escapeBit(text[at]))].reference);
         copied = at + 1;
     }
     out.append(text.substr(copied));
@@ -106,12 +131,13 @@ std::string escapedXml(std::string_view text, XmlEscaping rules) {
 }
 
 void unescapeXmlInPlace(std::string& text, XmlQuotes quotes) {
-    references::replaceAll(text, [quotes](std::string_view rest, char*& out) -> std::size_t {
-        const Escape* entity = entityAt(rest, quotes);
-        if (!entity)
+    const unsigned active = activeBits({.quotes = quotes});
+    references::replaceAll(text, [active](std::string_view rest, char*& out) -> std::size_t {
+        const references::XmlEntity entity = references::xmlEntityAt(rest);
+        if ((escapeBit(entity.character) & active) == 0)
             return 0;
-        *out++ = entity->character;
-        return entity->reference.size();
+        *out++ = entity.character;
+        return entity.size;
     });
 }
 

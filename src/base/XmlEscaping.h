@@ -11,8 +11,10 @@ enum class XmlQuotes { None, Double, Both };
 /// The references before which `&` is left alone, because the text is taken to be escaped there already.
 enum class KeptReferences {
     None,
-    Xml,   ///< the five entities of XML, and complete numeric references
-    Known, ///< those, and most of HTML's Latin-1 names, which an XML parser does not know
+    Numeric,   ///< complete numeric references
+    Xml,       ///< those, and the five entities of XML
+    Known,     ///< those, and most of HTML's Latin-1 names, which an XML parser does not know
+    InContent, ///< as `Known`, less "laquo" and "times": the rule for the content of a document's elements
 };
 
 /// The default escapes all five characters, always.
@@ -23,6 +25,9 @@ struct XmlEscaping {
     /// Also write TAB, LF and CR as references, which keeps them from becoming blanks in an attribute.
     bool tabsAndLineEnds = false;
 };
+
+/// Whether `text` begins with a reference that is kept. Its first byte stands for the `&`, whatever it is.
+bool isKeptReference(std::string_view text, KeptReferences kept);
 
 /// `text` may be part of `out`.
 void appendEscapedXml(std::string& out, std::string_view text, XmlEscaping rules = {});

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "xml/TreeMemory.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Zandrel {
 
@@ -13,20 +14,22 @@ struct Attribute {
     /// Appends ` name="value"`.
     void toXml(StringBuffer& out) const;
 
-    std::string name;
-    std::string value;
+    treememory::String name;
+    treememory::String value;
 
     /// The value as it is to be written, where escaping it would turn parsed text ("&amp;#65;") into a reference.
     std::shared_ptr<const std::string> written;
 };
 
 /// The attributes of one element, in the order in which they were added. Names are never empty, and may repeat.
-class AttributeSet {
+class AttributeSet : public treememory::Part {
 public:
+    using List = treememory::Vector<Attribute>;
+
     AttributeSet() = default;
 
     /// Takes attributes whose names are not empty, as if they were added one by one, but without a search for each.
-    explicit AttributeSet(std::vector<Attribute> attributes);
+    explicit AttributeSet(List attributes);
 
     /// While this is on, an attribute that the calling thread adds or parses replaces those of the same name.
     static void setReplaceExisting(bool on);
@@ -60,7 +63,7 @@ private:
     void add(Attribute attribute, bool replace);
     void keepLastOfEachName();
 
-    std::vector<Attribute> m_attributes;
+    List m_attributes;
 };
 
 } // namespace Zandrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xml/TreeMemory.h"
+
 #include <memory>
 #include <span>
 #include <string>
@@ -12,9 +14,11 @@ class TreeNode;
 
 /// The children that an element owns, in document order. It remembers what its look-ups have found, so that a loop
 /// over siblings, or over the children with one tag, takes linear time. An edit forgets only what lies behind it.
-class ChildList {
+class ChildList : public treememory::Part {
 public:
-    using Nodes = std::vector<std::unique_ptr<TreeNode>>;
+    using Nodes = treememory::Vector<std::unique_ptr<TreeNode>>;
+
+    ChildList();
 
     const Nodes& nodes() const { return m_nodes; }
 

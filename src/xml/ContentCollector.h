@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,7 @@ private:
     bool m_trim;
     std::vector<OpenElement> m_open;
     std::deque<Piece> m_pieces;
+    std::string m_decoded; ///< kept for its capacity
 };
 
 } // namespace Zandrel

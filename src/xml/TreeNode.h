@@ -5,6 +5,7 @@
 #include "xml/ChildList.h"
 #include "xml/NodeRef.h"
 #include "xml/TextRuns.h"
+#include "xml/TreeMemory.h"
 
 #include <atomic>
 #include <cstdint>
@@ -30,7 +31,7 @@ class TreeInfo;
 /// An element always belongs to a document, which lives while a `NodeRef` points into it. Plain pointers and views
 /// borrow; a text stays valid until it is changed. Look-ups give null when they find nothing, comparisons are
 /// byte-wise, and a pattern may hold `*` for any run of characters. Nothing recurses on the depth of a tree.
-class TreeNode {
+class TreeNode : public treememory::Part {
 public:
     TreeNode(const TreeNode&) = delete;
     TreeNode& operator=(const TreeNode&) = delete;
@@ -54,6 +55,7 @@ public:
     // repaired, never refused. `trim` drops the white space around each piece of text.
 
     /// UTF-8, read up to the first NUL.
+    static NodeRef parseXmlString(const char* text, LogBase& log, ProgressMonitor* progress, bool trim);
     static NodeRef parseXmlString(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim);
     static NodeRef parseXmlBytes(ByteView utf8, ProgressMonitor* progress, bool trim);
     static NodeRef parseUtf8Data(const DataBuffer& data, ProgressMonitor* progress, LogBase& log, bool trim);
@@ -99,7 +101,7 @@ public:
 
     std::string_view tag() const { return m_tag; }
     const char* getTag() const { return m_tag.c_str(); }
-    const std::string& getTagBuffer() const { return m_tag; }
+    const treememory::String& getTagBuffer() const { return m_tag; }
     void setTag(std::string_view tag);
 
     std::string_view content() const { return m_content; }
@@ -110,7 +112,7 @@ public:
     double getContentDouble() const;
 
     /// The content, for an edit that is made at once.
-    std::string& getContentBuffer();
+    treememory::String& getContentBuffer();
 
     void setContent(std::string_view text) { getContentBuffer() = text; }
     void setContentBytes(ByteView bytes) { setContent(asText(bytes)); }
@@ -305,8 +307,8 @@ private:
     template <typename KeyOf>
     void sortChildren(bool ascending, KeyOf keyOf);
 
-    std::string m_tag;
-    std::string m_content;
+    treememory::String m_tag;
+    treememory::String m_content;
     TreeInfo* m_document = nullptr;
     TreeNode* m_parent = nullptr;
     std::unique_ptr<AttributeSet> m_attributes;

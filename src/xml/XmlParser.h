@@ -19,7 +19,7 @@ class ProgressMonitor;
 /// top-level elements the last complete one is kept. Only the five entities of XML are decoded.
 class XmlParser {
 public:
-    /// The text ends at its first NUL. `progress` may be null.
+    /// `text` holds no NUL. `progress` may be null.
     XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim);
 
     /// The root, or null when the text holds no element. A parser is used once.
@@ -48,7 +48,7 @@ private:
     void readAttribute();
     void readPseudoAttribute();
     std::string_view takeAttributeValue();
-    void addAttribute(std::string name, std::string_view rawValue);
+    void addAttribute(std::string_view name, std::string_view rawValue);
     void giveAttributesTo(TreeNode& node);
     void closeElement();
     NodeRef finishDocument();

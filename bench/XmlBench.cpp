@@ -1,0 +1,79 @@
+#include "base/StringBuffer.h"
+#include "support/Comparison.h"
+#include "support/SampleFeed.h"
+#include "xml/ClsXml.h"
+
+#include <pugixml.hpp>
+
+namespace Zandrel::bench {
+namespace {
+
+constexpr int kItems = 10'000;
+
+const std::string& feed() {
+    static const std::string text = test::sampleFeed(kItems);
+    return text;
+}
+
+void countFeedBytes(benchmark::State& state) {
+    state.SetBytesProcessed(state.iterations() * std::ssize(feed()));
+}
+
+void load(ClsXml& document) {
+    require(document.LoadXml(feed().c_str()), "the feed does not load");
+    require(document.FirstChild()->LastChild()->HasChildWithTag("description"), "the last item is incomplete");
+}
+
+void load(pugi::xml_document& document) {
+    require(document.load_string(feed().c_str()), "the feed does not load");
+    require(document.first_child().first_child().last_child().child("description"), "the last item is incomplete");
+}
+
+template <typename Document>
+void loadAndFree(benchmark::State& state) {
+    feed();
+    for (auto _ : state) {
+        Document document;
+        load(document);
+    }
+    countFeedBytes(state);
+}
+
+void requireWholeFeed(std::string_view written) {
+    require(written.size() > feed().size() * 9 / 10 && written.rfind("</rss>") != std::string_view::npos,
+            "the written feed is incomplete");
+}
+
+void writeOurs(benchmark::State& state) {
+    ClsXml document;
+    load(document);
+    StringBuffer out;
+    for (auto _ : state)
+        document.GetXml(out);
+    requireWholeFeed(out.view());
+    countFeedBytes(state);
+}
+
+struct StringWriter final : pugi::xml_writer {
+    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+
+    std::string text;
+};
+
+void writePugixml(benchmark::State& state) {
+    pugi::xml_document document;
+    load(document);
+    StringWriter out;
+    for (auto _ : state) {
+        out.text.clear();
+        document.save(out, ""); // line breaks without indentation, like ours
+    }
+    requireWholeFeed(out.text);
+    countFeedBytes(state);
+}
+
+const Registration loading({"xml-load", "pugixml", loadAndFree<ClsXml>, loadAndFree<pugi::xml_document>});
+const Registration writing({"xml-write", "pugixml", writeOurs, writePugixml});
+
+} // namespace
+} // namespace Zandrel::bench

@@ -1,0 +1,53 @@
+// Parses any bytes and writes the tree. What was written must read back as a tree of the same shape.
+
+#include "base/DataBuffer.h"
+#include "base/LogBase.h"
+#include "base/StringBuffer.h"
+#include "xml/LevelWalk.h"
+#include "xml/TreeNode.h"
+
+#include <cstdlib>
+
+using namespace Zandrel;
+
+namespace {
+
+bool haveSameShape(TreeNode& a, TreeNode& b) {
+    LevelWalk other(b);
+    for (LevelWalk walk(a); walk.current(); walk.advance(), other.advance()) {
+        if (walk.current()->getNumChildren() != other.current()->getNumChildren())
+            return false;
+    }
+    return true;
+}
+
+/// The parser accepts names such as the "!" of "< !>", which read as other markup once written.
+bool hasOnlyPlainTags(TreeNode& root) {
+    for (LevelWalk walk(root); walk.current(); walk.advance()) {
+        if (walk.current()->tag().starts_with('!') || walk.current()->tag().starts_with('?'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LogNull log;
+    DataBuffer bytes(ByteView(data, size));
+    const bool trim = size % 2 == 0;
+    const NodeRef root = TreeNode::parseXmlData(bytes, nullptr, log, trim);
+    if (!root)
+        return 0;
+    root->toXmlFileData(bytes);
+
+    // As a child it is written without the prologue, which is kept as found, however broken.
+    const NodeRef holder = TreeNode::createRoot("holder");
+    holder->appendChild(*root);
+    StringBuffer written;
+    root->toXml(written);
+    const NodeRef again = TreeNode::parseXmlString(written.view(), log, nullptr, trim);
+    if (hasOnlyPlainTags(*root) && !(again && haveSameShape(*root, *again)))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,113 @@
+#include "xml/ContentCollector.h"
+
+#include "base/Ascii.h"
+#include "base/References.h"
+#include "base/XmlEscaping.h"
+#include "xml/TreeNode.h"
+
+namespace Zandrel {
+namespace {
+
+bool isReference(std::string_view text) {
+    return isKeptReference(text, KeptReferences::InContent);
+}
+
+} // namespace
+
+void ContentCollector::addText(std::string_view raw, Sections sections) {
+    if (raw.empty())
+        return;
+    const std::string_view piece = ascii::trimLeft(raw);
+    remember(raw, false, piece.empty());
+    if (piece.empty())
+        return;
+
+    auto& content = current()->m_content;
+    const bool isFirst = content.empty();
+    if (!m_trim || (sections.before && !isFirst))
+        content += raw.substr(0, raw.size() - piece.size());
+    if (!isFirst && !sections.before)
+        content += ' ';
+    appendDecoded(m_trim && !sections.after ? ascii::trimRight(piece) : piece);
+}
+
+void ContentCollector::addSection(std::string_view text) {
+    remember(text, true, ascii::trimLeft(text).empty());
+    current()->m_content += text;
+    current()->m_cdata = true;
+}
+
+void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {
+    OpenElement& element = m_open.back();
+    const std::size_t childrenBefore = element.node->children().size();
+    m_pieces.push_back({element.node, childrenBefore, raw, isSection});
+    if (childrenBefore > 0 && !isBlank)
+        element.hasTextAfterChild = true;
+}
+
+void ContentCollector::appendDecoded(std::string_view raw) {
+    OpenElement& element = m_open.back();
+    if (raw.find('&') == std::string_view::npos) {
+        element.node->m_content += raw;
+        return;
+    }
+    m_decoded = raw;
+    references::replaceAll(m_decoded, [&element](std::string_view rest, char*& out) {
+        const references::XmlEntity entity = references::xmlEntityAt(rest);
+        if (entity.size == 0) {
+            element.hasReference = element.hasReference || isReference(rest);
+            return entity.size;
+        }
+        if (entity.character == '&' && !element.hasEscapedReference)
+            element.hasEscapedReference = isReference(rest.substr(entity.size - 1));
+        *out++ = entity.character;
+        return entity.size;
+    });
+    element.node->m_content += m_decoded;
+}
+
+void ContentCollector::close() {
+    const OpenElement element = m_open.back();
+    m_open.pop_back();
+    TreeNode& node = *element.node;
+
+    // Written as usual, a reference would become text inside a section, and escaped text a reference outside one.
+    const bool changesMeaning =
+        element.hasTextAfterChild || (node.m_cdata ? element.hasReference : element.hasEscapedReference);
+    const bool isWhole = isWholeInContent(element);
+    if (changesMeaning && isWhole && !element.hasReference) {
+        node.m_layout = TreeNode::Layout::Literal;
+    } else if (changesMeaning) {
+        node.m_layout = TreeNode::Layout::InPlace;
+        makeRuns(element.firstPiece);
+    }
+    if (changesMeaning || isWhole || m_open.empty())
+        m_pieces.resize(element.firstPiece);
+}
+
+/// Whether the content is all that there was between the element's tags.
+bool ContentCollector::isWholeInContent(const OpenElement& element) const {
+    const std::size_t pieces = m_pieces.size() - element.firstPiece;
+    if (pieces > 1 || !element.node->children().empty())
+        return false;
+    if (pieces == 0)
+        return true;
+    const Piece& piece = m_pieces.back();
+    return piece.isSection || !(ascii::isWhitespace(piece.raw.front()) || ascii::isWhitespace(piece.raw.back()));
+}
+
+/// The elements inside get their runs too: with no line break added, their white space is what keeps words apart.
+void ContentCollector::makeRuns(std::size_t firstPiece) {
+    for (std::size_t at = firstPiece; at < m_pieces.size(); ++at) {
+        const Piece& piece = m_pieces[at];
+        std::unique_ptr<TextRuns>& runs = piece.owner->m_runs;
+        if (!runs)
+            runs = std::make_unique<TextRuns>();
+        // Escaping the undecoded text leaves its five entities as they are, so each "&amp;" stays one.
+        runs->append(piece.childrenBefore, piece.isSection
+                                               ? "<![CDATA[" + std::string(piece.raw) + "]]>"
+                                               : escapedXml(piece.raw, {.kept = KeptReferences::InContent}));
+    }
+}
+
+} // namespace Zandrel

@@ -1,0 +1,173 @@
+// From text and files to trees and back, and the encodings on the way.
+
+#include "base/Ascii.h"
+#include "base/DataBuffer.h"
+#include "base/LogBase.h"
+#include "base/StringBuffer.h"
+#include "charset/CharsetNaming.h"
+#include "charset/EncodingConvert.h"
+#include "charset/UnicodeForms.h"
+#include "xml/TreeInfo.h"
+#include "xml/TreeNode.h"
+#include "xml/XmlParser.h"
+#include "xml/XmlWriter.h"
+
+namespace Zandrel {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+std::string_view behind(std::string_view text, std::string_view mark) {
+    const std::size_t at = text.find(mark);
+    return at == npos ? std::string_view() : text.substr(at + mark.size());
+}
+
+/// What stands between the "<" and the ">" of a declaration that comes before the first element.
+std::string_view findDeclaration(std::string_view text) {
+    for (text = behind(text, "<"); text.starts_with('!') || text.starts_with('?'); text = behind(text, "<")) {
+        if (XmlParser::isDeclaration(text)) {
+            const std::size_t end = text.find('>');
+            return text.substr(0, end == npos ? 0 : end);
+        }
+        text = behind(text, text.starts_with("!--") ? "-->" : ">");
+    }
+    return {};
+}
+
+std::string declaredEncoding(std::string_view text) {
+    std::string declaration = ascii::lowerCased(findDeclaration(text));
+    std::erase_if(declaration, ascii::isWhitespace);
+    const std::string_view value = behind(declaration, "encoding=");
+    if (!value.starts_with('"') && !value.starts_with('\''))
+        return {};
+    const std::size_t end = value.find(value.front(), 1);
+    return end == npos ? std::string() : std::string(value.substr(1, end - 1));
+}
+
+bool isUtf16(int codePage) {
+    return codePage == codepage::kUtf16Le || codePage == codepage::kUtf16Be;
+}
+
+int codePageOf(std::string_view text) {
+    if (text.starts_with(kUtf16LeMark))
+        return codepage::kUtf16Le;
+    if (text.starts_with(kUtf16BeMark))
+        return codepage::kUtf16Be;
+    // A declaration that could be read byte by byte is wrong if it speaks of wider units.
+    const int declared = CharsetNaming::charsetNameToCodePage(declaredEncoding(text).c_str());
+    const bool isWide = isUtf16(declared) || declared == codepage::kUtf32Le || declared == codepage::kUtf32Be;
+    return isWide || declared == codepage::kNone ? codepage::kUtf8 : declared;
+}
+
+NodeRef parseLoadedFile(const DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, bool trim) {
+    NodeRef root = TreeNode::parseUtf8Data(utf8, progress, log, trim);
+    StringBuffer encoding;
+    if (!root || !root->getEncoding(encoding))
+        return root;
+    if (encoding.equalsIgnoreCase("utf-16") || encoding.equalsIgnoreCase("ucs-2") ||
+        encoding.equalsIgnoreCase("unicode"))
+        root->setEncoding("utf-8");
+    return root;
+}
+
+/// False when anything would be lost.
+bool convertWhole(std::string_view utf8, int codePage, DataBuffer& out) {
+    EncodingConvert converter;
+    if (!isValidUtf8(utf8))
+        return false;
+    return isUtf16(codePage) ? converter.convertWithBom(codepage::kUtf8, codePage, asBytes(utf8), out)
+                             : converter.convert(codepage::kUtf8, codePage, asBytes(utf8), out);
+}
+
+} // namespace
+
+NodeRef TreeNode::parseXmlString(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim) {
+    return XmlParser(text.substr(0, text.find('\0')), log, progress, trim).parse();
+}
+
+NodeRef TreeNode::parseXmlString(const char* text, LogBase& log, ProgressMonitor* progress, bool trim) {
+    return XmlParser(viewOf(text), log, progress, trim).parse();
+}
+
+NodeRef TreeNode::parseXmlBytes(ByteView utf8, ProgressMonitor* progress, bool trim) {
+    LogNull log;
+    return parseXmlString(asText(utf8), log, progress, trim);
+}
+
+NodeRef TreeNode::parseUtf8Data(const DataBuffer& data, ProgressMonitor* progress, LogBase& log, bool trim) {
+    return parseXmlString(data.text(), log, progress, trim);
+}
+
+NodeRef TreeNode::parseXmlData(DataBuffer& data, ProgressMonitor* progress, LogBase& log, bool trim) {
+    if (convertXmlToUtf8(data))
+        return parseUtf8Data(data, progress, log, trim);
+    log.logError("Failed to convert XML data to utf-8 internal representation");
+    return {};
+}
+
+NodeRef TreeNode::parseXmlFile(const char* path, LogBase& log, ProgressMonitor* progress, bool trim) {
+    DataBuffer data;
+    return loadXmlFileUtf8(path, data, log) ? parseLoadedFile(data, log, progress, trim) : NodeRef();
+}
+
+NodeRef TreeNode::parseXmlFileW(const char16_t* path, LogBase& log, ProgressMonitor* progress, bool trim) {
+    DataBuffer data;
+    return loadXmlFileW(path, data, log) ? parseLoadedFile(data, log, progress, trim) : NodeRef();
+}
+
+bool TreeNode::loadXmlFileUtf8(const char* path, DataBuffer& data, LogBase& log) {
+    return data.loadFileUtf8(path, log) && convertXmlToUtf8(data);
+}
+
+bool TreeNode::loadXmlFileW(const char16_t* path, DataBuffer& data, LogBase& log) {
+    return data.loadFileW(path, log) && convertXmlToUtf8(data);
+}
+
+bool TreeNode::convertXmlToUtf8(DataBuffer& data) {
+    if (data.empty())
+        return false;
+    if (data.text().starts_with(kUtf8Mark)) {
+        data.removeFront(std::ssize(kUtf8Mark));
+        return true;
+    }
+    const int codePage = codePageOf(data.text());
+    if (codePage == codepage::kUtf8)
+        return true;
+    DataBuffer utf8;
+    EncodingConvert().convert(codePage, codepage::kUtf8, data.view(), utf8);
+    if (!utf8.empty())
+        data = std::move(utf8);
+    return true;
+}
+
+void TreeNode::toXml(StringBuffer& out, int index) const {
+    XmlWriter writer(out);
+    if (!m_parent)
+        writer.writePrologue(*m_document);
+    writer.writeSubtree(*this, index == 0);
+}
+
+void TreeNode::toXmlFileData(DataBuffer& out) {
+    StringBuffer encoding;
+    const bool isDeclared = getEncoding(encoding);
+    const int codePage = CharsetNaming::charsetNameToCodePage(encoding.getString());
+    const bool wantsAnother = !m_parent && isDeclared && codePage != codepage::kUtf8;
+
+    StringBuffer text;
+    if (wantsAnother) {
+        toXml(text);
+        out.clear();
+        if (convertWhole(text.view(), codePage, out))
+            return;
+        text.clear();
+    }
+    if (wantsAnother || !isDeclared)
+        setEncoding("utf-8");
+    toXml(text);
+    out.takeStringBuffer(text);
+}
+
+} // namespace Zandrel

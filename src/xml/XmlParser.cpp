@@ -1,0 +1,287 @@
+#include "xml/XmlParser.h"
+
+#include "base/Ascii.h"
+#include "base/LogBase.h"
+#include "base/ProgressMonitor.h"
+#include "base/XmlEscaping.h"
+#include "xml/TreeInfo.h"
+#include "xml/TreeNode.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Zandrel {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+constexpr std::string_view kSectionStart = "<![CDATA[";
+constexpr std::string_view kSectionEnd = "]]>";
+
+template <char... Unwanted>
+std::string without(std::string_view text) {
+    std::string kept(text);
+    std::erase_if(kept, [](char c) { return ((c == Unwanted) || ...); });
+    return kept;
+}
+
+} // namespace
+
+XmlParser::XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim)
+    : m_rest(text), m_size(m_rest.size()), m_log(log), m_progress(progress), m_content(trim) {}
+
+NodeRef XmlParser::parse() {
+    const treememory::BulkScope bulk(m_size);
+    if (m_progress && m_size > 0)
+        m_progress->reset(m_size);
+    while (!m_rest.empty()) {
+        if (m_content.current())
+            readText();
+        else
+            take(m_rest.find('<'));
+        if (skip('<'))
+            readMarkup();
+    }
+    if (m_progress)
+        m_progress->finish();
+    return finishDocument();
+}
+
+bool XmlParser::isDeclaration(std::string_view markup) {
+    constexpr std::string_view kStart = "?xml";
+    return ascii::startsWithNoCase(markup, kStart) && markup.size() > kStart.size() &&
+           ascii::isWhitespace(markup[kStart.size()]);
+}
+
+/// Reads text and CDATA sections, up to any other markup.
+void XmlParser::readText() {
+    for (bool sectionBefore = false;; sectionBefore = true) {
+        const std::string_view text = take(m_rest.find('<'));
+        const bool sectionAfter = m_rest.starts_with(kSectionStart);
+        m_content.addText(text, {sectionBefore, sectionAfter});
+        if (!sectionAfter)
+            return;
+        take(kSectionStart.size());
+        m_content.addSection(take(m_rest.find(kSectionEnd)));
+        take(kSectionEnd.size());
+    }
+}
+
+void XmlParser::readMarkup() {
+    if (m_rest.empty())
+        return;
+    switch (m_rest.front()) {
+    case '!': return readCommentOrDoctype();
+    case '?': return readInstruction();
+    case '/': return readClosingTag();
+    default: return readOpeningTag();
+    }
+}
+
+void XmlParser::readCommentOrDoctype() {
+    if (ascii::startsWithNoCase(m_rest, "!DOCTYPE"))
+        readDoctype();
+    else if (!m_rest.starts_with("!--"))
+        takeThrough(">");
+    else if (!takeThrough("-->").ends_with("-->"))
+        m_log.logError("Unclosed comment");
+}
+
+void XmlParser::readDoctype() {
+    std::size_t size = 0;
+    std::size_t depth = 1;
+    for (; size < m_rest.size() && depth > 0; ++size) {
+        if (m_rest[size] == '<')
+            ++depth;
+        else if (m_rest[size] == '>')
+            --depth;
+    }
+    if (depth > 0)
+        m_log.logError("Failed to parse DTD");
+    m_doctype.append("<").append(take(size)).append("\n");
+}
+
+void XmlParser::readInstruction() {
+    if (isDeclaration(m_rest))
+        m_pendingPrologue.declaration = readInstructionAsNode();
+    else if (ascii::startsWithNoCase(m_rest, "?xml-stylesheet"))
+        m_pendingPrologue.stylesheets.push_back(readInstructionAsNode());
+    else
+        readOtherInstruction();
+}
+
+NodeRef XmlParser::readInstructionAsNode() {
+    skip('?');
+    NodeRef node = TreeNode::createRoot(takeWord<'/', '>'>());
+    skipWhitespace();
+    skip('/');
+    skipWhitespace();
+    while (!m_rest.empty() && !skip('>'))
+        readPseudoAttribute();
+    giveAttributesTo(*node);
+    return node;
+}
+
+/// An instruction that never ends is passed over like a tag, so that it does not swallow the document.
+void XmlParser::readOtherInstruction() {
+    const std::size_t end = m_instructionsCanEnd ? m_rest.find("?>", 1) : npos;
+    m_instructionsCanEnd = end != npos;
+    if (m_instructionsCanEnd)
+        m_doctype.append("<").append(take(end + 2)).append("\n");
+    else
+        takeThrough(">");
+}
+
+void XmlParser::readClosingTag() {
+    if (m_progress)
+        m_progress->setAmountDone(m_size - m_rest.size());
+    takeUntil<'>', '<'>();
+    const TreeNode* element = m_content.current();
+    if (!skip('>') && !m_rest.empty()) {
+        m_log.logError("Error in closing tag");
+        if (element)
+            m_log.logData("error_tag", element->getTag());
+    }
+    if (element)
+        closeElement();
+}
+
+void XmlParser::readOpeningTag() {
+    skipWhitespace();
+    const std::string_view name = takeWord<'/', '>'>();
+    if (m_rest.empty())
+        return;
+    TreeNode* parent = m_content.current();
+    if (!parent)
+        m_openRoot = TreeNode::createRoot(name);
+    TreeNode& element = parent ? parent->appendNewChild(name) : *m_openRoot;
+    std::erase(element.m_tag, '<');
+    m_content.open(element);
+
+    bool closesItself = false;
+    for (skipWhitespace(); !m_rest.empty() && !skip('>'); skipWhitespace()) {
+        if (skip('/'))
+            closesItself = true;
+        else
+            readAttribute();
+    }
+    giveAttributesTo(element);
+    if (closesItself)
+        closeElement();
+}
+
+void XmlParser::readAttribute() {
+    const std::string name = without<'"', '\'', '<'>(takeWord<'=', '/', '>'>());
+    skipWhitespace();
+    addAttribute(name, skip('=') ? takeAttributeValue() : std::string_view());
+}
+
+std::string_view XmlParser::takeAttributeValue() {
+    skipWhitespace();
+    for (const char quote : {'"', '\''}) {
+        if (skip(quote)) {
+            const std::string_view value = take(m_rest.find(quote));
+            skip(quote);
+            return value;
+        }
+    }
+    const std::string_view start = m_rest;
+    const std::string_view value = takeWord<'>'>();
+    if (!value.ends_with('/') || !m_rest.starts_with('>'))
+        return value;
+    m_rest = start;
+    return take(value.size() - 1);
+}
+
+void XmlParser::readPseudoAttribute() {
+    const std::string name = without<'"'>(takeWord<'=', '?', '>'>());
+    skipWhitespace();
+    std::string_view value;
+    if (skip('=')) {
+        skipWhitespace();
+        const bool doubleQuoted = skip('"');
+        const bool singleQuoted = skip('\'');
+        value = doubleQuoted || singleQuoted ? takeUntil<'"', '\'', '\r', '\n'>() : takeWord<'"', '\'', '?', '>'>();
+        skip('"');
+        skip('\'');
+    }
+    addAttribute(name, value);
+    skipWhitespace();
+    skip('?');
+    skipWhitespace();
+}
+
+void XmlParser::addAttribute(std::string_view name, std::string_view rawValue) {
+    if (name.empty())
+        return;
+    Attribute attribute{treememory::String(name), treememory::String(unescapedXml(rawValue)), nullptr};
+    if (rawValue.find("&amp;#") != npos)
+        attribute.written = std::make_shared<std::string>(escapedXml(rawValue, {.kept = KeptReferences::Xml}));
+    m_attributes.push_back(std::move(attribute));
+}
+
+void XmlParser::giveAttributesTo(TreeNode& node) {
+    if (m_attributes.empty())
+        return;
+    AttributeSet::List exact(std::move_iterator(m_attributes.begin()), std::move_iterator(m_attributes.end()));
+    node.editAttributes() = AttributeSet(std::move(exact));
+    m_attributes.clear();
+}
+
+void XmlParser::closeElement() {
+    m_content.close();
+    if (m_content.current())
+        return;
+    m_finishedRoot = std::exchange(m_openRoot, {});
+    m_finishedPrologue = std::exchange(m_pendingPrologue, {});
+    m_finishedPrologue.doctypeSize = m_doctype.size();
+}
+
+NodeRef XmlParser::finishDocument() {
+    while (!m_finishedRoot && m_content.current())
+        closeElement();
+    if (!m_finishedRoot)
+        return {};
+    TreeInfo& document = m_finishedRoot->getTreeInfo();
+    document.setDeclarationNode(std::move(m_finishedPrologue.declaration));
+    document.m_stylesheets = std::move(m_finishedPrologue.stylesheets);
+    document.setDoctypeText(std::string_view(m_doctype).substr(0, m_finishedPrologue.doctypeSize));
+    return std::move(m_finishedRoot);
+}
+
+/// The next `size` bytes, or all that are left.
+std::string_view XmlParser::take(std::size_t size) {
+    const std::string_view taken = m_rest.substr(0, size);
+    m_rest.remove_prefix(taken.size());
+    return taken;
+}
+
+template <char... Stops>
+std::string_view XmlParser::takeUntil() {
+    const auto stop = std::find_if(m_rest.begin(), m_rest.end(), [](char c) { return ((c == Stops) || ...); });
+    return take(static_cast<std::size_t>(stop - m_rest.begin()));
+}
+
+/// As `takeUntil`, and white space stops it too.
+template <char... Stops>
+std::string_view XmlParser::takeWord() {
+    return takeUntil<' ', '\t', '\r', '\n', Stops...>();
+}
+
+/// Up to and including `mark`, or all that is left.
+std::string_view XmlParser::takeThrough(std::string_view mark) {
+    const std::size_t at = m_rest.find(mark);
+    return take(at == npos ? npos : at + mark.size());
+}
+
+bool XmlParser::skip(char c) {
+    const bool found = m_rest.starts_with(c);
+    if (found)
+        m_rest.remove_prefix(1);
+    return found;
+}
+
+void XmlParser::skipWhitespace() {
+    m_rest = ascii::trimLeft(m_rest);
+}
+
+} // namespace Zandrel

@@ -1,0 +1,120 @@
+#include "xml/XmlWriter.h"
+
+#include "base/StringBuffer.h"
+#include "xml/TreeInfo.h"
+#include "xml/TreeNode.h"
+
+namespace Zandrel {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::string_view kInstructionEnd = " ?>\r\n";
+
+std::string_view writtenTag(const TreeNode& node) {
+    return node.tag().empty() ? "nothing"sv : node.tag();
+}
+
+} // namespace
+
+void XmlWriter::writePrologue(const TreeInfo& document) {
+    if (const TreeNode* declaration = document.getDeclarationNode())
+        writeDeclaration(*declaration);
+    for (const NodeRef& stylesheet : document.getStylesheetNodes()) {
+        if (stylesheet->attributes().empty())
+            continue;
+        m_out.append("<?xml-stylesheet");
+        stylesheet->attributes().toXml(m_out);
+        m_out.append(kInstructionEnd);
+    }
+    if (!document.getDoctypeText().empty()) {
+        m_out.append(document.getDoctypeText());
+        m_out.append(kLineBreak);
+    }
+}
+
+/// XML wants `standalone` last, whenever it was set.
+void XmlWriter::writeDeclaration(const TreeNode& declaration) {
+    m_out.append("<?xml");
+    for (const Attribute& attribute : declaration.attributes()) {
+        if (attribute.name != "standalone")
+            attribute.toXml(m_out);
+    }
+    if (const Attribute* standalone = declaration.attributes().find("standalone"))
+        standalone->toXml(m_out);
+    m_out.append(kInstructionEnd);
+}
+
+void XmlWriter::writeSubtree(const TreeNode& top, bool lineBreakFirst) {
+    if (lineBreakFirst)
+        breakLine();
+    openElement(top);
+    while (!m_open.empty()) {
+        OpenElement& element = m_open.back();
+        writeText(element);
+        const auto children = element.node->children();
+        if (element.childrenWritten == children.size()) {
+            closeElement();
+            continue;
+        }
+        if (element.childrenWritten == 0)
+            breakLine();
+        openElement(*children[element.childrenWritten++]);
+    }
+}
+
+void XmlWriter::openElement(const TreeNode& node) {
+    m_out.appendChar('<');
+    m_out.append(writtenTag(node));
+    if (node.m_attributes)
+        node.m_attributes->toXml(m_out);
+    m_out.appendChar('>');
+    const bool inPlace = node.m_layout == TreeNode::Layout::InPlace || (!m_open.empty() && m_open.back().inPlace);
+    m_open.push_back({&node, 0, inPlace});
+}
+
+void XmlWriter::closeElement() {
+    m_out.append("</"sv);
+    m_out.append(writtenTag(*m_open.back().node));
+    m_out.appendChar('>');
+    m_open.pop_back();
+    breakLine();
+}
+
+/// Writes the text that comes before the next child, or before the closing tag.
+void XmlWriter::writeText(const OpenElement& element) {
+    const TreeNode& node = *element.node;
+    if (element.inPlace && node.m_runs)
+        m_out.append(node.m_runs->after(element.childrenWritten));
+    else if (element.childrenWritten == 0 && node.hasContent())
+        writeContent(node);
+}
+
+void XmlWriter::writeContent(const TreeNode& node) {
+    if (node.getCdata()) {
+        writeSections(node.content());
+        return;
+    }
+    const bool literal = node.m_layout == TreeNode::Layout::Literal;
+    m_out.appendXmlEscaped(node.content(), {.kept = literal ? KeptReferences::None : KeptReferences::InContent});
+}
+
+/// A section cannot hold its own end mark, so one in the text is spread over two sections.
+void XmlWriter::writeSections(std::string_view text) {
+    m_out.append("<![CDATA["sv);
+    for (std::size_t mark = text.find("]]>"); mark != std::string_view::npos; mark = text.find("]]>")) {
+        m_out.append(text.substr(0, mark + 2));
+        m_out.append("]]><![CDATA["sv);
+        text.remove_prefix(mark + 2);
+    }
+    m_out.append(text);
+    m_out.append("]]>"sv);
+}
+
+void XmlWriter::breakLine() {
+    if (m_open.empty() || !m_open.back().inPlace)
+        m_out.append(kLineBreak);
+}
+
+} // namespace Zandrel

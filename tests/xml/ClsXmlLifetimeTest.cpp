@@ -1,0 +1,117 @@
+#include "support/HeapUse.h"
+#include "support/SampleFeed.h"
+#include "support/TestData.h"
+#include "xml/TreeNode.h"
+#include "xml/XmlTestSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <thread>
+
+namespace Zandrel {
+namespace {
+
+using namespace test;
+
+TEST(ClsXmlLifetime, HandlesGoInAnyOrderAcrossEdits) {
+    std::array<std::size_t, 5> order = {0, 1, 2, 3, 4};
+    do {
+        std::array<std::unique_ptr<ClsXml>, 5> handles;
+        handles[0] = std::make_unique<ClsXml>(loaded("<a><b><c/></b><d><e/></d></a>"));
+        handles[1] = handles[0]->SearchForTag(nullptr, "c");
+        handles[2] = handles[0]->SearchForTag(nullptr, "e");
+        handles[3] = std::make_unique<ClsXml>(loaded("<x><y/></x>"));
+        handles[4] = handles[3]->FirstChild();
+        ASSERT_TRUE(handles[4]->AddChildTree(handles[0]->FirstChild().get()));
+        ASSERT_TRUE(handles[0]->SwapTree(handles[4].get()));
+        handles[0]->RemoveAllChildren();
+
+        const char* documents[] = {"<y></y>", "<b><c></c></b>", "<x><a><d><e></e></d></a></x>"};
+        for (const std::size_t going : order) {
+            EXPECT_EQ(compact(*handles[going]->GetRoot()), documents[std::min<std::size_t>(going, 2)]);
+            handles[going].reset();
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(ClsXmlLifetime, ADetachedElementBecomesADocumentOfItsOwn) {
+    ClsXml xml = loaded("<?xml version='1.0'?><a><b><c/></b></a>");
+    const int serial = xml.get_DocumentSerial();
+    ASSERT_TRUE(xml.MoveToFirstChild());
+    const auto inner = xml.FirstChild();
+    xml.RemoveFromTree();
+    EXPECT_EQ(compact(xml), "<b><c></c></b>");
+    EXPECT_NE(xml.get_DocumentSerial(), serial);
+    EXPECT_EQ(xml.get_DocumentSerial(), inner->get_DocumentSerial());
+    EXPECT_EQ(xml.getNode().getTreeRefCount(), 2U);
+    EXPECT_FALSE(xml.MoveToParent());
+}
+
+TEST(ClsXmlLifetime, AnItemOutlivesALargeFeedWhoseMemoryGoesWithIt) {
+    const std::string feed = sampleFeed(200);
+    const std::size_t before = heapBytesInUse();
+    ClsXml digest;
+    ASSERT_TRUE(digest.AddChildTree(loaded(feed).FirstChild()->LastChild().get()));
+    const auto link = digest.SearchForTag(nullptr, "link");
+    link->AppendToContent("#comments");
+    EXPECT_STREQ(link->get_Content(), "https://journal.example.org/posts/199#comments");
+
+    link->Clear();
+    digest.RemoveAllChildren();
+    EXPECT_LT(heapBytesInUse(), before + feed.size() / 2);
+}
+
+TEST(ClsXmlLifetime, TheOnlyHandleKeepsItsDocumentThroughEdits) {
+    ClsXml xml = loaded("<a><b>1</b><c>2</c><b>3</b></a>");
+    xml.attachNode(xml.getNode().getFirstChild());
+    xml.getNode().getParent()->moveChildLater("1");
+    EXPECT_EQ(childContents(*xml.GetRoot()), "213");
+    xml.getNode().getParent()->removeChildrenWithTag("b");
+    EXPECT_EQ(compact(*xml.GetRoot()), "<b>1</b>");
+}
+
+TEST(ClsXmlLifetime, RefusesEditsThatWouldLoseElementsOrBuildACycle) {
+    const std::string text = R"(<a><b k="v">x<c></c></b></a>)";
+    ClsXml root = loaded(text);
+    const auto middle = root.FirstChild();
+    const auto leaf = middle->FirstChild();
+    EXPECT_FALSE(middle->AddChildTree(middle.get()));
+    EXPECT_FALSE(leaf->AddChildTree(middle.get()));
+    EXPECT_FALSE(leaf->AddChildTree(nullptr));
+    EXPECT_FALSE(leaf->SwapTree(&root));
+    EXPECT_FALSE(root.SwapTree(leaf.get()));
+    EXPECT_FALSE(leaf->getNode().appendChild(root.getNode()));
+    EXPECT_FALSE(ClsXml().getNode().appendChild(leaf->getNode()));
+    EXPECT_TRUE(middle->SwapTree(middle.get()));
+    middle->CopyFrom(*middle);
+    middle->getNode().copyAttributesFrom(middle->getNode());
+    EXPECT_EQ(compact(root), text);
+
+    EXPECT_TRUE(root.SwapNode(middle.get()));
+    EXPECT_TRUE(root.AddChildTree(leaf.get()));
+    EXPECT_EQ(compact(root), R"(<b k="v">x<a></a><c></c></b>)");
+}
+
+TEST(ClsXmlLifetime, AnotherThreadReleasesHandlesWhileTheTreeIsEdited) {
+    for (int round = 0; round < 20; ++round) {
+        ClsXml from = loaded("<a>" + repeated("<item><title/></item>", 50));
+        ClsXml to;
+        std::vector<std::unique_ptr<ClsXml>> garbage;
+        for (int i = 0; i < 2000; ++i)
+            garbage.push_back(from.GetChild(i % 50)->FirstChild());
+
+        std::thread finaliser([&garbage] { garbage.clear(); });
+        for (int i = 0; i < 50; ++i) {
+            from.SwapTree(&to);
+            from.AddChildTree(to.FirstChild().get());
+            from.SwapTree(&to);
+            to.RemoveChildAt(1);
+        }
+        finaliser.join();
+        EXPECT_EQ(from.getNode().getTreeRefCount(), 1U);
+        EXPECT_EQ(to.getNode().getTreeRefCount(), 1U);
+    }
+}
+
+} // namespace
+} // namespace Zandrel

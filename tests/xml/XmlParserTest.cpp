@@ -1,0 +1,164 @@
+#include "base/DataBuffer.h"
+#include "base/Logger.h"
+#include "base/ProgressMonitor.h"
+#include "support/HeapUse.h"
+#include "support/SampleFeed.h"
+#include "support/TestData.h"
+#include "xml/TreeNode.h"
+#include "xml/XmlTestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace Zandrel {
+namespace {
+
+using namespace test;
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+NodeRef parsed(std::string_view text, bool trim = true) {
+    return TreeNode::parseXmlBytes(asBytes(text), nullptr, trim);
+}
+
+TEST(XmlParser, FoldsTextIntoOneContent) {
+    const struct {
+        const char* text;
+        const char* trimmed;
+        const char* untrimmed;
+    } cases[] = {
+        {"<a>  hello  <b/>  world  </a>", "hello world", "  hello     world  "},
+        {"<a> \r\n\t<b/> </a>", "", ""},
+        {"<a>&lt;&gt;&quot;&apos;&amp;lt;&nbsp;&#233;&</a>", "<>\"'&lt;&nbsp;&#233;&", "<>\"'&lt;&nbsp;&#233;&"},
+        {"<a>x<!-- <b> -->y</a>", "x y", "x y"},
+        {"<a> <![CDATA[ &lt; ]]> <![CDATA[y]]> </a>", " &lt; y", " &lt; y"},
+        {"<a><![CDATA[x]]>tail<![CDATA[y]]></a>", "xtaily", "xtaily"},
+        {"<a> 1 <![CDATA[x]]>\t&amp; 2 </a>", "1 x\t& 2", " 1 x\t& 2 "},
+        {"<a><![CDATA[cut ]]", "cut ]]", "cut ]]"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(parsed(each.text)->content(), each.trimmed) << each.text;
+        EXPECT_EQ(parsed(each.text, false)->content(), each.untrimmed) << each.text;
+    }
+}
+
+TEST(XmlParser, RepairsMalformedMarkup) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"junk</x><a><b></a>", "<a><b></b></a>"},
+        {"<a>x</wrong>junk", "<a>x</a>"},
+        {"<a></a", "<a></a>"},
+        {"<a>x<b", "<a>x</a>"},
+        {"<?xml version='1.0'?><a/><b/>", "<b></b>"},
+        {"<a/><b>unfinished", "<a></a>"},
+        {"<  a<b><![if x]><></></a>", "<ab><nothing></nothing></ab>"},
+        {"<a x \"y\" = '\"1\"' x=\"&lt;\" =z / >", R"(<a x="" y="&quot;1&quot;" x="&lt;"></a>)"},
+        {"<a x=1 y='2'><b u=http://h/p>t</b><c v=3/><d/></a>",
+         R"(<a x="1" y="2"><b u="http://h/p">t</b><c v="3"></c><d></d></a>)"},
+        {"<?XML\tversion='1.0' encoding=utf-8?><a/>", R"(<?xml version="1.0" encoding="utf-8" ?><a></a>)"},
+        {"<?never ends><a/>", "<a></a>"},
+        {"<!DOCTYPE a [<!ENTITY e 'v'>]><a>&e;</a>", "<!DOCTYPE a [<!ENTITY e 'v'>]><a>&amp;e;</a>"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(compact(loaded(text)), expected) << text;
+    EXPECT_FALSE(parsed("no element <!-- <a/> --> <"));
+    EXPECT_EQ(parsed("<a>x\0y</a>"s)->content(), "x");
+}
+
+TEST(XmlParser, LogsTheProblemsThatItNotices) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<a><!-- <b/>", "Unclosed comment"},
+        {"<a/><!DOCTYPE [<x>", "Failed to parse DTD"},
+        {"<a><inner></inner <c/></a>", "Error in closing tag"},
+        {"<a><inner></inner <c/></a>", "error_tag: inner"},
+    };
+    for (const auto& [text, message] : cases) {
+        ClsXml xml;
+        StringBuffer log;
+        EXPECT_TRUE(xml.LoadXml(text));
+        xml.GetTextLog(log);
+        EXPECT_THAT(log.getString(), testing::AllOf(HasSubstr("LoadXml"), HasSubstr(message)));
+    }
+
+    Logger logger;
+    DataBuffer nothing;
+    StringBuffer log;
+    EXPECT_FALSE(TreeNode::parseXmlData(nothing, nullptr, logger, true));
+    logger.getText(log);
+    EXPECT_THAT(log.getString(), HasSubstr("Failed to convert XML data to utf-8 internal representation"));
+}
+
+TEST(XmlParser, FindsTheEncoding) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"\xFF\xFE<\0a\0>\0\xE9\0"s, "é"},
+        {"\xFE\xFF\0<\0a\0>\0\xE9"s, "é"},
+        {"\xEF\xBB\xBF<?xml encoding='iso-8859-1'?><a>é", "é"},
+        {"<!-- <b> --><?XML\nENCODING = \"ISO-8859-1\"?><a>\xE9", "é"},
+        {"<?xml encoding='koi8-r' standalone=\"yes\"?><a>\xD6", "ж"},
+        {"<a>é<![CDATA[<?xml encoding='koi8-r'?>]]>", "é<?xml encoding='koi8-r'?>"},
+        {"<!-- <?xml encoding='koi8-r'?> --><a>é", "é"},
+        {"<?xml encoding='utf-16'?><a>é", "é"},
+        {"<?xml encoding='utf-32'?><a>é", "é"},
+        {"<?xml encoding='no-such'?><a>é", "é"},
+        {"<?xml encoding='x-iscii-de'?><a>plain", "plain"},
+    };
+    for (const auto& [bytes, content] : cases) {
+        LogNull log;
+        DataBuffer data(bytes);
+        const NodeRef root = TreeNode::parseXmlData(data, nullptr, log, true);
+        ASSERT_TRUE(root) << bytes;
+        EXPECT_EQ(root->content(), content) << bytes;
+    }
+}
+
+TEST(XmlParser, KeepsTheLastOfRepeatedAttributesWhenAsked) {
+    AttributeSet::setReplaceExisting(true);
+    ClsXml xml = loaded("<a x='1' y='2' x='3' z='4'/>");
+    xml.AddAttribute("y", "5");
+    AttributeSet::setReplaceExisting(false);
+    EXPECT_EQ(compact(xml), R"(<a x="3" z="4" y="5"></a>)");
+}
+
+TEST(XmlParser, ReportsProgressAtClosingTags) {
+    struct Recorder : ProgressEvent {
+        void percentDone(std::uint32_t percent, bool& /*abort*/) override { percents.push_back(percent); }
+        std::vector<std::uint32_t> percents;
+    } recorder;
+    ProgressMonitor progress(&recorder, 0);
+    EXPECT_TRUE(TreeNode::parseXmlBytes(asBytes("<a><b>123</b>456</a>"), &progress, true));
+    EXPECT_THAT(recorder.percents, testing::ElementsAre(50, 85, 100));
+}
+
+TEST(XmlParser, LoadsWritesAndFreesAMillionNestedElements) {
+    constexpr std::size_t kDepth = 1'000'000;
+    const std::string text = written(loaded(repeated("<a>", kDepth)));
+    EXPECT_TRUE(text == repeated("\r\n<a>", kDepth) + repeated("</a>\r\n", kDepth));
+}
+
+// In quadratic time each of these would take minutes.
+TEST(XmlParser, GetsThroughHostileRepetition) {
+    constexpr std::size_t kTimes = 50'000;
+    const std::string padding(100, '?');
+    EXPECT_TRUE(parsed(repeated("<?" + padding + " >", kTimes) + "<a/>"));
+    EXPECT_TRUE(parsed("<a>" + repeated("<!" + padding, kTimes)));
+    EXPECT_TRUE(parsed(repeated("<?" + padding + "?><a/>", kTimes)));
+    EXPECT_TRUE(parsed(repeated("<a> ", kTimes) + repeated("x</a>", kTimes)));
+
+    std::string attributes;
+    for (std::size_t i = 0; i < kTimes; ++i)
+        attributes += " n" + std::to_string(i);
+    AttributeSet::setReplaceExisting(true);
+    EXPECT_EQ(parsed("<a" + attributes + attributes + ">")->attributes().size(), kTimes);
+    AttributeSet::setReplaceExisting(false);
+}
+
+TEST(XmlParser, HoldsAFeedInAtMostThreeTimesItsSize) {
+    const std::string feed = sampleFeed(2000);
+    const std::size_t before = heapBytesInUse();
+    const ClsXml xml = loaded(feed);
+    const std::size_t used = heapBytesInUse() - before;
+    EXPECT_EQ(xml.FirstChild()->NumChildrenHavingTag("item"), 2000);
+    EXPECT_GT(used, feed.size() / 2) << "the measurement does not work";
+    EXPECT_LE(used, 3 * feed.size());
+}
+
+} // namespace
+} // namespace Zandrel

@@ -1,0 +1,180 @@
+#include "support/Files.h"
+#include "support/Process.h"
+#include "support/SampleFeed.h"
+#include "xml/XmlTestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace Zandrel {
+namespace {
+
+using namespace test;
+using testing::HasSubstr;
+
+/// What Python's parser reads. White space counts, except where an element holds nothing but other elements.
+std::string meaningOf(const std::string& xml) {
+    return outputOf(python(R"(
+import sys, xml.etree.ElementTree as ET
+def show(element, mixed):
+    texts = [element.text or ''] + [child.tail or '' for child in element]
+    mixed = mixed or any(text.strip() for text in texts)
+    print(ascii((element.tag, element.attrib, texts if mixed else len(element))))
+    for child in element:
+        show(child, mixed)
+show(ET.fromstring(sys.stdin.buffer.read()), False)
+)"),
+                    xml);
+}
+
+TEST(XmlWriter, WritesFeedsBackWithTheSameMeaning) {
+    for (const std::string& feed : {readFile(fixturePath("xml/data/feed.xml")), sampleFeed(20)}) {
+        const std::string text = written(loaded(feed));
+        const RunResult lint = run({"xmllint", "--noout", "-"}, text);
+        EXPECT_EQ(lint.status, 0) << lint.errors;
+        EXPECT_EQ(meaningOf(text), meaningOf(feed));
+        EXPECT_EQ(written(loaded(text)), text);
+    }
+}
+
+TEST(XmlWriter, LaysOutThePrologueAndTheElements) {
+    const ClsXml xml = loaded("<?xml version='1.0' standalone='no' encoding='utf-8'?><?php echo 1 ?>"
+                              "<?xml-stylesheet href='s.css'?><?xml-stylesheet ?><!DOCTYPE a>"
+                              "<a> t <b>x</b> <c/></a><?late?>");
+    EXPECT_EQ(written(xml), "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\" ?>\r\n"
+                            "<?xml-stylesheet href=\"s.css\" ?>\r\n"
+                            "<?php echo 1 ?>\n<!DOCTYPE a>\n\r\n"
+                            "\r\n<a>t\r\n<b>x</b>\r\n<c></c>\r\n</a>\r\n");
+    EXPECT_EQ(written(*xml.LastChild()), "\r\n<c></c>\r\n");
+    EXPECT_EQ(written(ClsXml()), "\r\n<unnamed></unnamed>\r\n");
+}
+
+TEST(XmlWriter, PassesOnlyKnownReferencesInTextThatWasSet) {
+    const struct {
+        const char* text;
+        const char* asContent;
+        const char* asValue;
+    } cases[] = {
+        {"<'&\">", "&lt;&apos;&amp;&quot;&gt;", "&lt;&apos;&amp;&quot;&gt;"},
+        {"&#169;&#xA9;", "&#169;&#xA9;", "&#169;&#xA9;"},
+        {"&#;&#x;&#12 &#", "&amp;#;&amp;#x;&amp;#12 &amp;#", "&amp;#;&amp;#x;&amp;#12 &amp;#"},
+        {"&amp;&copy;&copy", "&amp;&copy;&amp;copy", "&amp;amp;&amp;copy;&amp;copy"},
+        {"&laquo;&times;&raquo;", "&amp;laquo;&amp;times;&raquo;", "&amp;laquo;&amp;times;&amp;raquo;"},
+    };
+    for (const auto& each : cases) {
+        ClsXml xml = loaded("<a/>");
+        xml.put_Content(each.text);
+        xml.AddAttribute("v", each.text);
+        EXPECT_EQ(compact(xml), std::string("<a v=\"") + each.asValue + "\">" + each.asContent + "</a>");
+    }
+}
+
+TEST(XmlWriter, SplitsASectionAtItsEndMark) {
+    ClsXml xml = loaded("<a/>");
+    xml.put_Cdata(true);
+    xml.put_Content("x]]><b/>]]]>");
+    EXPECT_EQ(meaningOf(written(xml)), "('a', {}, ['x]]><b/>]]]>'])\n");
+}
+
+TEST(XmlWriter, WritesMixedContentInPlaceUntilItIsEdited) {
+    const std::string text = "<r><p> Hi <b><i> big </i></b>, 'all'</p></r>";
+    const ClsXml xml = loaded(text);
+    const auto paragraph = xml.FirstChild();
+    EXPECT_EQ(written(xml), "\r\n<r>\r\n<p> Hi <b><i> big </i></b>, &apos;all&apos;</p>\r\n</r>\r\n");
+    EXPECT_STREQ(paragraph->get_Content(), "Hi , 'all'");
+    EXPECT_EQ(written(*paragraph->FirstChild()), "\r\n<b>\r\n<i>big</i>\r\n</b>\r\n");
+
+    paragraph->AddAttribute("k", "v");
+    paragraph->FirstChild()->NewChild2("u", "new");
+    EXPECT_EQ(written(*paragraph), "\r\n<p k=\"v\"> Hi <b><i> big </i><u>new</u></b>, &apos;all&apos;</p>\r\n");
+
+    const std::pair<void (*)(ClsXml&), const char*> edits[] = {
+        {[](ClsXml& p) { p.put_Content("z"); }, "<p>z<b></b></p>"},
+        {[](ClsXml& p) { p.AppendToContent("z"); }, "<p>x yz<b></b></p>"},
+        {[](ClsXml& p) { p.put_Cdata(true); }, "<p><![CDATA[x y]]><b></b></p>"},
+        {[](ClsXml& p) { p.NewChild2("c", ""); }, "<p>x y<b></b><c></c></p>"},
+        {[](ClsXml& p) { p.FirstChild()->RemoveFromTree(); }, "<p>x y</p>"},
+    };
+    for (const auto& [edit, expected] : edits) {
+        ClsXml edited = loaded("<p>x<b/>y</p>");
+        edit(edited);
+        EXPECT_EQ(compact(edited), expected);
+    }
+}
+
+TEST(XmlWriter, KeepsTheLevelOfEscapingThatWasRead) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<a>&amp;lt; &amp;nbsp; & b</a>", "<a>&amp;lt; &amp;nbsp; &amp; b</a>"},
+        {"<a> &amp;#65; &#65; &nbsp; </a>", "<a> &amp;#65; &#65; &nbsp; </a>"},
+        {"<a> x &amp; y </a>", "<a>x &amp; y</a>"},
+        {"<a v='&amp;#65;&#65;&nbsp;'/>", "<a v=\"&amp;#65;&#65;&amp;nbsp;\"></a>"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(compact(loaded(text)), expected);
+
+    ClsXml xml = loaded("<a>&amp;lt;</a>");
+    EXPECT_STREQ(xml.get_Content(), "&lt;");
+    xml.put_Content("&lt;");
+    EXPECT_EQ(compact(xml), "<a>&lt;</a>");
+}
+
+TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
+    const struct {
+        const char* encoding;
+        const char* content;
+        const char* declared;
+        const char* bytes;
+    } cases[] = {
+        {nullptr, "é", "utf-8", "é"},
+        {"ISO-8859-1", "é", "ISO-8859-1", "\xE9"},
+        {"iso-8859-1", "é☕", "utf-8", "é☕"},
+        {"no-such", "é", "utf-8", "é"},
+    };
+    const TempDirectory directory;
+    const std::string path = directory / "saved.xml";
+    for (const auto& each : cases) {
+        ClsXml xml = loaded(std::string("<a>") + each.content);
+        if (each.encoding)
+            xml.put_Encoding(each.encoding);
+        ASSERT_TRUE(xml.SaveXml((" " + path + "\n").c_str()));
+        EXPECT_EQ(readFile(path), std::string("<?xml version=\"1.0\" encoding=\"") + each.declared +
+                                      "\" ?>\r\n\r\n<a>" + each.bytes + "</a>\r\n");
+
+        ClsXml again;
+        ASSERT_TRUE(again.LoadXmlFile(path.c_str()));
+        EXPECT_EQ(written(again), written(xml));
+    }
+    EXPECT_FALSE(ClsXml().SaveXml((directory / "missing/a.xml").c_str()));
+}
+
+TEST(XmlFiles, SavesUtf16WithItsMarkAndAChildAsUtf8) {
+    const TempDirectory directory;
+    const std::string path = directory / "saved.xml";
+    ClsXml xml = loaded("<?xml version='1.0' encoding='UTF-16'?><a><b>é🍪</b></a>");
+    ASSERT_TRUE(xml.SaveXml(path.c_str()));
+    EXPECT_THAT(readFile(path), testing::StartsWith("\xFF\xFE<"));
+    EXPECT_THAT(meaningOf(readFile(path)), HasSubstr(R"(\xe9\U0001f36a)"));
+
+    ClsXml again;
+    ASSERT_TRUE(again.LoadXmlFile(path.c_str()));
+    EXPECT_EQ(compact(again), R"(<?xml version="1.0" encoding="utf-8" ?><a><b>é🍪</b></a>)");
+
+    ASSERT_TRUE(xml.FirstChild()->SaveXml(path.c_str()));
+    EXPECT_EQ(readFile(path), "\r\n<b>é🍪</b>\r\n");
+}
+
+TEST(XmlFiles, LoadsWithOrWithoutTrimmingAndSurvivesFailure) {
+    const TempDirectory directory;
+    const std::string path = directory.write("a.xml", "<a> x </a>");
+    ClsXml xml;
+    ASSERT_TRUE(xml.LoadXmlFile(path.c_str(), true));
+    EXPECT_STREQ(xml.get_Content(), "x");
+    ASSERT_TRUE(xml.LoadXmlFile((path + " ").c_str(), false));
+    EXPECT_FALSE(xml.LoadXmlFile((directory / "missing.xml").c_str()));
+    EXPECT_FALSE(xml.LoadXmlFile(directory.write("empty.xml", "").c_str()));
+    EXPECT_FALSE(xml.LoadXml("no element"));
+    EXPECT_FALSE(xml.LoadXml(nullptr));
+    EXPECT_STREQ(xml.get_Content(), " x ");
+}
+
+} // namespace
+} // namespace Zandrel
