@@ -42,10 +42,21 @@ constexpr std::pair<long, TrustError> kTrustErrors[] = {
     {X509_V_ERR_INVALID_PURPOSE, TrustError::WrongUsage},
 };
 
+void loadTrustStore(X509_STORE* store) {
+    X509_STORE_set_default_paths(store);
+    // OpenSSL decodes a certificate's extensions on first use. Asking now leaves threads nothing to write later.
+    const STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(store);
+    for (int index = 0; index < sk_X509_OBJECT_num(objects); ++index) {
+        if (X509* certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, index)))
+            X509_get_extension_flags(certificate);
+    }
+    ERR_clear_error();
+}
+
 // Parsing the trust store takes far longer than a handshake, so it is done once, and only when it is needed.
 int verifyChain(X509_STORE_CTX* chain, void* /*unused*/) {
     static std::once_flag loaded;
-    std::call_once(loaded, X509_STORE_set_default_paths, X509_STORE_CTX_get0_store(chain));
+    std::call_once(loaded, loadTrustStore, X509_STORE_CTX_get0_store(chain));
     return X509_verify_cert(chain);
 }
 
