@@ -1,0 +1,122 @@
+#include "net/cookies/CookieFile.h"
+
+#include "base/Ascii.h"
+#include "base/StringBuffer.h"
+#include "net/cookies/CookieJar.h"
+
+namespace Zandrel {
+
+namespace {
+
+constexpr const char* kCookieTag = "cookie";
+constexpr const char* kKey = "key";
+constexpr const char* kVersion = "v";
+constexpr const char* kExpire = "expire";
+constexpr const char* kMaxAge = "maxAge";
+constexpr const char* kSecure = "secure";
+constexpr const char* kDiscard = "discard";
+constexpr const char* kYes = "yes";
+
+StringBuffer attributeOf(const ClsXml& element, const char* name) {
+    StringBuffer value;
+    element.GetAttrValueSb(name, value);
+    return value;
+}
+
+std::unique_ptr<Cookie> readCookie(const ClsXml& element) {
+    const std::string key = attributeOf(element, kKey).detachBuffer();
+    const std::size_t comma = key.find(',');
+    if (comma == 0 || comma == std::string::npos)
+        return nullptr;
+
+    auto cookie = std::make_unique<Cookie>();
+    cookie->setDomain(key.substr(0, comma).c_str());
+    cookie->setPath(key.substr(comma + 1).c_str());
+    cookie->setExpire(attributeOf(element, kExpire).getString());
+    cookie->setVersion(static_cast<std::uint32_t>(element.GetAttrValueInt(kVersion)));
+    cookie->setSecure(attributeOf(element, kSecure).equals(kYes));
+    if (cookie->getVersion() == 1) {
+        cookie->setMaxAge(static_cast<std::uint32_t>(element.GetAttrValueInt(kMaxAge)));
+        cookie->setDiscard(attributeOf(element, kDiscard).equals(kYes));
+    }
+    for (int index = 0; index < element.get_NumChildren(); ++index)
+        cookie->setPair(element.GetChildTag(index), element.GetChildContentByIndex(index));
+    return cookie;
+}
+
+void writeAttributes(const Cookie& cookie, ClsXml& element) {
+    element.SetAttribute(kVersion, std::to_string(cookie.getVersion()).c_str());
+    if (*cookie.getExpire())
+        element.SetAttribute(kExpire, cookie.getExpire());
+    if (cookie.getMaxAge() != 0)
+        element.SetAttribute(kMaxAge, std::to_string(cookie.getMaxAge()).c_str());
+    if (cookie.getSecure())
+        element.SetAttribute(kSecure, kYes);
+    if (cookie.getDiscard())
+        element.SetAttribute(kDiscard, kYes);
+}
+
+/// The tag for a pair's name; empty when the name would be read as markup. This is laxer than XML, since servers
+/// depend on names such as ".ASPXAUTH" and "user[id]", which our parser reads back.
+std::string tagFor(std::string_view name) {
+    constexpr ascii::ByteSet kMarkup("<>/&=\"'");
+    const auto isUnfit = [&](char c) { return static_cast<unsigned char>(c) < ' ' || kMarkup.contains(c); };
+    std::string tag(ascii::trim(name));
+    if (tag.starts_with('!') || tag.starts_with('?') || std::ranges::any_of(tag, isUnfit))
+        return {};
+    std::ranges::replace(tag, ' ', '_');
+    return tag;
+}
+
+void writePairs(const Cookie& cookie, ClsXml& element) {
+    std::map<std::string, int> indexByTag;
+    for (int index = 0; index < element.get_NumChildren(); ++index)
+        indexByTag.emplace(element.GetChildTag(index), index);
+
+    for (const Cookie::Pair& pair : cookie.pairs()) {
+        const std::string tag = tagFor(pair.name);
+        if (tag.empty())
+            continue;
+        const auto [entry, isNew] = indexByTag.emplace(tag, element.get_NumChildren());
+        if (isNew)
+            element.NewChild2(tag.c_str(), pair.value.c_str());
+        else
+            element.GetChild(entry->second)->put_Content(pair.value.c_str());
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CookieJar> CookieFile::toJar() const {
+    auto jar = std::make_unique<CookieJar>();
+    for (int index = 0; index < m_root.get_NumChildren(); ++index)
+        jar->addCookie(readCookie(*m_root.GetChild(index)));
+    return jar->getNumCookies() > 0 ? std::move(jar) : nullptr;
+}
+
+void CookieFile::store(const Cookie& cookie) {
+    const std::unique_ptr<ClsXml> element = elementFor(cookie);
+    writeAttributes(cookie, *element);
+    writePairs(cookie, *element);
+}
+
+std::unique_ptr<ClsXml> CookieFile::elementFor(const Cookie& cookie) {
+    const std::string key = std::string(cookie.getDomain()) + ',' + cookie.getPath();
+    for (int index = 0; index < m_root.get_NumChildren(); ++index) {
+        std::unique_ptr<ClsXml> element = m_root.GetChild(index);
+        if (element->TagEquals(kCookieTag) && attributeOf(*element, kKey).view() == key)
+            return element;
+    }
+    std::unique_ptr<ClsXml> element = m_root.NewChild(kCookieTag, "");
+    element->AddAttribute(kKey, key.c_str());
+    return element;
+}
+
+StringBuffer CookieFile::toText() {
+    m_root.put_Encoding("utf-8");
+    StringBuffer text;
+    m_root.GetXml(text);
+    return text;
+}
+
+} // namespace Zandrel

@@ -1,0 +1,95 @@
+// MimeField and MimeHeader: reading Set-Cookie fields.
+
+#include "base/Ascii.h"
+#include "base/ExtPtrArray.h"
+#include "base/StringBuffer.h"
+#include "net/cookies/Cookie.h"
+#include "net/mime/MimeHeader.h"
+
+namespace Zandrel {
+
+namespace {
+
+void applyFlag(Cookie& cookie, const StringBuffer& name) {
+    if (name.equalsIgnoreCase("secure"))
+        cookie.setSecure(true);
+    else if (name.equalsIgnoreCase("discard"))
+        cookie.setDiscard(true);
+    else
+        cookie.setPair(name.getString(), "");
+}
+
+void applyVersion(Cookie& cookie, int version) {
+    if (version == 0 || version == 1)
+        cookie.setVersion(static_cast<std::uint32_t>(version));
+}
+
+bool isIgnored(const StringBuffer& name) {
+    return name.equalsIgnoreCase("port") || name.equalsIgnoreCase("comment") || name.equalsIgnoreCase("commentUrl");
+}
+
+void applyValue(Cookie& cookie, const StringBuffer& name, const StringBuffer& value) {
+    if (name.equalsIgnoreCase("domain"))
+        cookie.setDomain(value.getString());
+    else if (name.equalsIgnoreCase("path"))
+        cookie.setPath(value.getString());
+    else if (name.equalsIgnoreCase("expires"))
+        cookie.setExpire(value.getString());
+    else if (name.equalsIgnoreCase("version"))
+        applyVersion(cookie, value.intValue());
+    else if (name.equalsIgnoreCase("max-age"))
+        cookie.setMaxAge(static_cast<std::uint32_t>(std::max(value.intValue(), 0)));
+    else if (!isIgnored(name))
+        cookie.setPair(name.getString(), value.getString());
+}
+
+/// Applies the parts of a field's value on top of what the cookie holds.
+void applyParts(Cookie& cookie, std::string_view fieldValue) {
+    ExtPtrArray<StringBuffer> parts;
+    StringBuffer(fieldValue).split(parts, ';', true, true);
+    StringBuffer name;
+    StringBuffer value;
+    for (const auto& part : parts) {
+        part->splitNameValue(name, value);
+        if (name.empty())
+            continue;
+        if (part->containsChar('='))
+            applyValue(cookie, name, value);
+        else
+            applyFlag(cookie, name);
+    }
+}
+
+} // namespace
+
+void MimeField::parseSetCookie(Cookie& cookie) const {
+    cookie.clear();
+    cookie.setVersion(nameEquals("set-cookie2") ? 1 : 0);
+    applyParts(cookie, m_value);
+}
+
+void MimeHeader::getCookies(ExtPtrArray<Cookie>& out, const char* defaultDomain) const {
+    for (const MimeField& field : m_fields) {
+        if (!field.nameEquals("set-cookie") && !field.nameEquals("set-cookie2"))
+            continue;
+        auto cookie = std::make_unique<Cookie>();
+        field.parseSetCookie(*cookie);
+        if (ascii::trim(cookie->getDomain()).empty()) {
+            if (!defaultDomain)
+                continue;
+            cookie->setDomain(defaultDomain);
+        }
+        out.appendPtr(std::move(cookie));
+    }
+}
+
+void MimeHeader::getCookiesSetBy(ExtPtrArray<Cookie>& out, const char* host) const {
+    ExtPtrArray<Cookie> claimed;
+    getCookies(claimed, Cookie::defaultDomainFor(host).c_str());
+    for (auto& cookie : claimed.removeAllNoDelete()) {
+        if (cookie->mayBeSetBy(host))
+            out.appendPtr(std::move(cookie));
+    }
+}
+
+} // namespace Zandrel
