@@ -70,8 +70,10 @@ void ClsCache2::DeleteAll(int& count) const {
 }
 
 void ClsCache2::DeleteOlder(const SYSTEMTIME& time, int& count) const {
-    const FILETIME limit = platform::toFileTime(time).value_or(FILETIME());
-    const auto isOlder = [&](const std::string&, const FileStatus& status) { return status.lastWriteTime < limit; };
+    const std::uint64_t limit = platform::toFileTime(time).value_or(FILETIME()).ticks;
+    const auto isOlder = [&](const std::string&, const FileStatus& status) {
+        return status.lastWriteTime.ticks < limit;
+    };
     purge("DeleteOlder", isOlder, count);
 }
 
