@@ -1,0 +1,182 @@
+#include "base/StringBuffer.h"
+#include "net/cookies/CookieMgr.h"
+#include "net/mime/MimeHeader.h"
+#include "support/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace Zandrel {
+namespace {
+
+Cookie parsed(const char* value) {
+    MimeField field;
+    field.setNameValue("Set-Cookie", value);
+    Cookie cookie;
+    field.parseSetCookie(cookie);
+    return cookie;
+}
+
+std::string described(const Cookie& cookie) {
+    StringBuffer text;
+    cookie.toText(text);
+    return text.detachBuffer();
+}
+
+std::string sent(const CookieJar& jar, const char* host, const char* path = "/", bool secure = false) {
+    StringBuffer value("old");
+    jar.getCookieHeader(host, path, secure, value);
+    return value.detachBuffer();
+}
+
+TEST(Cookie, IsReadFromItsField) {
+    const Cookie cookie = parsed("a=1; Domain=.x.com; PATH=/p; ;Secure; b=\"x; y\"; A=2; Port=80; flag; discard;"
+                                 "Expires=Wed, 09 Jun 2021 10:18:14 GMT; Max-Age=60; Version=1; version=7; =nameless");
+    EXPECT_EQ(described(cookie), "Domain: .x.com\nPath: /p\nExpire: Wed, 09 Jun 2021 10:18:14 GMT\nVersion: 1\n"
+                                 "Secure: Yes\na: 2\nb: x; y\nflag: \n");
+    EXPECT_EQ(cookie.getMaxAge(), 60U);
+    EXPECT_TRUE(cookie.getDiscard());
+    StringBuffer text("old");
+    EXPECT_FALSE(cookie.getPairName(3, text));
+    EXPECT_TRUE(text.empty());
+}
+
+TEST(Cookie, ComesFromBothKindsOfFieldAndNeedsADomain) {
+    MimeHeader header;
+    header.loadMimeHeaderText("set-cookie: a=1\r\nSet-Cookie2: b=2; domain=y.com\r\nSet-Cookie3: c=3; domain=z.com");
+    ExtPtrArray<Cookie> cookies;
+    header.getCookies(cookies, nullptr);
+    ASSERT_EQ(cookies.getSize(), 1);
+    EXPECT_EQ(cookies.elementAt(0)->getVersion(), 1U);
+    header.getCookies(cookies, ".x.com");
+    ASSERT_EQ(cookies.getSize(), 3);
+    EXPECT_STREQ(cookies.elementAt(1)->getDomain(), ".x.com");
+}
+
+TEST(Cookie, IsKeptOnlyForADomainOfTheHostThatSetIt) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"www.site.com", "", ".site.com"},      {"www.site.com", "Site.com", "Site.com"},
+        {"site.com", ".site.com", ".site.com"}, {"a.b.site.com", "b.site.com", "b.site.com"},
+        {"localhost", "", ".localhost"},        {"10.0.0.1", "", "10.0.0.1"},
+        {"10.0.0.1", "10.0.0.1", "10.0.0.1"},   {"www.site.de.", "", ".site.de."},
+        {"www.site.com", "other.com", nullptr}, {"www.site.com", "mail.site.com", nullptr},
+        {"website.com", "site.com", nullptr},   {"www.site.com", ".com", nullptr},
+        {"www.site.com", ".", nullptr},         {"site.co.uk", ".co.uk", nullptr},
+        {"www.site.de.", "de.", nullptr},       {"10.0.0.1", ".0.1", nullptr},
+    };
+    for (const auto& [host, domain, kept] : cases) {
+        MimeHeader header;
+        header.addField("Set-Cookie", (std::string("a=1; Domain=") + domain).c_str());
+        ExtPtrArray<Cookie> cookies;
+        header.getCookiesSetBy(cookies, host);
+        EXPECT_STREQ(cookies.empty() ? nullptr : cookies.elementAt(0)->getDomain(), kept) << host << ' ' << domain;
+    }
+}
+
+TEST(Cookie, MatchesWholeLabelsAndTheStartOfAPath) {
+    const std::tuple<const char*, const char*, const char*, bool> cases[] = {
+        {"domain=.site.com", "site.com", "/", true},
+        {"domain=site.com", "a.b.site.com", "/", true},
+        {"domain=site.com", ".site.com", nullptr, true},
+        {"domain=site.com", "website.com", "/", false},
+        {"domain=www.site.com", "site.com", "/", false},
+        {"domain=10.0.0.1", "10.0.0.1", "/", true},
+        {"domain=10.0.0.1", "110.0.0.1", "/", false},
+        {"domain=10.0.0.1", "x.10.0.0.1", "/", false},
+        {"domain=.0.1", "10.0.0.1", "/", false},
+        {"path=/doc", "any", "/documents", true},
+        {"path=/doc", "any", "/Doc", false},
+        {"path=/", "any", "", true},
+        {"secure", "any", "/", false},
+    };
+    for (const auto& [attributes, host, path, expected] : cases)
+        EXPECT_EQ(parsed(attributes).matches(host, path, false), expected) << attributes << ' ' << host;
+}
+
+TEST(CookieJar, SendsTheFirstPairOfEachNameOnOneLine) {
+    CookieJar jar;
+    for (const char* value : {"a=1; b=x y; path=/p", "a=2; c=3", "s=4; secure; path=/", "b=z z; path=/P; secure"})
+        jar.mergeCookie(parsed(value));
+    EXPECT_EQ(jar.getNumCookies(), 3);
+    EXPECT_EQ(sent(jar, "h", "/p"), "a=1; b=\"z z\"; c=3");
+    EXPECT_EQ(sent(jar, "h", "/", true), "a=2; c=3; s=4");
+
+    jar.getCookie(1)->setPair("C", "3\r\nEvil: 1");
+    EXPECT_EQ(sent(jar, "h"), "a=2; c=\"3  Evil: 1\"");
+}
+
+TEST(CookieStore, NamesFilesAfterTheRegistrableDomain) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"d", " .WWW.Site.com ", "d/site_com.xml"},
+        {"d/", "a.b.site.co.uk", "d/site_co_uk.xml"},
+        {"", "localhost", "localhost.xml"},
+        {"d", ".", ""},
+        {"d", "/etc/x", ""},
+    };
+    for (const auto& [directory, domain, expected] : cases) {
+        StringBuffer path;
+        EXPECT_EQ(CookieMgr::getCookieFilePath(directory, domain, path), *expected != '\0') << domain;
+        EXPECT_EQ(path.view(), expected);
+    }
+}
+
+TEST(CookieStore, KeepsAPrivateFileThatOthersCanParse) {
+    const test::TempDirectory directory;
+    for (const char* value : {"a=1; my name=x; domain=.site.com; path=/; expires=soon; max-age=5; version=1",
+                              "a=<2&>; my name=y; domain=.site.com; path=/; secure; discard; version=1",
+                              "b=3; x><y=1; !--=2; domain=www.site.com"})
+        ASSERT_TRUE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, parsed(value)));
+
+    const std::string path = directory / "site_com.xml";
+    EXPECT_EQ(test::outputOf(test::python(R"(
+import sys, xml.etree.ElementTree as ET
+for e in ET.parse(sys.argv[1]).iter():
+    print(e.tag, *(k + '=' + v for k, v in sorted(e.items())), *(e.text or '').split()))",
+                                          {path})),
+              "cookies\ncookie discard=yes expire=soon key=.site.com,/ maxAge=5 secure=yes v=1\na <2&>\nmy_name y\n"
+              "cookie key=www.site.com, v=0\nb 3\n");
+    EXPECT_TRUE(test::readFile(path).starts_with("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n"));
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(path).permissions(), perms::owner_read | perms::owner_write);
+
+    const auto jar = CookieMgr::loadJar(directory.path().c_str(), nullptr, "mail.site.com");
+    ASSERT_NE(jar, nullptr);
+    EXPECT_EQ(jar->getCookie(0)->getMaxAge(), 5U);
+    EXPECT_EQ(sent(*jar, "mail.site.com", "/", true), "a=<2&>; my_name=y");
+    EXPECT_EQ(sent(*jar, "www.site.com"), "b=3");
+}
+
+TEST(CookieStore, LoadsOnlyWhatIsUsable) {
+    const test::TempDirectory directory;
+    directory.write("a_com.xml", "<r><cookie key='a.com'/><x key='a.com,/' maxAge='5' discard='yes'><n>v</n></x></r>");
+    directory.write("b_com.xml", "<cookies><cookie key=',/'/></cookies>");
+    const auto load = [&](const char* domain) { return CookieMgr::loadJar(directory.path().c_str(), nullptr, domain); };
+    const auto jar = load("a.com");
+    ASSERT_NE(jar, nullptr);
+    ASSERT_EQ(jar->getNumCookies(), 1);
+    EXPECT_EQ(jar->getCookie(0)->getMaxAge(), 0U);
+    EXPECT_FALSE(jar->getCookie(0)->getDiscard());
+    EXPECT_EQ(load("b.com"), nullptr);
+    EXPECT_EQ(load("c.com"), nullptr);
+}
+
+TEST(CookieStore, KeepsCookiesInMemoryWithTheNamesThatServersUse) {
+    CookieMgr::MemoryStore memory(1);
+    EXPECT_EQ(CookieMgr::loadJar("memory", &memory, "a.com"), nullptr);
+    ASSERT_TRUE(CookieMgr::saveCookie("Memory", &memory, parsed(".AUTH=1; u[id]=2; a/b=3; domain=a.com")));
+    EXPECT_TRUE(memory.containsStr("a_com.xml"));
+    const auto jar = CookieMgr::loadJar(nullptr, &memory, "a.com");
+    ASSERT_NE(jar, nullptr);
+    EXPECT_EQ(sent(*jar, "a.com"), ".AUTH=1; u[id]=2");
+}
+
+TEST(CookieStore, ReportsAFileThatItCannotWrite) {
+    const test::TempDirectory directory;
+    EXPECT_FALSE(CookieMgr::saveCookie((directory / "missing").c_str(), nullptr, parsed("a=1; domain=a.com")));
+    EXPECT_FALSE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, parsed("a=1")));
+    EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
+}
+
+} // namespace
+} // namespace Zandrel
