@@ -37,4 +37,9 @@ constexpr int kUnifiedHangul = 949;
 constexpr int kEucKr = 51949;
 constexpr int kIso2022Kr = 50225;
 
+/// Whether the page is UTF-16 or UTF-32.
+constexpr bool isWide(int codePage) {
+    return codePage == kUtf16Le || codePage == kUtf16Be || codePage == kUtf32Le || codePage == kUtf32Be;
+}
+
 } // namespace Zandrel::codepage

@@ -58,8 +58,7 @@ int codePageOf(std::string_view text) {
         return codepage::kUtf16Be;
     // A declaration that could be read byte by byte is wrong if it speaks of wider units.
     const int declared = CharsetNaming::charsetNameToCodePage(declaredEncoding(text).c_str());
-    const bool isWide = isUtf16(declared) || declared == codepage::kUtf32Le || declared == codepage::kUtf32Be;
-    return isWide || declared == codepage::kNone ? codepage::kUtf8 : declared;
+    return codepage::isWide(declared) || declared == codepage::kNone ? codepage::kUtf8 : declared;
 }
 
 NodeRef parseLoadedFile(const DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, bool trim) {

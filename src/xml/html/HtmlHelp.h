@@ -60,6 +60,10 @@ public:
     static void setCharsetMeta(StringBuffer& page, const char* charset);
     static void removeCharsetMetas(StringBuffer& page);
 
+    /// Converts an 8-bit page from the charset `label`. False, with the page unchanged, when the label is unknown or
+    /// speaks of UTF-16 or UTF-32, and when the conversion yields nothing.
+    static bool convertToUtf8(StringBuffer& page, const char* label);
+
     /// Converts from Latin-1, unless the text looks like UTF-8 already.
     static void ensureUtf8(StringBuffer& text);
 

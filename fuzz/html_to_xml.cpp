@@ -1,0 +1,67 @@
+// The input is a page. It must convert to XML that loads, with as many link texts as links, and the text helpers
+// must cope with it.
+
+#include "Require.h"
+#include "base/HashMap.h"
+#include "charset/UnicodeForms.h"
+#include "foundation/ClsStringArray.h"
+#include "xml/ClsXml.h"
+#include "xml/html/ClsHtmlToXml.h"
+#include "xml/html/Html.h"
+#include "xml/html/HtmlHelp.h"
+
+using namespace Zandrel;
+
+namespace {
+
+void checkConverting(std::string_view input) {
+    ClsHtmlToXml converter;
+    converter.put_Nbsp(static_cast<int>(input.size() % 3));
+    if (input.size() % 2 == 0)
+        converter.UndropTextFormattingTags();
+    converter.SetHtmlBytes(DataBuffer(input));
+    XString html;
+    XString xml;
+    converter.get_HtmlX(html);
+    require(converter.ToXml(xml));
+    require(!isValidUtf8(html.utf8View()) || isValidUtf8(xml.utf8View()));
+
+    ClsXml document;
+    require(document.LoadXml(xml.getUtf8()));
+    ClsStringArray hrefs;
+    ClsStringArray texts;
+    ClsHtmlToXml::getLinks(document, hrefs, texts);
+    require(hrefs.get_Count() == texts.get_Count());
+}
+
+void checkPageHelpers(std::string_view input) {
+    Html page;
+    page.setHtmlBytes(asBytes(input));
+    ExtPtrArray<StringBuffer> found;
+    HashMap<> hosts(1);
+    page.getHrefs(found);
+    page.getHrefDomains(found);
+    page.getLinkHosts(hosts);
+    page.removeMarkedRegion("a");
+    page.decodeAnchorTags();
+    StringBuffer text;
+    page.getPlainText(text);
+    require(text.view().find('<') == std::string_view::npos);
+
+    text.setString(input);
+    Html::decodeUrlEscapes(text);
+    require(!isValidUtf8(input) || isValidUtf8(text.view()));
+
+    DataBuffer bytes(input);
+    LogNull log;
+    static_cast<void>(HtmlHelp::getMetaRefreshUrl(bytes, text));
+    HtmlHelp::convertHtmlCharset(bytes, "utf-8", nullptr, log);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    checkConverting(asText({data, size}));
+    checkPageHelpers(asText({data, size}));
+    return 0;
+}

@@ -1,0 +1,143 @@
+#include "xml/html/ClsHtmlToXml.h"
+
+#include "base/DataBuffer.h"
+#include "charset/CharsetNaming.h"
+#include "charset/CodePages.h"
+#include "charset/SystemCodePages.h"
+#include "foundation/ClsStringArray.h"
+#include "foundation/FileSys.h"
+#include "xml/ClsXml.h"
+#include "xml/LevelWalk.h"
+#include "xml/TreeNode.h"
+#include "xml/html/Html.h"
+#include "xml/html/HtmlHelp.h"
+
+namespace Zandrel {
+namespace {
+
+constexpr const char* kDefaultCharset = "iso-8859-1";
+
+/// Converts from the charset of the page's meta tag, else from `assumed`. Only a label that works is trusted blindly.
+StringBuffer pageAsUtf8(const DataBuffer& bytes, const char* assumed) {
+    StringBuffer page(bytes.text());
+    StringBuffer label;
+    HtmlHelp::getMetaCharset(page, label);
+    const bool converted = HtmlHelp::convertToUtf8(page, label.empty() ? assumed : label.getString());
+    if (!converted || label.empty())
+        HtmlHelp::ensureUtf8(page);
+    return page;
+}
+
+/// Entities are decoded even where ANSI text is plain ASCII.
+int ansiCodePageForEntities() {
+    return ansiCodePage() == codepage::kUsAscii ? codepage::kLatin1 : ansiCodePage();
+}
+
+template <typename Visit>
+void forEachElement(TreeNode& top, std::string_view tag, Visit visit) {
+    for (LevelWalk walk(top); walk.current(); walk.advance()) {
+        if (walk.current()->tag() == tag)
+            visit(*walk.current());
+    }
+}
+
+std::string_view eitherAttribute(const TreeNode& element, std::string_view name, std::string_view otherName) {
+    const std::string_view value = element.attributeValue(name);
+    return value.empty() ? element.attributeValue(otherName) : value;
+}
+
+std::string linkText(TreeNode& link) {
+    StringBuffer text;
+    link.appendContentsOfTag("text", text, {});
+    forEachElement(link, "img", [&](const TreeNode& image) {
+        text.appendChar(' ');
+        text.append(eitherAttribute(image, "alt", "ALT"));
+    });
+    text.collapseWhitespace();
+    return ascii::lowerCased(ascii::trim(text.view()));
+}
+
+} // namespace
+
+void ClsHtmlToXml::put_HtmlX(const XString& html) {
+    m_html = html;
+    m_html.replaceAllUtf8("<a>", "</a>");
+    m_html.replaceAllUtf8("<A>", "</a>");
+}
+
+void ClsHtmlToXml::SetHtmlBytes(const DataBuffer& bytes) {
+    m_html.takeUtf8(pageAsUtf8(bytes, kDefaultCharset));
+}
+
+bool ClsHtmlToXml::SetHtmlFromFile(const XString& path) {
+    const auto context = LogContext::forOperation(m_log, "SetHtmlFromFile");
+    DataBuffer bytes;
+    if (!bytes.loadFileX(path, m_log))
+        return false;
+    SetHtmlBytes(bytes);
+    return true;
+}
+
+bool ClsHtmlToXml::ToXml(XString& out) const {
+    const auto context = LogContext::forOperation(m_log, "ToXml");
+    convertToXml(out);
+    return true;
+}
+
+void ClsHtmlToXml::convertToXml(XString& out) const {
+    const bool isAnsi = m_html.isAnsiValid() && m_html.isAnsiLossless();
+    const char* page = isAnsi ? m_html.getAnsi() : m_html.getUtf8();
+    const int codePage = isAnsi ? ansiCodePageForEntities() : codepage::kUtf8;
+
+    const NodeRef root = m_parser.htmlToTree(page, codePage);
+    root->setEncoding(encodingToDeclare(page, codePage));
+    StringBuffer xml;
+    root->toXml(xml);
+    out.setFromText(xml.getString(), !isAnsi);
+}
+
+bool ClsHtmlToXml::ConvertFile(const XString& htmlPath, const XString& xmlPath) const {
+    const auto context = LogContext::forOperation(m_log, "ConvertFile");
+    DataBuffer bytes;
+    if (!bytes.loadFileX(htmlPath, m_log))
+        return false;
+    const StringBuffer page = pageAsUtf8(bytes, m_xmlCharset.empty() ? kDefaultCharset : m_xmlCharset.getString());
+
+    const NodeRef root = m_parser.htmlToTree(page.getString(), codepage::kUtf8);
+    root->setEncoding(encodingToDeclare(page.getString(), codepage::kLatin1));
+    root->toXmlFileData(bytes);
+    return FileSys::writeFileX(xmlPath, bytes.view(), m_log);
+}
+
+/// The XML charset, else the page's own, else the name of `codePage`.
+std::string ClsHtmlToXml::encodingToDeclare(const char* page, int codePage) const {
+    if (!m_xmlCharset.empty())
+        return m_xmlCharset.getString();
+    StringBuffer label;
+    HtmlHelp::getMetaCharsetFromText(page, label);
+    if (label.empty() || codepage::isWide(CharsetNaming::charsetNameToCodePage(label.getString())))
+        return CharsetNaming::canonicalName(codePage);
+    return label.detachBuffer();
+}
+
+void ClsHtmlToXml::getLinks(const ClsXml& document, ClsStringArray& hrefs, ClsStringArray& texts) {
+    hrefs.put_Unique(false);
+    texts.put_Unique(false);
+    for (const std::string_view tag : {"a", "area"}) {
+        forEachElement(*document.getNode().getRoot(), tag, [&](TreeNode& link) {
+            StringBuffer href(eitherAttribute(link, "href", "HREF"));
+            if (href.empty())
+                return;
+            decodeHrefEscapes(href);
+            href.trimWhitespace();
+            hrefs.Append(href.getString());
+            texts.Append(linkText(link).c_str());
+        });
+    }
+}
+
+void ClsHtmlToXml::decodeHrefEscapes(StringBuffer& href) {
+    Html::decodeUrlEscapes(href);
+}
+
+} // namespace Zandrel

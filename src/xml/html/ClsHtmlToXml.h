@@ -1,0 +1,79 @@
+#pragma once
+
+#include "base/StringBuffer.h"
+#include "foundation/ClsBase.h"
+#include "foundation/XString.h"
+#include "xml/html/HtmlParse.h"
+
+namespace Zandrel {
+
+class ClsStringArray;
+class ClsXml;
+class DataBuffer;
+
+/// Converts an HTML page into the XML text of the tree that `HtmlParse` builds. Malformed HTML converts too.
+class ClsHtmlToXml : public ClsBase {
+public:
+    // The page
+
+    /// These store `</a>` for each `<a>` and `<A>`, which is what authors mostly meant.
+    void put_Html(const char* utf8) { put_HtmlX(XString::fromUtf8(utf8)); }
+    void put_HtmlX(const XString& html);
+    void get_HtmlX(XString& out) const { out = m_html; }
+
+    /// The bytes are in the charset of their meta tag, or without one in Latin-1.
+    void SetHtmlBytes(const DataBuffer& bytes);
+    [[nodiscard]] bool SetHtmlFromFile(const XString& path);
+
+    // Settings: `HtmlParse` describes most of them.
+
+    /// The encoding to declare. When it is empty, that is the page's own.
+    void put_XmlCharsetX(const XString& name) { m_xmlCharset = name.getUtf8Sb(); }
+    void get_XmlCharsetX(XString& out) const { out.setFromUtf8(m_xmlCharset.view()); }
+
+    void DropTag(const char* name) { m_parser.dropTag(name); }
+    void DropTagX(const XString& name) { DropTag(name.getUtf8()); }
+    void UndropTagX(const XString& name) { m_parser.undropTag(name.getUtf8()); }
+    void DropTextFormattingTags() { m_parser.dropTextFormattingTags(); }
+    void UndropTextFormattingTags() { m_parser.undropTextFormattingTags(); }
+    void DropCustomTags() { m_parser.setDropCustomTags(); }
+    void UndropCustomTags() { m_parser.clearDropCustomTags(); }
+    bool get_DropCustomTags() const { return m_parser.getDropCustomTags(); }
+
+    void put_Nbsp(int mode) { m_parser.setNbspMode(static_cast<std::uint32_t>(mode)); }
+    int get_Nbsp() const { return static_cast<int>(m_parser.getNbspMode()); }
+
+    static void get_Version(StringBuffer& out) { out.setString(kVersion); }
+    static void get_VersionX(XString& out) { out.setFromUtf8(kVersion); }
+
+    // Converting
+
+    /// Always true. The encoding is only declared: the text stays in the view that the page had.
+    bool ToXml(XString& out) const;
+    bool ToXmlX(XString& out) const { return ToXml(out); }
+
+    /// Reads the page in the charset of its meta tag, else in the XML charset, else in Latin-1. Writes the encoding
+    /// that it declares, which is UTF-8 when the one asked for is unknown or cannot hold the text.
+    [[nodiscard]] bool ConvertFile(const XString& htmlPath, const XString& xmlPath) const;
+
+    // Reading a converted page
+
+    /// Appends the target and the text of each anchor, level by level, and then of each image-map area, so that the
+    /// two arrays stay aligned. A text includes those of the images inside, and has its ASCII letters in lower case.
+    static void getLinks(const ClsXml& document, ClsStringArray& hrefs, ClsStringArray& texts);
+
+    /// As `Html::decodeUrlEscapes`.
+    static void decodeHrefEscapes(StringBuffer& href);
+
+private:
+    static constexpr const char* kVersion = "1.0.0";
+
+    void convertToXml(XString& out) const;
+    std::string encodingToDeclare(const char* page, int codePage) const;
+
+    HtmlParse m_parser;
+    StringBuffer m_xmlCharset;
+    XString m_html;
+};
+
+} // namespace Zandrel

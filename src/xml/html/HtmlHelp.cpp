@@ -1,0 +1,244 @@
+#include "xml/html/HtmlHelp.h"
+
+#include "base/DataBuffer.h"
+#include "base/LogBase.h"
+#include "base/StringBuffer.h"
+#include "charset/CharsetNaming.h"
+#include "charset/CodePages.h"
+#include "charset/EncodingConvert.h"
+#include "charset/UnicodeForms.h"
+#include "foundation/XString.h"
+#include "xml/html/HtmlScanning.h"
+#include "xml/html/TagCleaner.h"
+
+#include <optional>
+
+namespace Zandrel {
+namespace {
+
+using namespace html;
+
+/// Visits the meta tags of a page that have content.
+class MetaTags {
+public:
+    explicit MetaTags(std::string_view page) : m_rest(page) {}
+
+    /// Moves to the next tag whose `http-equiv`, or if `orName` whose `name`, is `wanted`.
+    bool find(const char* wanted, bool orName = false) {
+        while (!(m_source = takeNextTag(m_rest, "<meta")).empty()) {
+            HtmlHelp::cleanTag(m_source, m_cleaned);
+            const bool matches = attribute("http-equiv").equalsIgnoreCase(wanted) ||
+                                 (orName && attribute("name").equalsIgnoreCase(wanted));
+            if (matches && !content().empty())
+                return true;
+        }
+        return false;
+    }
+
+    /// The tag as it stands in the page.
+    std::string_view source() const { return m_source; }
+
+    StringBuffer content() const { return attribute("content"); }
+
+    StringBuffer attribute(const char* name) const {
+        StringBuffer value;
+        HtmlHelp::getTagAttribute(m_cleaned.view(), name, value);
+        return value;
+    }
+
+    /// The value behind `key`, such as "charset=", in the content.
+    std::optional<StringBuffer> parameter(std::string_view key) const {
+        const StringBuffer text = content();
+        std::string_view value = text.view();
+        if (!skipPast(value, key))
+            return std::nullopt;
+        for (const char end : {'"', ';', ' '}) {
+            if (value.find(end) != npos)
+                return StringBuffer(value.substr(0, value.find(end)));
+        }
+        return StringBuffer(value);
+    }
+
+private:
+    std::string_view m_rest;
+    std::string_view m_source;
+    StringBuffer m_cleaned;
+};
+
+void findMetaCharset(std::string_view page, StringBuffer& out) {
+    MetaTags tag(page);
+    if (tag.find("content-type"))
+        out = tag.parameter("charset=").value_or(tag.attribute("charset"));
+}
+
+void findMetaContent(std::string_view page, const char* name, StringBuffer& out) {
+    MetaTags tag(page);
+    out = tag.find(name, true) ? tag.content() : StringBuffer();
+}
+
+/// Replaces the first `tag`, once the first one in capitals has been brought to lower case.
+bool replaceTag(StringBuffer& page, const char* tag, const char* replacement) {
+    StringBuffer capitals(tag);
+    capitals.toUpperCase();
+    page.replaceFirst(capitals.getString(), tag);
+    return page.replaceFirst(tag, replacement);
+}
+
+void addHead(StringBuffer& page) {
+    replaceTag(page, "<html>", "<html><head>");
+    if (page.containsNoCase("<body")) {
+        replaceTag(page, "<body", "</head><body");
+        return;
+    }
+    page.replaceFirst("</HTML>", "</html>");
+    page.replaceFirst("<head>", "<head></head>");
+}
+
+/// An accented Latin letter is proof enough, so that one broken character does not spoil all the others.
+bool looksLikeUtf8(std::string_view text) {
+    const auto isLatinPair = [](unsigned char lead, unsigned char next) {
+        return (lead == 0xC2 || lead == 0xC3) && next >= 0x80;
+    };
+    return isValidUtf8(text) || std::adjacent_find(text.begin(), text.end(), isLatinPair) != text.end();
+}
+
+/// False, with the text unchanged, when the conversion yields nothing.
+bool convertInPlace(StringBuffer& text, int fromCodePage, int toCodePage) {
+    DataBuffer converted;
+    EncodingConvert().convert(fromCodePage, toCodePage, asBytes(text.view()), converted);
+    if (!converted.empty())
+        text.setString(converted.text());
+    return !converted.empty();
+}
+
+} // namespace
+
+void HtmlHelp::cleanTag(std::string_view tag, StringBuffer& out, LogBase* log) {
+    const TagCleaner::Exit exit = TagCleaner(tag, out).clean();
+    if (!log)
+        return;
+    log->logData("cleaning_tag", std::string(tag).c_str());
+    log->logData(("clean_tag_" + std::to_string(static_cast<int>(exit))).c_str(), out.getString());
+}
+
+void HtmlHelp::getTagAttribute(std::string_view tag, const char* name, StringBuffer& out) {
+    out.clear();
+    for (const char quote : {'"', '\''}) {
+        if (!skipPast(tag, std::string(viewOf(name)) + '=' + quote))
+            continue;
+        if (const std::size_t end = tag.find(quote); end != npos)
+            out.setString(ascii::trim(tag.substr(0, end)));
+        out.replaceChar('\\', '/');
+        return;
+    }
+}
+
+void HtmlHelp::getSpacedTagAttribute(std::string_view tag, const char* name, StringBuffer& out) {
+    getTagAttribute(tag, std::string(" ").append(viewOf(name)).c_str(), out);
+}
+
+void HtmlHelp::getMetaCharset(const StringBuffer& page, StringBuffer& out) {
+    findMetaCharset(page.view(), out);
+}
+
+void HtmlHelp::getMetaCharsetFromText(const char* page, StringBuffer& out) {
+    findMetaCharset(viewOf(page), out);
+}
+
+void HtmlHelp::getMetaContent(const char* page, const char* name, StringBuffer& out) {
+    findMetaContent(viewOf(page), name, out);
+}
+
+void HtmlHelp::getMetaContentSb(const StringBuffer& page, const char* name, StringBuffer& out) {
+    findMetaContent(page.view(), name, out);
+}
+
+void HtmlHelp::getMetaDescriptionX(const XString& page, XString& out) {
+    fillX(out, [&](StringBuffer& text) { getMetaDescription(page.getUtf8(), text); });
+}
+
+void HtmlHelp::getMetaKeywordsX(const XString& page, XString& out) {
+    fillX(out, [&](StringBuffer& text) { getMetaKeywords(page.getUtf8(), text); });
+}
+
+void HtmlHelp::getTitle(const char* page, StringBuffer& out) {
+    std::string_view rest = viewOf(page);
+    const std::size_t size = skipPast(rest, "<title>") ? ascii::findNoCase(rest, "</title>") : npos;
+    out.setString(rest.substr(0, size == npos ? 0 : size));
+}
+
+void HtmlHelp::getTitleX(const XString& page, XString& out) {
+    fillX(out, [&](StringBuffer& text) { getTitle(page.getUtf8(), text); });
+}
+
+bool HtmlHelp::getBaseHref(const char* page, StringBuffer& out) {
+    std::string_view rest = viewOf(page);
+    StringBuffer tag;
+    if (skipTo(rest, "<base "))
+        cleanTag(before(rest, ">"), tag);
+    getTagAttribute(tag.view(), "href", out);
+    return !out.empty();
+}
+
+bool HtmlHelp::getMetaRefreshUrl(const DataBuffer& page, StringBuffer& out) {
+    MetaTags tag(page.text());
+    const std::optional<StringBuffer> url = tag.find("refresh") ? tag.parameter("url=") : std::nullopt;
+    out = url.value_or(StringBuffer());
+    return url.has_value();
+}
+
+bool HtmlHelp::ensureSkeleton(StringBuffer& page) {
+    if (!page.containsNoCase("<html"))
+        page.prepend("<html>");
+    if (!page.containsNoCase("</html>"))
+        page.append("</html>");
+    if (!page.containsNoCase("<head"))
+        addHead(page);
+    if (!page.containsNoCase("<body"))
+        replaceTag(page, "</head>", "</head><body>");
+    return page.containsNoCase("</body>") || replaceTag(page, "</html>", "</body></html>");
+}
+
+void HtmlHelp::setCharsetMeta(StringBuffer& page, const char* charset) {
+    ensureSkeleton(page);
+    std::string head = R"(<head><META http-equiv="Content-Type" content="text/html;charset=)";
+    head.append(viewOf(charset)).append("\">");
+    replaceTag(page, "<head>", head.c_str());
+}
+
+void HtmlHelp::removeCharsetMetas(StringBuffer& page) {
+    std::string kept;
+    std::string_view rest = page.view();
+    for (MetaTags tag(rest); tag.find("content-type");) {
+        kept += take(rest, static_cast<std::size_t>(tag.source().data() - rest.data()));
+        take(rest, tag.source().size());
+    }
+    kept += rest;
+    page.setString(std::move(kept));
+}
+
+void HtmlHelp::ensureUtf8(StringBuffer& text) {
+    if (!looksLikeUtf8(text.view()))
+        convertInPlace(text, codepage::kLatin1, codepage::kUtf8);
+}
+
+bool HtmlHelp::convertToUtf8(StringBuffer& page, const char* label) {
+    const int codePage = CharsetNaming::charsetNameToCodePage(label);
+    return !codepage::isWide(codePage) && convertInPlace(page, codePage, codepage::kUtf8);
+}
+
+bool HtmlHelp::convertHtmlCharset(DataBuffer& page, const char* target, const char* assumed, LogBase& /*log*/) {
+    StringBuffer text(page.text());
+    text.replaceNulsWithBlanks();
+    StringBuffer source;
+    getMetaCharset(text, source);
+    convertToUtf8(text, source.empty() ? assumed : source.getString());
+
+    removeCharsetMetas(text);
+    setCharsetMeta(text, target);
+    convertInPlace(text, codepage::kUtf8, CharsetNaming::charsetNameToCodePage(target));
+    page.takeStringBuffer(text);
+    return true;
+}
+
+} // namespace Zandrel

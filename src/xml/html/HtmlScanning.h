@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/Ascii.h"
+
+#include <string_view>
+
+/// The searches that the page helpers and the tree builder share.
+namespace Zandrel::html {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+constexpr bool isQuote(char c) {
+    return c == '"' || c == '\'';
+}
+
+/// What precedes the first of `stops`, or all of `text`.
+constexpr std::string_view before(std::string_view text, std::string_view stops) {
+    return text.substr(0, text.find_first_of(stops));
+}
+
+/// Removes the first `size` bytes, or all that are left, and gives them.
+constexpr std::string_view take(std::string_view& text, std::size_t size) {
+    const std::string_view taken = text.substr(0, size);
+    text.remove_prefix(taken.size());
+    return taken;
+}
+
+template <typename Test>
+constexpr std::string_view takeWhile(std::string_view& text, Test test) {
+    return take(text, static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), test) - text.begin()));
+}
+
+constexpr void skipWhitespace(std::string_view& text) {
+    takeWhile(text, [](char c) { return ascii::isWhitespace(c); });
+}
+
+/// Moves to the next `mark`, ignoring case. False, with `text` unchanged, when there is none.
+constexpr bool skipTo(std::string_view& text, std::string_view mark) {
+    const std::size_t at = ascii::findNoCase(text, mark);
+    if (at != npos)
+        text.remove_prefix(at);
+    return at != npos;
+}
+
+constexpr bool skipPast(std::string_view& text, std::string_view mark) {
+    if (!skipTo(text, mark))
+        return false;
+    text.remove_prefix(mark.size());
+    return true;
+}
+
+/// The position of the first `>` outside quotes, or `npos`.
+/// A quote straight after a closing one opens nothing, since pages often double it by mistake.
+constexpr std::size_t findTagEnd(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '>')
+            return at;
+        if (!isQuote(text[at]))
+            continue;
+        at = text.find(text[at], at + 1);
+        if (at == npos)
+            break;
+        if (at + 1 < text.size() && isQuote(text[at + 1]))
+            ++at;
+    }
+    return npos;
+}
+
+/// Moves past the next tag that begins with `start`, ignoring case, and gives it with its `>`.
+/// A tag without one runs to the end of the text. Empty when there are no more.
+constexpr std::string_view takeNextTag(std::string_view& text, std::string_view start) {
+    if (!skipTo(text, start))
+        return {};
+    const std::size_t end = findTagEnd(text);
+    return take(text, end == npos ? npos : end + 1);
+}
+
+} // namespace Zandrel::html

@@ -1,0 +1,208 @@
+#include "xml/html/HtmlHelp.h"
+
+#include "base/HashMap.h"
+#include "base/Logger.h"
+#include "foundation/XString.h"
+#include "support/TestData.h"
+#include "xml/html/Html.h"
+
+#include <gmock/gmock.h>
+
+namespace Zandrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Cases = std::initializer_list<std::pair<const char*, const char*>>;
+
+Html pageOf(const char* text) {
+    Html page;
+    page.setHtml(StringBuffer(text));
+    return page;
+}
+
+template <typename Collect>
+std::vector<std::string> collected(Html page, Collect collect) {
+    ExtPtrArray<StringBuffer> found;
+    std::invoke(collect, page, found);
+    std::vector<std::string> texts;
+    for (const auto& text : found)
+        texts.emplace_back(text->view());
+    return texts;
+}
+
+void expectEdits(void (*edit)(StringBuffer&), Cases cases) {
+    for (const auto& [input, expected] : cases) {
+        StringBuffer text(input);
+        edit(text);
+        EXPECT_EQ(text.view(), expected) << input;
+    }
+}
+
+TEST(HtmlHelp, CleansTags) {
+    expectEdits([](StringBuffer& tag) { HtmlHelp::cleanTag(tag.detachBuffer(), tag); },
+                {
+                    {"no tag", ""},
+                    {"x< p >", "<p>"},
+                    {"<br/>", "<br/>"},
+                    {"<td width = 5 nowrap>", R"(<td width="5" nowrap>)"},
+                    {R"(<a b=x"y c='1 > 2'>)", R"(<a b='x"y' c='1 > 2'>)"},
+                    {"<a\r\nb=\"1\r\n2\">", R"(<a b="1 2">)"},
+                    {R"(<a href=\"x\">)", R"(<a href="x">)"},
+                    {R"(<a b="1"" c="2)", R"(<a b="1"  c="2">)"},
+                    {"<input checked />", "<input checked />"},
+                    {"<a x _y=1 z", R"(<a x _y="1" z>)"},
+                });
+}
+
+TEST(HtmlHelp, GivesUpOnATagWithTooManyValuesAndLogsWhy) {
+    StringBuffer out;
+    HtmlHelp::cleanTag("<a" + test::repeated(" b=1", 101) + ">", out);
+    EXPECT_EQ(out.lastChar(), '>');
+
+    Logger log;
+    HtmlHelp::cleanTag("<a" + test::repeated(" b=1", 102) + ">", out, &log);
+    EXPECT_EQ(out.view(), "<a" + test::repeated(" b=\"1\"", 101));
+    log.getText(out);
+    EXPECT_THAT(out.getString(), testing::AllOf(HasSubstr("cleaning_tag"), HasSubstr("clean_tag_5")));
+}
+
+TEST(HtmlHelp, ReadsAttributes) {
+    const char* tag = R"(<a data-src="1" SRC=' a\b ' alt="open>)";
+    StringBuffer value;
+    HtmlHelp::getTagAttribute(tag, "src", value);
+    EXPECT_EQ(value.view(), "1");
+    HtmlHelp::getSpacedTagAttribute(tag, "src", value);
+    EXPECT_EQ(value.view(), "a/b");
+    HtmlHelp::getTagAttribute(tag, "alt", value);
+    EXPECT_EQ(value.view(), "");
+}
+
+TEST(HtmlHelp, FindsTheDeclaredCharset) {
+    const Cases cases = {
+        {R"(<meta name=a content="b>"><META HTTP-EQUIV=Content-Type CONTENT="text/html; Charset=Big5">)", "Big5"},
+        {"<meta http-equiv=content-type><meta content='charset=koi8-r;x y' http-equiv=content-type />", "koi8-r"},
+        {"<meta http-equiv=content-type content=text/html charset=gbk>", "gbk"},
+        {"<meta charset=utf-8>", "as it was"},
+    };
+    for (const auto& [page, expected] : cases) {
+        StringBuffer charset("as it was");
+        HtmlHelp::getMetaCharsetFromText(page, charset);
+        EXPECT_EQ(charset.view(), expected) << page;
+    }
+}
+
+TEST(HtmlHelp, ReadsTheHeadOfAPage) {
+    const XString page = XString::fromUtf8(R"(<TITLE> 日本 </Title><BASE href="http://a/b/">
+        <meta name=description content=""><meta NAME="Description" content="About">
+        <meta http-equiv=keywords content="x, y"><meta http-equiv=Refresh content="5; url=/next">)");
+    XString text;
+    HtmlHelp::getTitleX(page, text);
+    EXPECT_EQ(text.utf8View(), " 日本 ");
+    HtmlHelp::getMetaDescriptionX(page, text);
+    EXPECT_EQ(text.utf8View(), "About");
+    HtmlHelp::getMetaKeywordsX(page, text);
+    EXPECT_EQ(text.utf8View(), "x, y");
+
+    StringBuffer url;
+    EXPECT_TRUE(HtmlHelp::getBaseHref(page.getUtf8(), url));
+    EXPECT_EQ(url.view(), "http://a/b/");
+    EXPECT_TRUE(HtmlHelp::getMetaRefreshUrl(DataBuffer(page.utf8View()), url));
+    EXPECT_EQ(url.view(), "/next");
+
+    const char* bare = "<title>open<base target=x><meta http-equiv=refresh content=5>";
+    EXPECT_FALSE(HtmlHelp::getMetaRefreshUrl(DataBuffer(viewOf(bare)), url));
+    EXPECT_FALSE(HtmlHelp::getBaseHref(bare, url));
+    HtmlHelp::getTitle(bare, url);
+    EXPECT_EQ(url.view(), "");
+}
+
+TEST(HtmlHelp, CompletesTheSkeleton) {
+    expectEdits([](StringBuffer& page) { EXPECT_TRUE(HtmlHelp::ensureSkeleton(page)); },
+                {
+                    {"x", "<html><head></head><body>x</body></html>"},
+                    {"<HTML><BODY a>x</HTML>", "<html><head></head><body a>x</body></html>"},
+                    {"<HEAD></HEAD>x", "<html><HEAD></head><body>x</body></html>"},
+                });
+}
+
+TEST(HtmlHelp, LeavesUtf8WholeAndConvertsLatin1) {
+    expectEdits(HtmlHelp::ensureUtf8, {{"caf\xE9", "café"}, {"日本 €", "日本 €"}, {"é\xFF", "é\xFF"}});
+}
+
+TEST(HtmlHelp, ReencodesAPage) {
+    const struct {
+        const char* meta;
+        const char* assumed;
+        const char* body;
+    } cases[] = {
+        {"<meta http-equiv=content-type content='text/html; charset=KOI8-R'>", "utf-8", "\xD1"},
+        {"<meta http-equiv=content-type content='text/html; charset=utf-16'>", nullptr, "я"},
+        {"", "koi8-r", "\xD1"},
+        {"", nullptr, "я"},
+    };
+    for (const auto& [meta, assumed, body] : cases) {
+        DataBuffer page(std::string("<head>") + meta + "</head>" + '\0' + body);
+        LogNull log;
+        EXPECT_TRUE(HtmlHelp::convertHtmlCharset(page, "windows-1251", assumed, log));
+        EXPECT_EQ(page.text(),
+                  R"(<html><head><META http-equiv="Content-Type" content="text/html;charset=windows-1251">)"
+                  "</head><body> \xFF</body></html>");
+    }
+}
+
+TEST(Html, FindsTagsThatHaveAttributes) {
+    Html page = pageOf(R"(<a><A href=x><abbr b><a title="1>2"">)");
+    ExtPtrArray<StringBuffer> tags;
+    page.findAllTags("a", true, tags);
+    page.findAllTags("a", false, tags);
+    ASSERT_EQ(tags.getSize(), 4);
+    EXPECT_EQ(tags.elementAt(0)->view(), R"(<a href="x">)");
+    EXPECT_EQ(tags.elementAt(3)->view(), R"(<a title="1>2"")");
+    EXPECT_TRUE(page.getPage().beginsWith("<a><a href"));
+}
+
+TEST(Html, TakesOnlyTheHrefAttributeOfAnchors) {
+    const Html page = pageOf(R"(<a data-href="no" href='one'><a data-href="no"><a href=""><a name=x>
+        <a title='see href="no"' download _x HREF=t\wo?a=b>)");
+    EXPECT_THAT(collected(page, &Html::getHrefs), ElementsAre("one", "t/wo?a=b"));
+}
+
+TEST(Html, CollectsLinksAndTheirHosts) {
+    const Html page = pageOf(R"(<a href="HTTP://me@a.com/x?y">(http://b%2Ecom) http://local <a href="/x.htm">
+        mailto:you%40c.org, http://a.com)");
+    EXPECT_THAT(collected(page, &Html::collectLinks),
+                ElementsAre("http://a.com", "http://b.com", "http://a.com", "http://a.com", "you@c.org"));
+    EXPECT_THAT(collected(page, &Html::getHrefDomains), ElementsAre("a.com/x", "/x.htm"));
+
+    HashMap<> hosts(7);
+    page.getLinkHosts(hosts);
+    std::vector<std::string> names;
+    hosts.forEachKey([&](const char* name) { names.emplace_back(name); });
+    EXPECT_THAT(names, testing::UnorderedElementsAre("a.com", "b.com", "c.org"));
+}
+
+TEST(Html, DecodesUrlEscapesWithoutDamagingUtf8) {
+    expectEdits(Html::decodeUrlEscapes, {
+                                            {"%2f%41%C3%A9%4", "/A%C3%A9%4"},
+                                            {"&#65;&#66xC&amp;&#x41;&#67", "ABC&amp;&#x41;C"},
+                                            {"&#233;&#26085;&#128512é", "é日😀é"},
+                                            {"&#0;&#55296;&#99999999999;", "&#0;&#55296;&#99999999999;"},
+                                        });
+}
+
+TEST(Html, EditsThePage) {
+    Html page = pageOf("<!--a -->1<!--/a --><!--b -->2<!--/b --><!--/c -->%41<A x=%41>3<!--c --><!open");
+    page.setMarkedRegion("a", "new");
+    page.removeMarkedRegion("b");
+    page.removeMarkedRegion("c");
+    EXPECT_EQ(page.getPage().view(), "<!--a -->new<!--/a --><!--/c -->%41<A x=%41>3<!--c --><!open");
+    page.decodeAnchorTags();
+    EXPECT_EQ(page.getPage().view(), "new%41<A x=A>3");
+    StringBuffer text;
+    page.getPlainText(text);
+    EXPECT_EQ(text.view(), "new%413");
+}
+
+} // namespace
+} // namespace Zandrel

@@ -1,0 +1,120 @@
+#include "foundation/ClsStringArray.h"
+#include "support/Process.h"
+#include "xml/ClsXml.h"
+#include "xml/html/ClsHtmlToXml.h"
+
+#include <gmock/gmock.h>
+
+namespace Zandrel {
+namespace {
+
+using testing::HasSubstr;
+
+std::string metaFor(const std::string& charset) {
+    return charset.empty() ? "" : "<meta http-equiv=content-type content='text/html; charset=" + charset + "'>";
+}
+
+XString converted(const ClsHtmlToXml& converter) {
+    XString xml;
+    EXPECT_TRUE(converter.ToXml(xml));
+    return xml;
+}
+
+TEST(HtmlToXml, WritesAPageAsXml) {
+    ClsHtmlToXml converter;
+    converter.put_Html("<a href=x>caf&eacute;<A><i>a &amp; b");
+    EXPECT_EQ(converted(converter).utf8View(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n\r\n<root>\r\n<a href=\"x\">\r\n<text>café</text>\r\n"
+              "</a>\r\n<text>a &amp; b</text>\r\n</root>\r\n");
+
+    converter.put_Html((metaFor("Big5") + "é").c_str());
+    EXPECT_THAT(converted(converter).getUtf8(), testing::AllOf(HasSubstr("encoding=\"Big5\""), HasSubstr(">é<")));
+    converter.put_XmlCharsetX(XString::fromUtf8("koi8-r"));
+    EXPECT_THAT(converted(converter).getUtf8(), HasSubstr("encoding=\"koi8-r\""));
+}
+
+TEST(HtmlToXml, UsesTheAnsiViewOnlyWhenItIsWhole) {
+    ClsHtmlToXml converter;
+    converter.put_HtmlX(XString::fromAnsi("<p>\xE9&euro;"));
+    EXPECT_THAT(converted(converter).getAnsi(), testing::AllOf(HasSubstr("windows-1252"), HasSubstr(">\xE9\x80<")));
+
+    const XString page = XString::fromUtf8("<p>日本");
+    EXPECT_STREQ(page.getAnsi(), "<p>");
+    converter.put_HtmlX(page);
+    EXPECT_THAT(converted(converter).getUtf8(), HasSubstr(">日本<"));
+}
+
+TEST(HtmlToXml, ReadsBytesInTheirOwnCharset) {
+    const struct {
+        const char* charset;
+        const char* bytes;
+        const char* text;
+    } cases[] = {{"", "\xE9", "é"},    {"koi8-r", "\xD1", "я"}, {"utf-8", "я", "я"},
+                 {"utf-16", "я", "я"}, {"nonsense", "я", "я"},  {"nonsense", "\xE9", "é"}};
+    const test::TempDirectory folder;
+    ClsHtmlToXml converter;
+    XString html;
+    for (const auto& [charset, bytes, text] : cases) {
+        ASSERT_TRUE(converter.SetHtmlFromFile(XString::fromUtf8(folder.write("日本.html", metaFor(charset) + bytes))));
+        converter.get_HtmlX(html);
+        EXPECT_EQ(html.utf8View(), metaFor(charset) + text);
+    }
+    EXPECT_FALSE(converter.SetHtmlFromFile(XString::fromUtf8(folder / "missing")));
+}
+
+TEST(HtmlToXml, WritesFilesInTheEncodingThatTheyDeclare) {
+    const struct {
+        const char* pageCharset;
+        const char* xmlCharset;
+        const char* bytes;
+        const char* declaredAndText;
+    } cases[] = {
+        {"", "", "\xE9", "iso-8859-1 é"},          {"koi8-r", "", "\xD1&euro;", "utf-8 я€"},
+        {"", "utf-8", "\xE9", "utf-8 é"},          {"", "koi8-r", "\xD1", "koi8-r я"},
+        {"koi8-r", "", "\xD1", "koi8-r я"},        {"koi8-r", "windows-1251", "\xD1", "windows-1251 я"},
+        {"koi8-r", "utf-16", "\xD1", "utf-16 я"},  {"koi8-r", "iso-8859-1", "\xD1", "utf-8 я"},
+        {"koi8-r", "nonsense", "\xD1", "utf-8 я"}, {"utf-16", "", "я", "utf-8 я"},
+    };
+    const test::TempDirectory folder;
+    std::vector<std::string> files;
+    std::string expected;
+    for (const auto& [pageCharset, xmlCharset, bytes, declaredAndText] : cases) {
+        const std::string page = folder.write("頁.html", metaFor(pageCharset) + "<p>" + bytes);
+        files.push_back(folder / ("頁" + std::to_string(files.size())));
+        ClsHtmlToXml converter;
+        converter.put_XmlCharsetX(XString::fromUtf8(xmlCharset));
+        ASSERT_TRUE(converter.ConvertFile(XString::fromUtf8(page), XString::fromUtf8(files.back())));
+        expected.append(declaredAndText).append("\n");
+    }
+    const char* reader = R"(
+import sys, xml.dom.minidom
+for document in map(xml.dom.minidom.parse, sys.argv[1:]):
+    text = document.getElementsByTagName('text')[0].firstChild.data
+    sys.stdout.buffer.write(f'{document.encoding} {text}\n'.encode()))";
+    EXPECT_EQ(test::outputOf(test::python(reader, files)), expected);
+
+    const XString missing = XString::fromUtf8(folder / "missing/file");
+    EXPECT_FALSE(ClsHtmlToXml().ConvertFile(missing, XString::fromUtf8(files[0])));
+    EXPECT_FALSE(ClsHtmlToXml().ConvertFile(XString::fromUtf8(files[0]), missing));
+}
+
+TEST(HtmlToXml, ListsLinksBesideTheirTexts) {
+    ClsHtmlToXml converter;
+    converter.put_Html("<area HREF=map><div><a href=' %41&#26085;'>CAFÉ\n Ж<img ALT=Logo><img></a></div>"
+                       "<a name=x>none</a><a href=same></a><a href=same><img alt=Only></a>");
+    ClsXml document;
+    ASSERT_TRUE(document.LoadXml(converted(converter).getUtf8()));
+    ClsStringArray hrefs;
+    ClsStringArray texts;
+    hrefs.put_Unique(true);
+    ClsHtmlToXml::getLinks(document, hrefs, texts);
+
+    ASSERT_EQ(hrefs.get_Count(), texts.get_Count());
+    std::string links;
+    for (int i = 0; i < hrefs.get_Count(); ++i)
+        links.append(hrefs.GetString(i)).append("=").append(texts.GetString(i)).append("|");
+    EXPECT_EQ(links, "same=|same=only|A日=cafÉ Ж logo|map=|");
+}
+
+} // namespace
+} // namespace Zandrel
