@@ -32,6 +32,8 @@ struct CacheControl {
 
 /// The settings of one `HttpMan`, with its caches and cookies. Every layer of the client is handed them.
 struct HttpControl {
+    static constexpr int kCookieBuckets = 400;
+
     CacheControl cache;
     bool useHttpCache = false; ///< chooses between the two caches
     ClsCache2 resourceCache;
@@ -58,7 +60,7 @@ struct HttpControl {
     int proxyPort = 80;
 
     XString cookieDir; ///< empty for no cookies, or "memory" for `memoryCookies`
-    CookieMgr::MemoryStore memoryCookies;
+    CookieMgr::MemoryStore memoryCookies{kCookieBuckets};
     bool sendCookies = true;
     bool saveCookies = true;
 

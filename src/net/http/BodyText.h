@@ -1,0 +1,14 @@
+#pragma once
+
+#include "base/DataBuffer.h"
+#include "base/StringBuffer.h"
+
+namespace Zandrel {
+
+class HttpResponseHeader;
+
+/// A response's body in UTF-8. Its charset is the one that Content-Type names, else that of an HTML page's meta tag,
+/// else that of an XML document's byte-order mark or declaration. Without one that we know, the bytes stay as they are.
+StringBuffer bodyText(const HttpResponseHeader& head, DataBuffer body);
+
+} // namespace Zandrel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace Zandrel {
+
+class HttpResponseHeader;
+class XString;
+struct HttpControl;
+struct Route;
+
+/// What tells a server who is asking: the login and the cookies.
+namespace credentials {
+
+/// The bytes in which a URL or a login is sent: ANSI, or UTF-8 where that would lose characters.
+const char* bytesOf(const XString& text);
+
+/// The value of an Authorization field for the login; empty unless both user and password are set.
+std::string basicAuthorization(const HttpControl& control);
+
+/// False when the password came from the URL of another host.
+bool loginIsFor(const Route& route, const HttpControl& control);
+
+/// The value of the Cookie field for a request; empty when there is nothing to send.
+std::string cookiesFor(const Route& route, const char* path, const HttpControl& control);
+
+/// Stores those cookies of a response that its server may set. False when it sets none or saving is off.
+bool saveCookies(const HttpResponseHeader& head, const Route& route, HttpControl& control);
+
+} // namespace credentials
+
+} // namespace Zandrel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "foundation/ZandrelUrl.h"
+#include "net/http/Route.h"
+
+namespace Zandrel {
+
+class LogBase;
+
+/// A URL that is about to be requested.
+class HttpUrl {
+public:
+    explicit HttpUrl(std::string_view text) : m_text(text), m_parts(ZandrelUrl::split(text)) {}
+
+    /// As it was given, password included. It is the key in the caches.
+    const std::string& text() const { return m_text; }
+    const UrlParts& parts() const { return m_parts; }
+    bool isHttps() const;
+
+    /// Nothing, with the reason in the log, when the URL names no host and port that can be reached.
+    std::optional<Route> route(const HttpControl& control, LogBase& log) const;
+
+    /// What stands between the verb and the version in a request that takes `route`.
+    std::string requestTarget(const Route& route) const;
+
+    /// Logs the URL without its password.
+    void logAs(const char* tag, LogBase& log) const;
+
+private:
+    std::string m_text;
+    UrlParts m_parts;
+};
+
+} // namespace Zandrel

@@ -1,0 +1,133 @@
+#include "net/http/ResponseReader.h"
+
+#include "base/Ascii.h"
+#include "compress/Gzip.h"
+#include "compress/GzipFormat.h"
+
+#include <charconv>
+#include <optional>
+
+namespace Zandrel {
+
+namespace {
+
+constexpr std::size_t kMaxHeadSize = std::size_t{256} * 1024;
+constexpr std::size_t kMaxChunkLineSize = std::size_t{16} * 1024;
+constexpr int kMaxHeads = 100;
+constexpr const char* kBodyTooLarge = "Content length more than the maximum allowed...";
+
+/// The number at the start of a framing field or line. Only white space may lie between it and `separator`.
+std::optional<std::uint64_t> parseSize(std::string_view text, int base, char separator) {
+    text = ascii::trim(text.substr(0, text.find(separator)));
+    std::int64_t size = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, size, base);
+    if (error != std::errc() || stop != end || text.starts_with('-'))
+        return std::nullopt;
+    return size;
+}
+
+bool mayHaveBody(int status) {
+    return status != 204 && status != 304;
+}
+
+} // namespace
+
+ResponseReader::ResponseReader(Channel& channel, std::uint32_t maxBodySize, LogBase& log)
+    : m_channel(channel), m_maxBodySize(maxBodySize == 0 ? INT64_MAX : maxBodySize), m_log(log) {}
+
+ReadStatus ResponseReader::readHead(HttpResponseHeader& head) {
+    for (int count = 0; count < kMaxHeads; ++count) {
+        if (const ReadStatus status = m_channel.readHead(kMaxHeadSize, m_headText, m_log); status != ReadStatus::Ok)
+            return status;
+        head.loadFromText(m_headText);
+        if (!head.isInterim())
+            return ReadStatus::Ok;
+        if (head.getStatusCode() != 100)
+            continue;
+        if (head.hasField("Connection"))
+            m_log.logInfo("Got 'connection: close' header on status code 100");
+        m_log.logInfo("Received HTTP 100 response.");
+    }
+    return ReadStatus::TooLong;
+}
+
+bool ResponseReader::readBody(const HttpResponseHeader& head, DataBuffer& body) {
+    body.clear();
+    if (readFramed(head, body) && decodeGzip(body))
+        return true;
+    body.clear();
+    m_inStep = false;
+    return false;
+}
+
+bool ResponseReader::readFramed(const HttpResponseHeader& head, DataBuffer& body) {
+    m_inStep = true;
+    if (!mayHaveBody(head.getStatusCode()))
+        return true;
+    if (head.isChunked())
+        return readChunked(body);
+    return head.hasContentLength() ? readCounted(head, body) : readUntilClose(body);
+}
+
+bool ResponseReader::readCounted(const HttpResponseHeader& head, DataBuffer& body) {
+    const std::optional<std::uint64_t> length = parseSize(head.fields().valueOf("Content-Length"), 10, ',');
+    if (!length)
+        return m_log.fail("Invalid Content-Length.");
+    if (*length > m_maxBodySize)
+        return failAsTooLarge("Content length more than the maximum allowed.");
+    return m_channel.readExactly(*length, body, m_log) == ReadStatus::Ok;
+}
+
+bool ResponseReader::readChunked(DataBuffer& body) {
+    for (;;) {
+        std::string_view line;
+        std::optional<std::uint64_t> size;
+        if (m_channel.readLine(kMaxChunkLineSize, line, m_log) == ReadStatus::Ok)
+            size = parseSize(line, 16, ';');
+        if (!size)
+            return m_log.fail("Failed to get response data (a)");
+        if (*size == 0)
+            break;
+        if (!readChunk(*size, body))
+            return false;
+    }
+    // The last chunk completes the body. Trailers that break off cost only the connection.
+    std::string_view trailers;
+    m_inStep = m_channel.readHead(kMaxHeadSize, trailers, m_log) == ReadStatus::Ok;
+    return true;
+}
+
+bool ResponseReader::readChunk(std::uint64_t size, DataBuffer& body) {
+    if (size > m_maxBodySize - body.getSize())
+        return failAsTooLarge("Chunked response is too large.");
+    if (m_channel.readExactly(size, body, m_log) != ReadStatus::Ok)
+        return m_log.fail("Failed to get response data (b)");
+    std::string_view end;
+    if (m_channel.readLine(2, end, m_log) != ReadStatus::Ok || (end != "\r\n" && end != "\n"))
+        return m_log.fail("Failed to get response data (c)");
+    return true;
+}
+
+bool ResponseReader::readUntilClose(DataBuffer& body) {
+    m_inStep = false;
+    const ReadStatus status = m_channel.readToClose(m_maxBodySize, body, m_log);
+    return status == ReadStatus::TooLong ? failAsTooLarge(kBodyTooLarge) : status == ReadStatus::Ok;
+}
+
+bool ResponseReader::decodeGzip(DataBuffer& body) {
+    if (body.getSize() <= gzip::kHeaderSize || !body.text().starts_with("\x1F\x8B"))
+        return true;
+    // No field is consulted, so a body that fails to decode may never have been meant as gzip.
+    if (DataBuffer decoded; Gzip::unGzip(body, decoded, m_log))
+        body = std::move(decoded);
+    return body.getSize() <= m_maxBodySize || failAsTooLarge(kBodyTooLarge);
+}
+
+bool ResponseReader::failAsTooLarge(const char* error) {
+    m_log.logError(error);
+    m_log.logDataLong("maxContentLength", static_cast<std::int64_t>(m_maxBodySize));
+    return false;
+}
+
+} // namespace Zandrel

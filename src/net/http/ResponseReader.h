@@ -1,0 +1,47 @@
+#pragma once
+
+#include "net/http/HttpResponseHeader.h"
+#include "net/socket/Channel.h"
+
+namespace Zandrel {
+
+/// Reads one response, however it is framed, from a plain or a TLS channel.
+/// Afterwards the channel must be closed unless `isInStep`.
+class ResponseReader {
+public:
+    /// `maxBodySize` holds before and after gzip decoding; 0 means no limit.
+    ResponseReader(Channel& channel, std::uint32_t maxBodySize, LogBase& log);
+
+    /// Reads past any 1xx heads to the final one. What is not HTTP is `Ok`, with status 0.
+    [[nodiscard]] ReadStatus readHead(HttpResponseHeader& head);
+
+    /// The head as it was received. It lasts until the channel is next used.
+    std::string_view headText() const { return m_headText; }
+
+    /// Replaces `body`, decoded if it is in gzip form. False, with `body` empty, when the peer stops early, breaks
+    /// the framing or passes the limit.
+    [[nodiscard]] bool readBody(const HttpResponseHeader& head, DataBuffer& body);
+
+    /// For the response to a HEAD request, which has no body whatever its fields say.
+    void expectNoBody() { m_inStep = true; }
+
+    /// Whether the whole response has been taken, so that the next byte would begin another.
+    bool isInStep() const { return m_inStep; }
+
+private:
+    bool readFramed(const HttpResponseHeader& head, DataBuffer& body);
+    bool readCounted(const HttpResponseHeader& head, DataBuffer& body);
+    bool readChunked(DataBuffer& body);
+    bool readChunk(std::uint64_t size, DataBuffer& body);
+    bool readUntilClose(DataBuffer& body);
+    bool decodeGzip(DataBuffer& body);
+    bool failAsTooLarge(const char* error);
+
+    Channel& m_channel;
+    std::uint64_t m_maxBodySize;
+    LogBase& m_log;
+    std::string_view m_headText;
+    bool m_inStep = false;
+};
+
+} // namespace Zandrel
