@@ -98,7 +98,7 @@ std::uint32_t substituteWord(std::uint32_t word) {
 
 Schedule keySchedule(ByteView key) {
     if (!AesCore::isKeySize(key.size()))
-        platform::fatal("An AES key must have 16, 24 or 32 bytes");
+        platform::stopWithDiagnostic("An AES key must have 16, 24 or 32 bytes");
 
     const std::size_t keyWords = key.size() / 4;
     Schedule schedule{.rounds = keyWords + 6};
