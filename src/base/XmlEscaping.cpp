@@ -147,4 +147,21 @@ std::string unescapedXml(std::string_view text, XmlQuotes quotes) {
     return unescaped;
 }
 
+std::string resolvedXml(std::string_view text) {
+    std::string resolved(text);
+    references::replaceAll(resolved, [](std::string_view rest, char*& out) -> std::size_t {
+        if (const references::XmlEntity entity = references::xmlEntityAt(rest); entity.size != 0) {
+            *out++ = entity.character;
+            return entity.size;
+        }
+        const references::Number number = references::numberAt(rest, rest.starts_with("&#x") ? 16 : 10);
+        if (!number.terminated || number.value == 0 || number.value > utf8::kMaxCodePoint ||
+            utf8::isSurrogate(number.value))
+            return 0;
+        out += utf8::encode(number.value, out);
+        return number.size;
+    });
+    return resolved;
+}
+
 } // namespace Zandrel

@@ -37,4 +37,8 @@ std::string escapedXml(std::string_view text, XmlEscaping rules = {});
 void unescapeXmlInPlace(std::string& text, XmlQuotes quotes = XmlQuotes::Both);
 std::string unescapedXml(std::string_view text, XmlQuotes quotes = XmlQuotes::Both);
 
+/// Decodes the five entities and complete numeric references, once: "&amp;#60;" gives "&#60;". A reference to zero,
+/// to a surrogate or to no code point stays as text.
+std::string resolvedXml(std::string_view text);
+
 } // namespace Zandrel

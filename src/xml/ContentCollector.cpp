@@ -17,6 +17,8 @@ bool isReference(std::string_view text) {
 void ContentCollector::addText(std::string_view raw, Sections sections) {
     if (raw.empty())
         return;
+    if (m_mode == TextMode::Exact)
+        return appendLiteral(resolvedXml(raw));
     const std::string_view piece = ascii::trimLeft(raw);
     remember(raw, false, piece.empty());
     if (piece.empty())
@@ -24,17 +26,25 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
 
     auto& content = current()->m_content;
     const bool isFirst = content.empty();
-    if (!m_trim || (sections.before && !isFirst))
+    const bool trim = m_mode == TextMode::Trimmed;
+    if (!trim || (sections.before && !isFirst))
         content += raw.substr(0, raw.size() - piece.size());
     if (!isFirst && !sections.before)
         content += ' ';
-    appendDecoded(m_trim && !sections.after ? ascii::trimRight(piece) : piece);
+    appendDecoded(trim && !sections.after ? ascii::trimRight(piece) : piece);
 }
 
 void ContentCollector::addSection(std::string_view text) {
+    if (m_mode == TextMode::Exact)
+        return appendLiteral(text);
     remember(text, true, ascii::trimLeft(text).empty());
     current()->m_content += text;
     current()->m_cdata = true;
+}
+
+void ContentCollector::appendLiteral(std::string_view text) {
+    current()->m_content += text;
+    current()->m_layout = TreeNode::Layout::Literal;
 }
 
 void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {

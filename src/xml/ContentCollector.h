@@ -10,6 +10,13 @@ namespace Zandrel {
 
 class TreeNode;
 
+/// How the text of an element becomes its content.
+enum class TextMode {
+    Trimmed,   ///< each piece loses the white space round it
+    Untrimmed, ///< only the pieces that are all white space are dropped
+    Exact,     ///< every character is kept, and numeric references are decoded along with the five entities
+};
+
 /// The parser's care for text. It folds the pieces of each element's text into the element's one content, and gives
 /// the element its `TextRuns` as well where that content would be written back with another meaning.
 /// The pieces are borrowed until the outermost element is closed.
@@ -21,7 +28,7 @@ public:
         bool after;
     };
 
-    explicit ContentCollector(bool trim) : m_trim(trim) {}
+    explicit ContentCollector(TextMode mode) : m_mode(mode) {}
 
     /// The innermost open element, or null.
     TreeNode* current() const { return m_open.empty() ? nullptr : m_open.back().node; }
@@ -50,12 +57,13 @@ private:
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
     };
 
+    void appendLiteral(std::string_view text);
     void remember(std::string_view raw, bool isSection, bool isBlank);
     void appendDecoded(std::string_view raw);
     bool isWholeInContent(const OpenElement& element) const;
     void makeRuns(std::size_t firstPiece);
 
-    bool m_trim;
+    TextMode m_mode;
     std::vector<OpenElement> m_open;
     std::deque<Piece> m_pieces;
     std::string m_decoded; ///< kept for its capacity

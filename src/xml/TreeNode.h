@@ -60,6 +60,10 @@ public:
     static NodeRef parseXmlBytes(ByteView utf8, ProgressMonitor* progress, bool trim);
     static NodeRef parseUtf8Data(const DataBuffer& data, ProgressMonitor* progress, LogBase& log, bool trim);
 
+    /// For data rather than documents: each content is the very text that the writer meant, with its white space, and
+    /// with every reference decoded once.
+    static NodeRef parseExactly(const char* text);
+
     /// Any encoding; `data` is left converted to UTF-8.
     static NodeRef parseXmlData(DataBuffer& data, ProgressMonitor* progress, LogBase& log, bool trim);
     static NodeRef parseXmlFile(const char* path, LogBase& log, ProgressMonitor* progress, bool trim);

@@ -61,6 +61,10 @@ int codePageOf(std::string_view text) {
     return codepage::isWide(declared) || declared == codepage::kNone ? codepage::kUtf8 : declared;
 }
 
+TextMode modeFor(bool trim) {
+    return trim ? TextMode::Trimmed : TextMode::Untrimmed;
+}
+
 NodeRef parseLoadedFile(const DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, bool trim) {
     NodeRef root = TreeNode::parseUtf8Data(utf8, progress, log, trim);
     StringBuffer encoding;
@@ -84,11 +88,16 @@ bool convertWhole(std::string_view utf8, int codePage, DataBuffer& out) {
 } // namespace
 
 NodeRef TreeNode::parseXmlString(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim) {
-    return XmlParser(text.substr(0, text.find('\0')), log, progress, trim).parse();
+    return XmlParser(text.substr(0, text.find('\0')), log, progress, modeFor(trim)).parse();
 }
 
 NodeRef TreeNode::parseXmlString(const char* text, LogBase& log, ProgressMonitor* progress, bool trim) {
-    return XmlParser(viewOf(text), log, progress, trim).parse();
+    return XmlParser(viewOf(text), log, progress, modeFor(trim)).parse();
+}
+
+NodeRef TreeNode::parseExactly(const char* text) {
+    LogNull log;
+    return XmlParser(viewOf(text), log, nullptr, TextMode::Exact).parse();
 }
 
 NodeRef TreeNode::parseXmlBytes(ByteView utf8, ProgressMonitor* progress, bool trim) {

@@ -26,8 +26,8 @@ std::string without(std::string_view text) {
 
 } // namespace
 
-XmlParser::XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim)
-    : m_rest(text), m_size(m_rest.size()), m_log(log), m_progress(progress), m_content(trim) {}
+XmlParser::XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, TextMode mode)
+    : m_rest(text), m_size(m_rest.size()), m_log(log), m_progress(progress), m_content(mode) {}
 
 NodeRef XmlParser::parse() {
     const treememory::BulkScope bulk(m_size);

@@ -16,11 +16,11 @@ class ProgressMonitor;
 /// Builds an element tree from UTF-8 text in one forgiving pass, in time linear in the text.
 ///
 /// A closing tag closes the current element whatever it names, the end of the text closes them all, and of several
-/// top-level elements the last complete one is kept. Only the five entities of XML are decoded.
+/// top-level elements the last complete one is kept. Of the named entities only the five of XML are decoded.
 class XmlParser {
 public:
     /// `text` holds no NUL. `progress` may be null.
-    XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim);
+    XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, TextMode mode);
 
     /// The root, or null when the text holds no element. A parser is used once.
     NodeRef parse();

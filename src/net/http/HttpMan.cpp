@@ -63,8 +63,17 @@ std::unique_ptr<ClsHttpResponse> HttpMan::SynchronousRequestX(const XString& hos
 }
 
 std::unique_ptr<ClsXml> HttpMan::XmlRpc(const char* url, const char* xml) {
-    if (!url)
+    StringBuffer text;
+    if (!XmlRpcText(url, xml, text))
         return nullptr;
+    auto reply = std::make_unique<ClsXml>();
+    std::ignore = reply->LoadXml(text.getString());
+    return reply;
+}
+
+bool HttpMan::XmlRpcText(const char* url, const char* xml, StringBuffer& reply) {
+    if (!url)
+        return false;
     const auto context = LogContext::forOperation(m_log, "XmlRpc");
     ClsHttpRequest request;
     request.SetPostXmlBody(xml);
@@ -72,11 +81,10 @@ std::unique_ptr<ClsXml> HttpMan::XmlRpc(const char* url, const char* xml) {
     const std::unique_ptr<ClsHttpResponse> response = sendToUrl(*this, url, request);
     if (!response) {
         m_log.logError("Synchronous request failed.");
-        return nullptr;
+        return false;
     }
-    auto reply = std::make_unique<ClsXml>();
-    std::ignore = reply->LoadXml(bodyText(response->getResult().head, std::move(response->GetBodyData())).getString());
-    return reply;
+    reply = bodyText(response->getResult().head, std::move(response->GetBodyData()));
+    return true;
 }
 
 bool HttpMan::CheckUrlHead(const char* url) {

@@ -1,0 +1,84 @@
+#include "clients/xmlrpc/Request.h"
+
+#include "base/XmlEscaping.h"
+#include "charset/ContentCoding.h"
+
+namespace Zandrel::xmlrpc {
+namespace {
+
+Value typed(std::string_view type, std::string_view content) {
+    std::string xml = "<value><";
+    xml.append(type).append(">").append(content).append("</").append(type).append("></value>");
+    return {std::move(xml)};
+}
+
+} // namespace
+
+std::string escaped(std::string_view text) {
+    return escapedXml(text, {.quotes = XmlQuotes::None, .kept = KeptReferences::Xml});
+}
+
+std::string escapedInFull(std::string_view text) {
+    constexpr XmlEscaping kRules = {.quotes = XmlQuotes::None};
+    std::string xml;
+    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r')) {
+        appendEscapedXml(xml, text.substr(0, cr), kRules);
+        xml.append("&#13;");
+        text.remove_prefix(cr + 1);
+    }
+    appendEscapedXml(xml, text, kRules);
+    return xml;
+}
+
+Value text(std::string_view content) {
+    return typed("string", escaped(content));
+}
+
+Value exactText(std::string_view content) {
+    return typed("string", escapedInFull(content));
+}
+
+Value boolean(bool flag) {
+    return typed("boolean", flag ? "1" : "0");
+}
+
+Value integer(int number) {
+    return typed("int", std::to_string(number));
+}
+
+Value dateTime(std::string_view iso8601) {
+    return typed("dateTime.iso8601", escapedInFull(iso8601));
+}
+
+Value base64(ByteView bytes) {
+    return typed("base64", ContentCoding::encodeBase64NoCrlfAlloc(bytes));
+}
+
+Value structure(std::span<const Member> members) {
+    std::string xml;
+    for (const Member& member : members)
+        xml.append("<member><name>").append(member.name).append("</name>").append(member.value.xml).append("</member>");
+    return typed("struct", xml);
+}
+
+Value structure(std::initializer_list<Member> members) {
+    return structure(std::span(members.begin(), members.end()));
+}
+
+Value array(std::span<const Value> items) {
+    std::string xml = "<data>";
+    for (const Value& item : items)
+        xml.append(item.xml);
+    return typed("array", xml.append("</data>"));
+}
+
+std::string methodCall(std::string_view method, std::initializer_list<Value> parameters) {
+    std::string xml = R"(<?xml version="1.0"?><methodCall><methodName>)";
+    xml.append(method).append("</methodName><params>");
+    for (const Value& parameter : parameters)
+        xml.append("<param>").append(parameter.xml).append("</param>");
+    xml.append("</params></methodCall>");
+    return xml;
+}
+
+} // namespace Zandrel::xmlrpc
