@@ -1,0 +1,37 @@
+#include "clients/feeds/FeedChildren.h"
+
+#include "base/Ascii.h"
+#include "base/DateParser.h"
+#include "base/Entities.h"
+#include "base/StringBuffer.h"
+#include "xml/ClsXml.h"
+#include "xml/TreeNode.h"
+
+namespace Zandrel::feed {
+
+TreeNode* childAt(const ClsXml& parent, const char* tag, int index) {
+    return tag ? parent.getNode().getNthChildWithTag(index, ascii::trimmed(tag)) : nullptr;
+}
+
+int countChildren(const ClsXml& parent, const char* tag) {
+    return tag ? parent.NumChildrenHavingTag(tag) : 0;
+}
+
+void decode(std::string_view text, StringBuffer& out) {
+    out = StringBuffer(decodedEntities(text, EntityEncoding::Utf8));
+}
+
+bool setAttribute(ClsXml& parent, const char* tag, int index, const char* name, const char* value) {
+    TreeNode* child = childAt(parent, tag, index);
+    return child && name && ClsXml(*child).UpdateAttribute(name, value);
+}
+
+bool readIsoDate(std::string_view text, SYSTEMTIME& out) {
+    out = {};
+    if (DateParser::parseIso8601Date(text, out) || DateParser::parseIso8601Date(std::string(text) + "T00:00:00Z", out))
+        return true;
+    out = {};
+    return false;
+}
+
+} // namespace Zandrel::feed
