@@ -20,7 +20,7 @@ class XString;
 /// An operation that finds another element gives a new handle on it, or null; its twin ending in "2" (or named
 /// `MoveTo...`) moves this handle instead, and gives false when it stays. A twin ending in "X" speaks `XString`.
 /// Text is UTF-8 and null reads as empty; a C string that is returned lasts until its element changes. Comparisons
-/// are byte-wise, and a pattern may hold `*`. Only loading and saving write to the log.
+/// are byte-wise, and a pattern may hold `*`. Only loading, saving and the web write to the log.
 ///
 /// One thread at a time uses a document and its handles, but any thread may destroy a handle at any moment.
 class ClsXml : public ClsBase {
@@ -271,6 +271,17 @@ public:
     void SortByAttributeInt(const char* name, bool largestFirst);
     void SortRecordsByContent(const char* childTag, bool ascending);
     void SortRecordsByAttribute(const char* childTag, const char* name, bool ascending);
+
+    // The web, defined in "net/http/XmlOverHttp.cpp". Each gives the document that the server sent; null when the
+    // transfer fails or brings no element.
+
+    /// Null for a status of 400 or more too.
+    std::unique_ptr<ClsXml> HttpGet(const char* url) const;
+    std::unique_ptr<ClsXml> HttpGetX(const XString& url) const;
+
+    /// Sends the element as text/xml in UTF-8, which is also the encoding that the sent text declares, if any.
+    std::unique_ptr<ClsXml> HttpPost(const char* url) const;
+    std::unique_ptr<ClsXml> HttpPostX(const XString& url) const;
 
     // Counted lists, kept as "count|text|" for each item in the content of this element or of a child
 

@@ -1,0 +1,85 @@
+// The members of `ClsXml` that reach the network, which lies above its floor.
+
+#include "base/Ascii.h"
+#include "foundation/ZandrelUrl.h"
+#include "net/http/ClsHttpRequest.h"
+#include "net/http/ClsHttpResponse.h"
+#include "net/http/HttpMan.h"
+#include "xml/ClsXml.h"
+#include "xml/TreeNode.h"
+
+namespace Zandrel {
+
+namespace {
+
+/// Empty, with the reason in the log, when there is none.
+std::string trimmedUrl(const char* url, LogBase& log) {
+    std::string trimmed(ascii::trim(viewOf(url)));
+    if (trimmed.empty())
+        log.logError(url ? "URL parameter is empty" : "URL parameter is NULL");
+    return trimmed;
+}
+
+/// Makes the declaration at the start of `text`, as `XmlWriter` spells it, tell the truth about the bytes.
+void declareUtf8(std::string& text) {
+    constexpr std::string_view kOpening = " encoding=\"";
+    if (!text.starts_with("<?xml "))
+        return;
+    const std::size_t found = ascii::findNoCase(std::string_view(text).substr(0, text.find("?>")), kOpening);
+    if (found == std::string_view::npos)
+        return;
+    const std::size_t start = found + kOpening.size();
+    text.replace(start, text.find('"', start) - start, "utf-8");
+}
+
+std::string textToPost(const ClsXml& xml) {
+    StringBuffer serialised;
+    xml.GetXml(serialised);
+    std::string text(ascii::trim(serialised.view()));
+    declareUtf8(text);
+    return text;
+}
+
+std::unique_ptr<ClsXml> parseBody(DataBuffer& body, LogBase& log) {
+    const NodeRef root = TreeNode::parseXmlData(body, nullptr, log, true);
+    return root ? ClsXml::createHandle(root.get()) : nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<ClsXml> ClsXml::HttpGet(const char* url) const {
+    const auto context = LogContext::forOperation(m_log, "HttpGet");
+    const std::string address = trimmedUrl(url, m_log);
+    DataBuffer body;
+    if (address.empty() || !HttpMan().QuickGet(address.c_str(), body))
+        return nullptr;
+    return parseBody(body, m_log);
+}
+
+std::unique_ptr<ClsXml> ClsXml::HttpPost(const char* url) const {
+    const auto context = LogContext::forOperation(m_log, "HttpPost");
+    const std::string address = trimmedUrl(url, m_log);
+    if (address.empty())
+        return nullptr;
+
+    const UrlParts parts = ZandrelUrl::split(address);
+    ClsHttpRequest request;
+    request.SetPostXmlBody(textToPost(*this).c_str());
+    request.LoadUrl(address.c_str());
+    // `LoadUrl` takes the path for ANSI, and ours is UTF-8 already.
+    request.getHttpRequest().setPath(parts.path.c_str());
+
+    const bool tls = request.getHttpRequest().usesHttps();
+    const auto response = HttpMan().SynchronousRequest(parts.host.c_str(), parts.port, tls, request);
+    return response ? parseBody(response->GetBodyData(), m_log) : nullptr;
+}
+
+std::unique_ptr<ClsXml> ClsXml::HttpGetX(const XString& url) const {
+    return HttpGet(url.getUtf8());
+}
+
+std::unique_ptr<ClsXml> ClsXml::HttpPostX(const XString& url) const {
+    return HttpPost(url.getUtf8());
+}
+
+} // namespace Zandrel

@@ -1,0 +1,184 @@
+#include "net/http/HttpResponseHeader.h"
+#include "support/Fetching.h"
+#include "support/Process.h"
+#include "support/ScriptedServer.h"
+#include "support/TestData.h"
+
+#include <gmock/gmock.h>
+
+namespace Zandrel {
+namespace {
+
+using namespace test;
+using testing::HasSubstr;
+
+const std::string kOk = "HTTP/1.1 200 OK\r\n";
+const std::string kChunked = kOk + "Transfer-Encoding: chunked\r\n\r\n";
+
+TEST(HttpResponseHeader, ReadsTheStatusAndTheLength) {
+    const struct {
+        const char* text;
+        int code;
+        const char* reason;
+        std::optional<std::int64_t> length;
+    } cases[] = {
+        {"HTTP/1.1 404 Not Found \r\nContent-Length:1234\r\n\r\n", 404, "Not Found", 1234},
+        {"HTTP/1.1 200\r\ncontent-length:  77\r\n\r\n", 200, "", 77},
+        {"HTTP/1.0 200 OK\nContent-Length: 5000000000\n\n", 200, "OK", 5'000'000'000},
+        {"HTTP/1.1 200 OK\r\nContent-Length: abc\r\n\r\n", 200, "OK", 0},
+        {"HTTP/1.1 204 No Content\r\n\r\n", 204, "No Content", {}},
+        {"http/1.1 200 OK\r\nContent-Length: 1\r\n\r\n", 0, "", {}},
+        {"HTTP/1.1 OK\r\nContent-Length: 1\r\n\r\n", 0, "", {}},
+        {nullptr, 0, "", {}},
+    };
+    HttpResponseHeader head;
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(viewOf(expected.text));
+        head.loadFromText(expected.text);
+        EXPECT_EQ(head.getStatusCode(), expected.code);
+        EXPECT_STREQ(head.getStatusText(), expected.reason);
+        EXPECT_EQ(head.hasContentLength(), expected.length.has_value());
+        EXPECT_EQ(head.getContentLength(), expected.length.value_or(0));
+    }
+}
+
+/// Each test runs over a plain and over a TLS connection.
+class HttpResponse : public testing::TestWithParam<bool> {
+protected:
+    static std::optional<ServerTls> tls() {
+        return GetParam() ? std::optional<ServerTls>(TestAuthority::instance().good()) : std::nullopt;
+    }
+
+    /// What a GET makes of one reply.
+    std::string fetch(const Reply& reply) {
+        const ScriptedServer server(std::vector{reply}, tls());
+        return get(http, server.url());
+    }
+
+    HttpMan http;
+};
+
+INSTANTIATE_TEST_SUITE_P(, HttpResponse, testing::Bool(), [](const auto& run) { return run.param ? "Tls" : "Plain"; });
+
+TEST_P(HttpResponse, IsReadWholeHoweverItIsSplitAndLeavesTheConnectionInStep) {
+    const std::pair<std::string, std::string> cases[] = {
+        {httpResponse("hello"), "hello"},
+        {httpResponse(""), ""},
+        {kChunked + "2;a=b\r\nhe\r\n00A \r\nllo\r\n0\r\n\r\n\r\n0\r\nSum: 1\r\nMore: 2\r\n\r\n", "hello\r\n0\r\n\r\n"},
+        {kOk + "Content-Length: 1\r\nTransfer-Encoding: Chunked\r\n\r\n2\nab\n0\n\n", "ab"},
+        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Hints\r\nLink: </a>\r\n\r\n" + httpResponse("late"), "late"},
+        {"HTTP/1.1 204 None\r\n\r\n", ""},
+        {"HTTP/1.1 304 Same\r\nContent-Length: 9\r\n\r\n", ""},
+        {httpResponse("pick", "", "300 Choices"), "pick"},
+        {"HTTP/1.1 404 Gone\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nno\r\n0\r\n\r\n", kFailed},
+    };
+    for (const std::size_t pieceSize : {0, 3}) {
+        std::vector<Reply> replies;
+        for (const auto& [bytes, body] : cases)
+            replies.emplace_back(bytes, Then::KeepOpen, pieceSize);
+        replies.emplace_back(httpResponse("last"));
+        const ScriptedServer server(replies, tls());
+
+        for (const auto& [bytes, body] : cases)
+            EXPECT_EQ(get(http, server.url()), body) << bytes;
+        EXPECT_EQ(get(http, server.url()), "last");
+        EXPECT_EQ(server.connectionCount(), 1);
+    }
+}
+
+TEST_P(HttpResponse, MayHaveAHeadAndABodyOfManyRecords) {
+    const std::string body = randomBytes(300'000);
+    EXPECT_TRUE(fetch(httpResponse(body, "Padding: " + repeated("x", 40'000) + "\r\n")) == body);
+    EXPECT_TRUE(fetch({kOk + "\r\n" + body, Then::Close}) == body);
+}
+
+TEST_P(HttpResponse, FailsWhenItIsCutOffOrBadlyFramed) {
+    const std::pair<std::string, const char*> cases[] = {
+        {kOk + "Content-", "Failed to get response header"},
+        {kOk + "Content-Length: 10\r\n\r\nshort", "Failed to fetch response data."},
+        {kOk + "Content-Length: 4000000000000000\r\n\r\nshort", "Failed to fetch response data."},
+        {kOk + "Content-Length: -5\r\n\r\nshort", "Invalid Content-Length."},
+        {kOk + "Content-Length: 18446744073709551621\r\n\r\nshort", "Invalid Content-Length."},
+        {kOk + "Content-Length: five\r\n\r\nshort", "Invalid Content-Length."},
+        {kChunked + "2\r\nab\r\n", "data (a)"},
+        {kChunked + "2\r\nab\r\n\r\n0\r\n\r\n", "data (a)"},
+        {kChunked + "2\r\nab\r\n0oops\r\n\r\n", "data (a)"},
+        {kChunked + "10000000000000000\r\n\r\n", "data (a)"},
+        {kChunked + "5\r\nab", "data (b)"},
+        {kChunked + "2\r\nabc\r\n0\r\n\r\n", "data (c)"},
+        {repeated("HTTP/1.1 100 Continue\r\n\r\n", 200) + httpResponse("x"), "Failed to get response header"},
+    };
+    for (const auto& [bytes, error] : cases) {
+        EXPECT_EQ(fetch({bytes, Then::Close}), kFailed) << bytes;
+        EXPECT_THAT(storyOf(http), HasSubstr(error)) << bytes;
+    }
+}
+
+TEST_P(HttpResponse, WithoutFramingEndsOnlyWithAnOrderlyClose) {
+    EXPECT_EQ(fetch({kOk + "\r\nall", Then::Close}), "all");
+    EXPECT_EQ(fetch({kOk + "\r\nall?", GetParam() ? Then::CutOff : Then::Reset}), kFailed);
+}
+
+TEST_P(HttpResponse, ThatStallsFailsAfterTheTimeoutAndIsNotMistakenForTheNext) {
+    const ScriptedServer server({{kOk + "\r\npart", Then::Stall}, httpResponse("next")}, tls());
+    http.put_ReadTimeout(1);
+    EXPECT_EQ(get(http, server.url()), kFailed);
+    EXPECT_EQ(get(http, server.url()), "next");
+}
+
+TEST_P(HttpResponse, IsHeldToTheSizeLimit) {
+    const std::string full(100, 'x');
+    const std::string bomb = outputOf(python("import gzip, sys; sys.stdout.buffer.write(gzip.compress(bytes(101)))"));
+    http.put_MaxResponseSize(100);
+    EXPECT_EQ(fetch(httpResponse(full)), full);
+    EXPECT_EQ(fetch(kChunked + "64\r\n" + full + "\r\n0\r\n\r\n"), full);
+    EXPECT_EQ(fetch({kOk + "\r\n" + full, Then::Close}), full);
+
+    const std::pair<std::string, const char*> cases[] = {
+        {kOk + "Content-Length: 101\r\n\r\n", "Content length more than the maximum allowed."},
+        {kChunked + "64\r\n" + full + "\r\n1\r\n", "Chunked response is too large."},
+        {kOk + "\r\n" + full + "x", "Content length more than the maximum allowed..."},
+        {httpResponse(bomb), "Content length more than the maximum allowed..."},
+    };
+    for (const auto& [bytes, error] : cases) {
+        EXPECT_EQ(fetch(bytes), kFailed) << bytes;
+        EXPECT_THAT(storyOf(http), HasSubstr(error));
+    }
+}
+
+TEST_P(HttpResponse, IsDecodedWhenItLooksLikeGzipAndKeptWhenThatFails) {
+    const std::string packed = outputOf(python("import gzip, sys; sys.stdout.buffer.write(gzip.compress(b'plain'))"));
+    const std::string damaged = packed.substr(0, 10) + repeated("\xFF", 20);
+    EXPECT_EQ(fetch(httpResponse(packed)), "plain");
+    EXPECT_EQ(fetch(httpResponse(damaged)), damaged);
+}
+
+TEST(HttpText, IsConvertedByTheFieldThePageOrTheDeclaration) {
+    using namespace std::string_literals;
+    const std::string meta = R"(<meta http-equiv="Content-Type" content="text/html; charset=windows-1252">)";
+    const std::string declaration = R"(<?xml version="1.0" encoding="koi8-r"?>)";
+    const struct {
+        std::string type;
+        std::string body;
+        std::string text;
+    } cases[] = {
+        {"text/html; charset=iso-8859-1", "\xE9", "é"},
+        {"text/html; charset=utf-8", "é\xFF", "é\xFF"},
+        {"text/html", meta + "\x80", meta + "€"},
+        {"text/plain", meta + "\x80", meta + "\x80"},
+        {"text/plain; charset=unheard-of", "\xE9", "\xE9"},
+        {"application/rss+xml", declaration + "<a>\xC4</a>", declaration + "<a>д</a>"},
+        {"text/html", declaration + "<a>\xC4</a>", declaration + "<a>д</a>"},
+        {"text/xml; charset=iso-8859-1", declaration + "<a>\xC4</a>", declaration + "<a>Ä</a>"},
+        {"text/xml", "\xFF\xFE<\0\xE9\0/\0>\0"s, "<é/>"},
+        {"text/plain", "see " + declaration + "é", "see " + declaration + "é"},
+    };
+    for (const auto& [type, body, text] : cases) {
+        const ScriptedServer server({httpResponse(body, "Content-Type: " + type + "\r\n")});
+        HttpMan http;
+        EXPECT_EQ(getText(http, server.url()), text) << type;
+    }
+}
+
+} // namespace
+} // namespace Zandrel

@@ -1,0 +1,204 @@
+#include "net/http/ResponseCache.h"
+
+#include "platform/Calendar.h"
+#include "support/FakeClock.h"
+#include "support/FakeResolver.h"
+#include "support/Fetching.h"
+#include "support/ScriptedServer.h"
+
+#include <gmock/gmock.h>
+
+namespace Zandrel {
+namespace {
+
+using namespace test;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr std::int64_t kNow = 784111777; // Sun, 06 Nov 1994 08:49:37 GMT
+constexpr int kTokyoBias = -540;
+constexpr std::int64_t kDay = platform::kSecondsPerDay;
+
+const std::string kNotModified = "HTTP/1.1 304 Not Modified\r\n\r\n";
+const std::string kOneMinute = "Cache-Control: public, max-age=60\r\n";
+
+class HttpCaching : public testing::Test {
+protected:
+    HttpCaching() { http.AddCacheRoot(root.path().c_str()); }
+
+    std::string onlyFile() const { return root / namesIn(root.path()).at(0); }
+
+    FakeClock clock{kNow, kTokyoBias};
+    TempDirectory root;
+    HttpMan http;
+};
+
+TEST_F(HttpCaching, GivesAResponseItsLifeByTheFirstRuleThatApplies) {
+    const auto lifeOf = [](const std::string& fields, const CacheControl& rules = {}) {
+        HttpResponseHeader head;
+        head.loadFromText(httpResponse("", fields));
+        const SYSTEMTIME local = ResponseCache::computeExpiration(rules, head);
+        return platform::toUnixSeconds(local).value_or(0) + std::int64_t{kTokyoBias} * 60 - kNow;
+    };
+    const std::string hundredDaysOld = "Last-Modified: Fri, 29 Jul 1994 08:49:37 GMT\r\n";
+    EXPECT_EQ(lifeOf("Expires: Sun, 06 Nov 1994 09:49:37 GMT\r\n" + kOneMinute), 3600);
+    EXPECT_EQ(lifeOf("Expires: soon\r\n" + kOneMinute + hundredDaysOld), 60);
+    EXPECT_EQ(lifeOf(hundredDaysOld), 25 * kDay);
+    EXPECT_EQ(lifeOf("Last-Modified: Sun, 06 Nov 1994 09:49:37 GMT\r\n"), 7 * kDay);
+    EXPECT_EQ(lifeOf(hundredDaysOld, {.defaultFreshness = 5, .lastModifiedRule = 0}), 600);
+}
+
+TEST_F(HttpCaching, StoresOnlyWhatMayBeStored) {
+    const std::pair<std::string, bool> cases[] = {
+        {httpResponse(""), true},
+        {"HTTP/1.1 200\r\n\r\n", true},
+        {httpResponse("x", "Cache-Control: private\r\n"), true},
+        {httpResponse("x", "Cache-Control: must-revalidate, No-Store\r\n"), false},
+        {httpResponse("x", "Cache-Control: public\r\nCache-Control: max-age = 0\r\n"), false},
+        {httpResponse("x", "Pragma: no-cache\r\n"), false},
+        {httpResponse("x", "Expires: 0\r\n"), false},
+        {httpResponse("x", "Set-Cookie: a=1\r\n"), false},
+        {httpResponse("x", "", "203 Second-hand"), false},
+    };
+    http.put_CookieDir("memory");
+    int page = 0;
+    for (const auto& [response, stored] : cases) {
+        const ScriptedServer server(std::vector<Reply>(2, {response, Then::Close}));
+        const std::string url = server.url('/' + std::to_string(++page));
+        const std::string first = get(http, url);
+        EXPECT_NE(first, kFailed);
+        EXPECT_EQ(get(http, url), first);
+        EXPECT_EQ(http.get_LastFromCache(), stored) << response;
+    }
+}
+
+TEST_F(HttpCaching, ObeysItsSwitches) {
+    int served = 0;
+    const ScriptedServer server(
+        [&](const ReceivedRequest&) { return Reply(httpResponse(std::to_string(++served), "Pragma: no-cache\r\n")); });
+    http.put_IgnoreNoCache(true);
+    for (const bool useHttpCache : {false, true}) {
+        http.put_UseHttpCache(useHttpCache);
+        const auto fetch = [&](bool fromCache, bool update) {
+            http.put_FetchFromCache(fromCache);
+            http.put_UpdateCache(update);
+            return get(http, server.url());
+        };
+        const std::string first = fetch(true, true);
+        EXPECT_NE(fetch(false, false), first);
+        EXPECT_EQ(fetch(true, true), first);
+        const std::string replacement = fetch(false, true);
+        EXPECT_NE(replacement, first);
+        EXPECT_EQ(fetch(true, false), replacement);
+    }
+}
+
+TEST_F(HttpCaching, AsksTheServerToConfirmAnExpiredCopy) {
+    const std::string date = "Sunday, 06-Nov-94 01:00:00 GMT";
+    const std::string modified = kOneMinute + "Last-Modified: " + date + "\r\n";
+    const ScriptedServer server(
+        {httpResponse("one", modified + "ETag: \"1\"\r\n"), kNotModified, httpResponse("two", modified), kNotModified});
+    const auto after = [&](std::uint32_t seconds) {
+        clock.sleep(seconds * 1000);
+        const std::string body = get(http, server.url());
+        return body + (http.get_LastFromCache() ? " cached " : " fetched ") + std::to_string(server.requests().size());
+    };
+    EXPECT_EQ(after(0), "one fetched 1");
+    EXPECT_EQ(after(59), "one cached 1");
+    EXPECT_EQ(after(2), "one cached 2");
+    EXPECT_EQ(lastStatus(http), 200);
+    EXPECT_EQ(after(59), "one cached 2");
+    EXPECT_EQ(after(2), "two fetched 3");
+    EXPECT_EQ(after(61), "two cached 4");
+
+    const auto requests = server.requests();
+    EXPECT_EQ(requests.at(1).field("If-None-Match"), "\"1\"");
+    EXPECT_EQ(requests.at(1).field("If-Modified-Since"), std::nullopt);
+    EXPECT_EQ(requests.at(3).field("If-Modified-Since"), date);
+}
+
+TEST_F(HttpCaching, ReturnsAnUnasked304AsItIsAndForgetsIt) {
+    for (const bool useHttpCache : {false, true}) {
+        const ScriptedServer server({kNotModified, httpResponse("real")});
+        http.put_UseHttpCache(useHttpCache);
+        EXPECT_EQ(get(http, server.url()), "");
+        EXPECT_EQ(lastStatus(http), 304);
+        EXPECT_FALSE(http.get_LastFromCache());
+        EXPECT_EQ(get(http, server.url()), "real");
+    }
+}
+
+TEST_F(HttpCaching, WritesTheRecordWithoutThePasswordAndPassesOverADamagedOne) {
+    const ScriptedServer server({httpResponse("body"), httpResponse("again")});
+    const std::string url = server.url("/", "me:secret@127.0.0.1");
+    EXPECT_EQ(get(http, url), "body");
+    std::string file = readFile(onlyFile());
+    EXPECT_EQ(file.substr(20), std::string("\x26\0\0\0", 4) + "HTTP/1.1 200 OK\r\nContent-Length: 4body");
+    EXPECT_THAT(storyOf(http), Not(HasSubstr("secret")));
+
+    file[20] = '\x2B';
+    root.write(namesIn(root.path()).at(0), file);
+    EXPECT_EQ(get(http, url), "again");
+    EXPECT_THAT(storyOf(http), HasSubstr("Bad offset in cache file"));
+}
+
+TEST_F(HttpCaching, SucceedsWhenTheCacheCannotBeWritten) {
+    const ScriptedServer server({httpResponse("body")});
+    http.SetCacheRoot(root.write("a file", "").c_str());
+    EXPECT_EQ(get(http, server.url()), "body");
+    EXPECT_THAT(storyOf(http), HasSubstr("Cache not updated."));
+}
+
+TEST_F(HttpCaching, RemembersClientErrorsAndFailuresInTheHttpCache) {
+    const ScriptedServer server({Reply("", Then::Close), httpResponse("", "", "503 Later"),
+                                 httpResponse("", "Cache-Control: no-store\r\n", "404 No")});
+    http.put_UseHttpCache(true);
+    const std::pair<int, CacheOutcome> steps[] = {{0, CacheOutcome::None},
+                                                  {503, CacheOutcome::NegativeEntry},
+                                                  {404, CacheOutcome::NegativeEntry},
+                                                  {404, CacheOutcome::Found}};
+    for (const auto& [status, outcome] : steps) {
+        EXPECT_EQ(get(http, server.url()), kFailed);
+        EXPECT_EQ(lastStatus(http), status);
+        EXPECT_EQ(http.getLastResult().cacheOutcome, outcome);
+    }
+}
+
+TEST_F(HttpCaching, FollowsACachedRedirectAndFailsWithIt) {
+    const std::string uncached = httpResponse("target", "Set-Cookie: a=1\r\n");
+    const ScriptedServer server({httpResponse("moved", "Location: /new\r\n", "301 Moved"), uncached, uncached});
+    http.put_UseHttpCache(true);
+    http.put_CookieDir("memory");
+    EXPECT_EQ(get(http, server.url("/old")), "target");
+    EXPECT_EQ(get(http, server.url("/old")), "target");
+    EXPECT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(get(http, server.url("/old")), kFailed);
+    EXPECT_TRUE(http.getLastResult().cachedRedirectFailed);
+}
+
+TEST_F(HttpCaching, MarksOnlyAHostThatIsKnownNotToExist) {
+    const ScriptedServer server([](const ReceivedRequest&) { return Reply(httpResponse("found")); });
+    FakeResolver resolver;
+    resolver.failTemporarily("flaky.test");
+    http.put_UseHttpCache(true);
+    for (const char* host : {"gone.test", "flaky.test"})
+        EXPECT_EQ(get(http, server.url("/", host)), kFailed);
+    http.put_ProxyDomain("no-proxy.test");
+    EXPECT_EQ(get(http, server.url("/", "innocent.test")), kFailed);
+    http.put_ProxyDomain("");
+
+    for (const char* host : {"gone.test", "flaky.test", "innocent.test"})
+        resolver.add(host, {host, {FakeResolver::kLoopback}});
+    for (const char* host : {"flaky.test", "innocent.test"})
+        EXPECT_EQ(get(http, server.url("/", host)), "found") << host;
+    EXPECT_EQ(get(http, server.url("/", "gone.test")), kFailed);
+    EXPECT_THAT(storyOf(http), HasSubstr("Domain name is marked as invalid in the cache."));
+
+    http.put_UseDnsMarks(false);
+    EXPECT_EQ(get(http, server.url("/", "gone.test")), "found");
+    http.put_UseDnsMarks(true);
+    EXPECT_EQ(get(http, server.url("/other", "gone.test")), "found");
+}
+
+} // namespace
+} // namespace Zandrel
