@@ -9,6 +9,8 @@
 
 namespace Zandrel {
 
+enum class ShaAlgorithm { Sha1 = 0, Sha256 = 1, Sha384 = 2, Sha512 = 3 };
+
 /// A digest of FIPS 180. The members of the family differ in their initial state, whose type selects the block
 /// function, and in how much of the final state they give out.
 template <const auto& kInitialState, std::size_t kDigestSize>

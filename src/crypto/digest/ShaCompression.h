@@ -12,6 +12,7 @@ using Sha256State = std::array<std::uint32_t, 8>;
 using Sha512State = std::array<std::uint64_t, 8>;
 
 constexpr std::size_t kWordsPerBlock = 16;
+constexpr std::size_t kSha1StepsPerStage = 20;
 
 /// These choose the fastest form; the type of the state tells the algorithm.
 void compress(Sha1State& state, ByteView blocks);

@@ -10,8 +10,6 @@ namespace Zandrel {
 
 class DataBuffer;
 
-enum class ShaAlgorithm { Sha1 = 0, Sha256 = 1, Sha384 = 2, Sha512 = 3 };
-
 /// A digest whose algorithm is chosen at run time. Until it is given a known one, every operation does nothing.
 class ShaContext {
 public:
