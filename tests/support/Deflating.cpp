@@ -1,31 +1,16 @@
 #include "support/Deflating.h"
 
 #include "base/DataBufferSink.h"
-#include "base/MemoryDataSource.h"
 #include "compress/GzipFormat.h"
 #include "compress/InflateState2.h"
 #include "compress/ZeeStream.h"
+#include "support/TricklingSource.h"
 
 #include <stdexcept>
 #include <vector>
 
 namespace Zandrel::test {
 namespace {
-
-class TricklingSource final : public DataSource {
-public:
-    TricklingSource(ByteView data, std::size_t piece) : m_source(data), m_piece(piece) {}
-
-    bool readSource(ByteSpan buffer, std::size_t& got) override {
-        return m_source.readSource(buffer.first(std::min(buffer.size(), m_piece)), got);
-    }
-
-    bool endOfStream() const override { return m_source.endOfStream(); }
-
-private:
-    MemoryDataSource m_source;
-    std::size_t m_piece;
-};
 
 template <class Decode>
 std::optional<std::string> outputOfDecoder(Decode decode) {

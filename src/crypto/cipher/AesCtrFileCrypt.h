@@ -1,6 +1,10 @@
 #pragma once
 
-#include "crypto/cipher/WinZipPrimitives.h"
+#include "base/Hmac.h"
+#include "crypto/cipher/AesCore.h"
+#include "crypto/digest/Sha.h"
+
+#include <optional>
 
 namespace Zandrel {
 
@@ -36,8 +40,8 @@ public:
 private:
     void refillKeyStream();
 
-    zaes_ctx m_aes;
-    zhmac_ctx m_mac;
+    std::optional<AesCore> m_aes;
+    std::optional<Hmac<Sha1>> m_mac;
     std::uint64_t m_counter = 0;
     std::array<std::uint8_t, 32 * AesCore::kBlockSize> m_keyStream{}; ///< many blocks, which AES computes side by side
     std::size_t m_keyStreamLeft = 0;

@@ -30,6 +30,9 @@ void zsha1_update(ByteView data, zsha1_ctx& context);
 void zsha1_final(Sha1::Digest& digest, zsha1_ctx& context);
 void zsha1_digest(Sha1::Digest& digest, ByteView data);
 
+/// Mixes whole blocks into a chaining state.
+void zsha1_transform(ByteView blocks, shaCompression::Sha1State& state);
+
 // HMAC-SHA1 whose key, like its message, may arrive in pieces
 
 struct zhmac_ctx {
