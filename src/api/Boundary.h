@@ -81,6 +81,15 @@ std::string textFrom(const std::unique_ptr<Core>& core, Fill&& fill) noexcept {
     });
 }
 
+/// The text that `fill(core, out)` leaves in the `XString` `out`; no value when it gives false.
+template <typename Core, typename Fill>
+std::optional<std::string> optionalTextFrom(const std::unique_ptr<Core>& core, Fill&& fill) noexcept {
+    return withCore(core, [&](Core& object) {
+        Zandrel::XString out;
+        return fill(object, out) ? std::optional(toText(out)) : std::nullopt;
+    });
+}
+
 /// No value for null.
 std::optional<std::vector<std::string>> toList(std::unique_ptr<Zandrel::ClsStringArray> list);
 

@@ -266,6 +266,10 @@ void ZandrelUrl::urlEncodeBytes(const DataBuffer& bytes, StringBuffer& out) {
     out.append(formEncoded(bytes.text()));
 }
 
+std::string ZandrelUrl::urlEncoded(std::string_view bytes) {
+    return formEncoded(bytes);
+}
+
 void ZandrelUrl::urlEncode(StringBuffer& text) {
     text.setString(formEncoded(text.view()));
 }

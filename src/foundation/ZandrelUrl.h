@@ -73,6 +73,7 @@ public:
 
     /// Appends letters and digits as they are, a blank as `+`, and every other byte as an escape.
     static void urlEncodeBytes(const DataBuffer& bytes, StringBuffer& out);
+    static std::string urlEncoded(std::string_view bytes);
     static void urlEncode(StringBuffer& text);
     static void urlEncodeTwice(StringBuffer& text);
 

@@ -41,7 +41,7 @@ struct HttpControl {
 
     // The head of a GET. The texts are sent as the bytes that they hold.
     bool sendHost = true;
-    StringBuffer userAgent{std::string("Zandrel/1.0.0 (+") + UserAgent::kInformationUrl + ")"};
+    StringBuffer userAgent{UserAgent::forProduct("Zandrel/1.0.0")};
     StringBuffer referer;
     StringBuffer accept{"*/*"};
     StringBuffer connection{"Keep-Alive"};

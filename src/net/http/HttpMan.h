@@ -152,6 +152,9 @@ public:
     bool GetCacheRoot(XString& out) const { return GetCacheRoot(0, out); }
     int get_NumCacheRoots() const;
 
+    /// Switches off both `FetchFromCache` and `UpdateCache`.
+    void bypassCache() { m_control.cache.fetchFromCache = m_control.cache.updateCache = false; }
+
     void put_UseHttpCache(bool on) { m_control.useHttpCache = on; }
     int get_CacheLevel() const { return m_control.resourceCache.get_Level(); }
     void put_CacheLevel(int level) { m_control.resourceCache.put_Level(level); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Zandrel {
 
@@ -11,6 +12,11 @@ class UserAgent {
 public:
     /// Where the owner of a server can read about this library.
     static constexpr const char* kInformationUrl = "https://velmora.example/";
+
+    /// The text by which one of our clients names itself, such as "Velmora/1.1 (+URL)".
+    static std::string forProduct(std::string_view product) {
+        return std::string(product) + " (+" + kInformationUrl + ')';
+    }
 
     UserAgent() { setMsie6(); }
 
