@@ -1,5 +1,6 @@
 // The first three bytes choose the source page, the target page and the error action; the rest is the text.
 
+#include "Require.h"
 #include "base/DataBuffer.h"
 #include "charset/EncodingConvert.h"
 #include "charset/Japanese.h"
@@ -7,7 +8,6 @@
 #include "charset/Utf7.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace Zandrel {
 namespace {
@@ -15,15 +15,10 @@ namespace {
 using namespace codepage;
 
 constexpr std::array kPages = {
-    kUtf8,        kUtf16Le,  kUtf16Be, kUtf32Le, kUtf32Be,       kUtf7,      kIso2022Jp,   kIso2022Kr, kShiftJis, kEucJp,
-    kMacJapanese, kGbk,      kBig5,    1361,     kUnifiedHangul, kMacArabic, kWindows1252, kIsoArabic, kUsAscii,  37,
-    kHz,
+    kUtf8,          kUtf16Le,   kUtf16Be,     kUtf32Le,     kUtf32Be, kUtf7, kIso2022Jp,
+    kIso2022Kr,     kShiftJis,  kEucJp,       kMacJapanese, kGbk,     kBig5, 1361,
+    kUnifiedHangul, kMacArabic, kWindows1252, kIsoArabic,   kUsAscii, 37,    kHz,
 };
-
-void require(bool holds) {
-    if (!holds)
-        std::abort();
-}
 
 void convertAsChosen(ByteView choices, ByteView text) {
     EncodingConvert converter;

@@ -2,20 +2,15 @@
 
 #include "base/Entities.h"
 
+#include "Require.h"
 #include "base/XmlEscaping.h"
 #include "platform/Bytes.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 using namespace Zandrel;
 
 namespace {
-
-void require(bool holds) {
-    if (!holds)
-        std::abort();
-}
 
 void checkDecoding(std::string_view text) {
     for (const EntityEncoding encoding : {EntityEncoding::Windows1252, EntityEncoding::Utf8}) {

@@ -16,14 +16,16 @@ int ExtIntArray::countGreaterThan(int value) const {
 }
 
 void ExtIntArray::insertAt(int index, int value) {
+    makeRoomFor(m_values.size() + 1);
     m_values.insert(begin() + std::clamp(index, 0, getSize()), value);
 }
 
 void ExtIntArray::setAt(int index, int value) {
     if (index < 0)
         return;
-    if (!holds(index))
-        m_values.resize(static_cast<std::size_t>(index) + 1);
+    const std::size_t size = std::max(m_values.size(), static_cast<std::size_t>(index) + 1);
+    makeRoomFor(size);
+    m_values.resize(size);
     m_values.begin()[index] = value;
 }
 
@@ -41,6 +43,12 @@ int ExtIntArray::pop() {
     const int last = lastElement();
     removeAt(getSize() - 1);
     return last;
+}
+
+void ExtIntArray::makeRoomFor(std::size_t size) {
+    const std::size_t room = m_values.capacity();
+    if (size > room)
+        m_values.reserve(std::max({size, 2 * room, room + std::max(m_growthStep, 0)}));
 }
 
 } // namespace Zandrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 namespace Zandrel {
@@ -9,8 +10,11 @@ class ExtIntArray {
 public:
     ExtIntArray() = default;
 
-    /// Reserves room for `capacity` values.
-    explicit ExtIntArray(std::size_t capacity) { m_values.reserve(capacity); }
+    /// Reserves room for `capacity` values, if that is positive.
+    ExtIntArray(int capacity, int step) : m_growthStep(step) { m_values.reserve(std::max(capacity, 0)); }
+
+    /// A full array doubles its room, or grows by `step` values if that is more.
+    void setGrowthStep(int step) { m_growthStep = step; }
 
     int getSize() const { return static_cast<int>(m_values.size()); }
     bool empty() const { return m_values.empty(); }
@@ -29,12 +33,12 @@ public:
 
     int countGreaterThan(int value) const;
 
-    void copyFrom(const ExtIntArray& other) { m_values = other.m_values; }
+    void copyFrom(const ExtIntArray& other) { *this = other; }
 
     /// Appends the values to `out`.
     void copyTo(std::vector<int>& out) const { out.insert(out.end(), begin(), end()); }
 
-    void append(int value) { m_values.push_back(value); }
+    void append(int value) { insertAt(getSize(), value); }
 
     /// An index beyond either end stands for that end.
     void insertAt(int index, int value);
@@ -54,8 +58,10 @@ public:
 
 private:
     bool holds(int index) const { return index >= 0 && index < getSize(); }
+    void makeRoomFor(std::size_t size);
 
     std::vector<int> m_values;
+    int m_growthStep = 1;
 };
 
 } // namespace Zandrel

@@ -10,7 +10,7 @@ namespace Zandrel {
 template <typename T>
 class ZN_List;
 
-/// One link of a `ZN_List`. Only the list changes an item's neighbours.
+/// One link of a `ZN_List`. It owns the item after it.
 template <typename T>
 class ZN_ListItem {
 public:
@@ -26,11 +26,12 @@ public:
     ZN_ListItem* getNext() const { return m_next.get(); }
     ZN_ListItem* getPrevious() const { return m_previous; }
 
-private:
-    friend class ZN_List<T>;
-
+    /// Once an item is in a list, only that list may call these.
     void setNext(std::unique_ptr<ZN_ListItem> next) { m_next = std::move(next); }
     void setPrevious(ZN_ListItem* previous) { m_previous = previous; }
+
+private:
+    friend class ZN_List<T>;
 
     T m_value;
     std::unique_ptr<ZN_ListItem> m_next;

@@ -92,6 +92,16 @@ TEST(ExtIntArray, PadsWithZerosAndIgnoresNegativeIndexes) {
     EXPECT_EQ(std::vector(array.begin(), array.end()), (std::vector{5, -2, 5}));
 }
 
+TEST(ExtIntArray, GrowsByAtLeastItsStep) {
+    ExtIntArray array(-1, -1);
+    array.append(1);
+    array.setGrowthStep(100);
+    array.append(2);
+    const int* values = array.getArray();
+    array.setAt(100, 3);
+    EXPECT_EQ(array.getArray(), values);
+}
+
 TEST(ZnList, KeepsBothDirectionsLinked) {
     ZN_List<int> list;
     list.addValue(2);
@@ -138,6 +148,18 @@ TEST(Queue, GivesTheOldestFirstAndThenNull) {
     EXPECT_THAT(queue.pop(), Pointee(3));
     EXPECT_FALSE(queue.hasObjects());
     EXPECT_EQ(queue.pop(), nullptr);
+
+    queue.push(boxed(4));
+    EXPECT_THAT(queue.pop(), Pointee(4));
+}
+
+TEST(Queue, FreesALongChainWithoutRecursion) {
+    const auto shared = std::make_shared<int>();
+    Queue<std::shared_ptr<int>> queue;
+    for (int i = 0; i < 200'000; ++i)
+        queue.push(shared);
+    queue = {};
+    EXPECT_EQ(shared.use_count(), 1);
 }
 
 } // namespace
