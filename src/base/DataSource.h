@@ -41,6 +41,22 @@ public:
         return readSource(buffer, got) ? got : 0;
     }
 
+    /// One `readSource` unless the source has ended. False only for a failure, whatever the kind of source.
+    [[nodiscard]] bool readSome(ByteSpan buffer, std::size_t& got) {
+        got = 0;
+        const bool stopped = endOfStream() || !readSource(buffer, got);
+        return !hadReadError() && (!stopped || endOfStream());
+    }
+
+    /// Fills `buffer`, in as many reads as it takes. False when the source stops first.
+    [[nodiscard]] bool readExactly(ByteSpan buffer) {
+        for (std::size_t got = 0; !buffer.empty(); buffer = buffer.subspan(got)) {
+            if (!readSource(buffer, got) || got == 0)
+                return false;
+        }
+        return true;
+    }
+
     /// True when the source stopped because a read failed, so that what it delivered is incomplete.
     bool hadReadError() const { return m_readError; }
 

@@ -76,8 +76,7 @@ std::size_t InflateInput::readSome(ByteSpan room) {
     if (!m_source)
         return 0;
     std::size_t got = 0;
-    const bool stopped = m_source->endOfStream() || !m_source->readSource(room, got);
-    m_readError = m_source->hadReadError() || (stopped && !m_source->endOfStream());
+    m_readError = !m_source->readSome(room, got);
     return got;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include "platform/Calendar.h"
+#include "support/EnvironmentSetting.h"
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
@@ -12,23 +13,8 @@ namespace Zandrel::platform {
 namespace {
 
 /// Puts the process, and the peers that it starts, into a zone.
-class ZoneSetting {
-public:
-    explicit ZoneSetting(const char* zone) {
-        if (const char* previous = std::getenv("TZ"))
-            m_previous = previous;
-        ::setenv("TZ", zone, 1);
-    }
-
-    ~ZoneSetting() {
-        if (m_previous)
-            ::setenv("TZ", m_previous->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-    }
-
-private:
-    std::optional<std::string> m_previous;
+struct ZoneSetting : test::EnvironmentSetting {
+    explicit ZoneSetting(const char* zone) : EnvironmentSetting("TZ", zone) {}
 };
 
 FILETIME in2005(std::uint16_t month, std::uint16_t day, std::uint16_t hour, std::uint16_t minute) {

@@ -45,15 +45,13 @@ bool FlowProcessor::processFromSink() {
 }
 
 bool FlowProcessor::readAhead() {
-    if (!source()->endOfStream()) {
-        std::size_t got = 0;
-        if (inputBuffer().empty() || (!source()->readSource(inputBuffer(), got) && !source()->endOfStream()))
-            return false;
-        m_readAhead = inputBuffer().first(got);
-        m_bytesIn += got;
-        countAccepted(got);
-    }
-    return !source()->hadReadError();
+    std::size_t got = 0;
+    if ((inputBuffer().empty() && !isSourceFinished()) || !source()->readSome(inputBuffer(), got))
+        return false;
+    m_readAhead = inputBuffer().first(got);
+    m_bytesIn += got;
+    countAccepted(got);
+    return true;
 }
 
 /// Shortens `input` by what is taken.

@@ -24,7 +24,7 @@ class File;
 /// read or write, or an abort, gives false with the results 0. What had been written stays.
 class PipelineHelp : public ZipCryptParams {
 public:
-    /// Borrowed, and may be null. It hears of the bytes read, or when inflating of the bytes written to an `Output`.
+    /// Borrowed, and may be null. It hears of the bytes read, or when inflating of the bytes written.
     void setProgressMonitor(ProgressMonitor* monitor) { m_monitor = monitor; }
 
     // Deflating. These apply the traditional cipher if the parameters ask for it, and then count its header.

@@ -28,6 +28,9 @@ public:
     Kind kind() const { return m_kind; }
     bool isCallersFile() const { return m_kind == Kind::File && !m_temporary; }
 
+    /// False for a caller's file, which is not looked at before it is opened.
+    bool isKnownEmpty() const;
+
     /// Each is empty for the other kinds.
     ByteView bytes() const { return m_bytes; }
     const char* path() const { return m_path.c_str(); }

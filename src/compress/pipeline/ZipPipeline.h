@@ -4,6 +4,8 @@
 #include "compress/pipeline/PipelineHelp.h"
 #include "compress/pipeline/TransferSource.h"
 
+#include <functional>
+
 namespace Zandrel {
 
 /// Moves the data of one zip entry or gzip member: decrypts and inflates the source, deflates and encrypts the output,
@@ -47,7 +49,7 @@ public:
     void setDeflate(bool outputIsDeflated) { m_deflate = outputIsDeflated; }
     void setCompressionLevel(int level) { m_level = level; }
 
-    /// Both are borrowed. The output is only written to, never moved. Plain inflating does not heed an abort.
+    /// Both are borrowed. The output is only written to, never moved. Inflating may outlast an abort.
     void setOutput(Output* output) { m_output = output; }
     void setProgressMonitor(ProgressMonitor* monitor) { m_monitor = monitor; }
 
@@ -71,7 +73,16 @@ public:
     /// The bytes written, with all that encryption adds.
     std::uint64_t getCompressedSize() const { return m_totals.written; }
 
+    /// The CRC of the plain data whatever the output's encryption, to check a source against its record.
+    /// Nothing after a failure, for deflate data that were not opened, and for whole-data output that is not deflated.
+    std::optional<std::uint32_t> getPlainCrc() const { return m_plainCrc; }
+
 private:
+    static constexpr const char* kCannotOpenToCopy = "Failed to open file for reading (4)";
+    static constexpr const char* kCannotOpenToDeflate = "Failed to open file for reading (5)";
+    static constexpr const char* kCannotOpenForAes = "Failed to open file for reading (6)";
+    static constexpr const char* kCannotOpenForPwdProtect = "Failed to open file for reading (7)";
+
     struct Totals {
         std::uint32_t crc = 0;
         std::uint64_t uncompressed = 0;
@@ -98,17 +109,20 @@ private:
     bool copyWithCrc(Output& out, LogBase& log);
     bool inflateToOutput(Output& out, LogBase& log);
     bool deflateToOutput(Output& out, const char* openFailure, LogBase& log);
-    bool measureDeflatedSource(LogBase& log);
+    bool inflateWith(const PipelineHelp& help, Output& out, LogBase& log);
+    std::optional<Totals> measureDeflatedSource(LogBase& log);
     DataSource* openSource(const char* failure, LogBase& log);
     PipelineHelp makeHelp() const;
 
     // Steps that replace the source by a temporary file: "ZipPipelineTempFiles.cpp"
 
-    std::string makeTempName() const;
-    template <class Writer>
-    bool replaceSource(const char* createFailure, const char* nameTag, LogBase& log, Writer write);
+    using Writer = std::function<bool(Output&)>;
+
+    std::optional<platform::TemporaryFile> makeTempName(const char* failure, const char* nameTag, LogBase& log) const;
+    bool replaceSource(std::optional<platform::TemporaryFile> file, const Writer& write);
     bool inflateSourceToTemp(LogBase& log);
     bool deflateSourceToTemp(LogBase& log);
+    bool rewriteSource(LogBase& log, const Writer& write);
     bool makeSourceRereadable(LogBase& log);
 
     // "ZipPipelineDecryption.cpp"
@@ -123,9 +137,11 @@ private:
 
     bool deflatePwdProtected(LogBase& log);
     bool storePwdProtected(LogBase& log);
+    bool findCheckValue(const char* openFailure, LogBase& log);
+    bool confirmCheckValue(LogBase& log) const;
+    bool winZipAesToOutput(LogBase& log, const Writer& write);
+    bool wholeDataToOutput(LogBase& log);
     bool aesEncryptSource(LogBase& log);
-    bool winZipAesToOutput(LogBase& log);
-    bool isSourceEmpty(LogBase& log);
 
     TransferSource m_source;
     DataSource* m_callersStream = nullptr;
@@ -145,6 +161,7 @@ private:
     ProgressMonitor* m_monitor = nullptr;
     std::string m_tempDir;
     Totals m_totals;
+    std::optional<std::uint32_t> m_plainCrc;
 };
 
 } // namespace Zandrel

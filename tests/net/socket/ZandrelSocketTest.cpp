@@ -5,6 +5,7 @@
 #include "base/OutputDataBuffer.h"
 #include "base/StringBuffer.h"
 #include "foundation/ZandrelUrl.h"
+#include "support/Aborter.h"
 #include "support/FakeResolver.h"
 #include "support/LineLog.h"
 #include "support/Process.h"
@@ -16,15 +17,11 @@
 namespace Zandrel {
 namespace {
 
+using test::Aborter;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
-
-struct Aborter final : ProgressEvent {
-    void percentDone(std::uint32_t /*percent*/, bool& abort) override { abort = true; }
-    void abortCheck(bool& abort) override { abort = true; }
-};
 
 /// A listener and the two ends of one connection to it.
 class Sockets : public testing::Test {
