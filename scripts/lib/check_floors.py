@@ -1,4 +1,5 @@
-"""Checks that each folder of src/ includes only from itself and the floors below it."""
+"""Checks that each folder of src/ includes only from itself and the floors below it,
+and that the public headers and the examples include nothing of the core."""
 
 import re
 import sys
@@ -19,7 +20,7 @@ def is_standard(header):
 
 
 def may_include(path, bracket, header):
-    if path.parts[0] == "include":
+    if path.parts[0] in ("include", "examples"):
         return is_standard(header) or header.startswith("velmora/")
     floor = path.parts[1]
     if bracket == '"':
@@ -38,7 +39,7 @@ def leaks_internals(path, header):
 
 
 def offences():
-    for path in sorted([*Path("src").rglob("*"), *Path("include").rglob("*")]):
+    for path in sorted(path for top in ("src", "include", "examples") for path in Path(top).rglob("*")):
         if path.suffix not in (".h", ".cpp", ".inc"):
             continue
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):

@@ -1,5 +1,6 @@
 #include "clients/feeds/ClsRss.h"
 
+#include "base/Ascii.h"
 #include "base/DateParser.h"
 #include "clients/feeds/FeedChildren.h"
 #include "clients/feeds/FeedDownload.h"
@@ -165,7 +166,7 @@ bool ClsRss::MPutAttr(ClsXml& xml, const char* tag, int index, const char* name,
 
 bool ClsRss::MGetAttr(const ClsXml& xml, const char* tag, int index, const char* name, StringBuffer& out) {
     const TreeNode* child = feed::childAt(xml, tag, index);
-    feed::decode(child ? child->attributeValue(viewOf(name)) : "", out);
+    feed::decode(child ? child->attributeValue(ascii::trimmed(name)) : "", out);
     return child != nullptr;
 }
 

@@ -1,0 +1,70 @@
+#include "support/Process.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+#include <sstream>
+
+namespace Zandrel::test {
+namespace {
+
+using testing::HasSubstr;
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), {}};
+}
+
+class InstallTest : public testing::Test {
+protected:
+    void SetUp() override { outputOf({VELMORA_CMAKE, "--install", VELMORA_BUILD_DIR, "--prefix", m_prefix}); }
+
+    TempDirectory m_scratch;
+    std::string m_prefix = m_scratch / "prefix";
+    std::string m_libraries = m_prefix + "/" VELMORA_INSTALL_LIBDIR;
+};
+
+TEST_F(InstallTest, AnApplicationBuildsWithCMake) {
+    const std::string build = m_scratch / "build";
+    outputOf({VELMORA_CMAKE, "-G", "Ninja", "-S", fixturePath("consumer"), "-B", build,
+              "-DCMAKE_PREFIX_PATH=" + m_prefix, std::string("-DCMAKE_CXX_COMPILER=") + VELMORA_COMPILER,
+              std::string("-DCMAKE_CXX_FLAGS=") + VELMORA_SANITIZER_FLAGS});
+    outputOf({VELMORA_CMAKE, "--build", build});
+
+    EXPECT_THAT(outputOf({build + "/uses-velmora", "rss"}), HasSubstr("<title>Garden notes</title>"));
+    EXPECT_EQ(outputOf({build + "/uses-core"}), "café\n");
+}
+
+TEST_F(InstallTest, AnApplicationBuildsWithPkgConfig) {
+    const std::string flags = outputOf(
+        {"env", "PKG_CONFIG_PATH=" + m_libraries + "/pkgconfig", "pkg-config", "--cflags", "--libs", "velmora"});
+    const std::string program = m_scratch / "program";
+    Command compile{VELMORA_COMPILER, "-std=c++20", fixturePath("../examples/write-feed.cpp"), "-o", program};
+    for (const std::string& flag : wordsOf(flags + " " VELMORA_SANITIZER_FLAGS))
+        compile.push_back(flag);
+    outputOf(compile);
+
+    EXPECT_THAT(outputOf({"env", "LD_LIBRARY_PATH=" + m_libraries, program, "atom"}),
+                HasSubstr("<title>Garden notes</title>"));
+}
+
+TEST_F(InstallTest, TheLibraryExportsThePublicClassesAndNothingElse) {
+    std::set<std::string> declared;
+    const std::string headers = m_prefix + "/include/velmora/";
+    for (const std::string& header : namesIn(headers)) {
+        const std::string name = header.substr(0, header.find('.'));
+        if (readFile(headers + header).find("class VELMORA_API " + name) != std::string::npos)
+            declared.insert("Velmora::" + name);
+    }
+    ASSERT_THAT(declared, testing::Contains("Velmora::Rss"));
+
+    std::set<std::string> exported;
+    std::istringstream symbols(outputOf(
+        {"nm", "--dynamic", "--defined-only", "--demangle", "--format=just-symbols", m_libraries + "/libvelmora.so"}));
+    for (std::string symbol; std::getline(symbols, symbol);)
+        exported.insert(symbol.substr(0, symbol.find("::", std::string_view("Velmora::").size())));
+    EXPECT_EQ(exported, declared);
+}
+
+} // namespace
+} // namespace Zandrel::test
