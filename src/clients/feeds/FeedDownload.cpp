@@ -10,9 +10,8 @@ bool download(ClsXml& document, const char* url, std::string_view product, const
     if (!url)
         return false;
     HttpMan http;
-    http.put_UserAgent((std::string(product) + " (+" + UserAgent::kInformationUrl + ')').c_str());
-    http.put_FetchFromCache(false);
-    http.put_UpdateCache(false);
+    http.put_UserAgent(UserAgent::forProduct(product).c_str());
+    http.bypassCache();
     http.put_ProxyDomainX(proxyHost);
     http.put_ProxyPort(proxyPort);
 

@@ -1,0 +1,15 @@
+#pragma once
+
+// Every public class. All text is UTF-8, no member throws, and an object belongs to one thread at a time.
+
+#include <velmora/Atom.h>
+#include <velmora/Blog.h>
+#include <velmora/BlogPing.h>
+#include <velmora/BlogPost.h>
+#include <velmora/Blogger.h>
+#include <velmora/DateTime.h>
+#include <velmora/Rss.h>
+#include <velmora/Search.h>
+#include <velmora/ServiceHosts.h>
+#include <velmora/Technorati.h>
+#include <velmora/Yxplore.h>

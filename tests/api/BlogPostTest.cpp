@@ -1,0 +1,99 @@
+#include "support/Files.h"
+#include "support/Process.h"
+
+#include <velmora/BlogPost.h>
+
+#include <gmock/gmock.h>
+
+namespace Zandrel {
+namespace {
+
+using namespace test;
+using testing::ContainsRegex;
+using Velmora::BlogPost;
+using Velmora::DateTime;
+
+/// The text as Python's strict parser reads it, in canonical form and without white space between the elements.
+std::string canonical(const std::string& xml) {
+    return outputOf(python("import sys, xml.etree.ElementTree as tree\n"
+                           "text = tree.canonicalize(sys.stdin.buffer.read().decode(), strip_text=True)\n"
+                           "sys.stdout.buffer.write(text.encode())"),
+                    xml);
+}
+
+TEST(BlogPost, WritesAnAtomEntry) {
+    BlogPost post;
+    EXPECT_THAT(post.ToXmlString(), ContainsRegex("<issued>2[0-9-]{9}T[0-9:]{8}Z</issued>"));
+    post.put_Issued({2006, 3, 7, 14, 5, 9});
+    post.put_Title("Old");
+    post.put_Title("Thé & <cake>");
+    post.put_AuthorUri("http://a.org/");
+    post.put_AuthorName("Ann");
+    post.put_AuthorEmail("ann@a.org");
+    post.put_Id("7");
+    post.put_Content(" One <b>more</b> cup\r\n");
+    post.put_Draft(false);
+    post.put_Draft(true);
+    post.put_Modified({2006, 3, 8});
+    post.put_Created({2006, 2, 30});
+    post.put_EditUrl("https://a.org/edit");
+    post.put_Password("secret");
+
+    EXPECT_EQ(canonical(post.ToXmlString()), canonical(R"(<entry xmlns="http://purl.org/atom/ns#">
+        <issued>2006-03-07T14:05:09Z</issued>
+        <generator url="https://velmora.example/">Velmora</generator>
+        <title mode="escaped" type="text/plain">Thé &amp; &lt;cake&gt;</title>
+        <author><uri>http://a.org/</uri><name>Ann</name><email>ann@a.org</email></author>
+        <id>7</id>
+        <content type="application/xhtml+xml"><div xmlns="http://www.w3.org/1999/xhtml">One <b>more</b> cup</div></content>
+        <draft xmlns="http://purl.org/atom-blog/ns#">true</draft>
+        <modified>2006-03-08T00:00:00Z</modified></entry>)"));
+}
+
+TEST(BlogPost, WrapsContentUnlessItIsASingleDiv) {
+    const std::pair<std::string, bool> cases[] = {
+        {"<div class=\"a\">One<div>Two</div></div>", false},
+        {"<DIV>One</DIV>", false},
+        {"<div>One</div><div>Two</div>", true},
+        {"<div>One</div>Two", true},
+        {"<divider>One</divider>", true},
+        {"<p>One</p>", true},
+        {"", true},
+    };
+    BlogPost post;
+    for (const auto& [content, wrapped] : cases) {
+        post.put_Content("\n " + content + "\t");
+        const std::string expected =
+            wrapped ? "<div xmlns=\"http://www.w3.org/1999/xhtml\">" + content + "</div>" : content;
+        std::string stored = post.get_Content();
+        std::erase_if(stored, [](char c) { return c == '\r' || c == '\n'; });
+        EXPECT_EQ(stored, expected);
+    }
+}
+
+TEST(BlogPost, ReadsAnEntryFromAFileAndSavesItsEdits) {
+    const TempDirectory directory;
+    BlogPost post;
+    EXPECT_FALSE(post.get_Login() || post.get_Password());
+    ASSERT_TRUE(post.LoadXmlFile(directory.write("in.xml", R"(<entry><title>It&#8217;s tea</title><id>7</id>
+        <link rel="alternate" href="/read"/><link rel="service.edit" href="/edit"/><draft>True</draft>
+        <author><name>Ann</name><uri>/ann</uri><email>ann@a.org</email></author>
+        <issued>2006-03-07T14:05:09-08:00</issued><modified>soon</modified></entry>)")));
+    post.put_AlternateUrl("/thé");
+    ASSERT_TRUE(post.SaveToXmlFile(directory / "out.xml"));
+    EXPECT_FALSE(post.SaveToXmlFile(directory / "missing/out.xml"));
+
+    BlogPost copy;
+    ASSERT_TRUE(copy.LoadXmlFile(directory / "out.xml"));
+    EXPECT_FALSE(copy.LoadXmlFile(directory / "missing.xml"));
+    EXPECT_EQ(copy.get_Title(), "It’s tea");
+    EXPECT_EQ(copy.get_Id(), "7");
+    EXPECT_EQ(copy.get_AlternateUrl() + ' ' + copy.get_EditUrl(), "/thé /edit");
+    EXPECT_EQ(copy.get_AuthorName() + ' ' + copy.get_AuthorUri() + ' ' + copy.get_AuthorEmail(), "Ann /ann ann@a.org");
+    EXPECT_FALSE(copy.get_Draft());
+    EXPECT_EQ(copy.get_Issued(), (DateTime{2006, 3, 7, 22, 5, 9}));
+    EXPECT_FALSE(copy.get_Modified() || copy.get_Created());
+}
+
+} // namespace
+} // namespace Zandrel
