@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <system_error>
+#include <thread>
 
 namespace Zandrel::test {
 
@@ -53,6 +54,19 @@ std::string Process::output() const {
 
 std::string Process::errors() const {
     return readFile(m_streams / "err");
+}
+
+std::string Process::awaitLine(std::string_view mark) const {
+    constexpr int kPolls = 6000;
+    for (int poll = 0; poll < kPolls; ++poll) {
+        for (const std::string& text : {output(), errors()}) {
+            const std::size_t at = text.find(mark);
+            if (const std::size_t end = text.find('\n', at); end != std::string::npos)
+                return text.substr(at, end - at).substr(mark.size());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw std::runtime_error("no line with \"" + std::string(mark) + "\" came: " + output() + errors());
 }
 
 RunResult run(const Command& command, std::string_view input) {

@@ -27,6 +27,10 @@ public:
     std::string output() const;
     std::string errors() const;
 
+    /// Waits until the program writes a line with `mark` to either stream, and gives the rest of that line. Throws
+    /// when that takes a minute.
+    std::string awaitLine(std::string_view mark) const;
+
 private:
     TempDirectory m_streams;
     int m_id = 0;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "clients/xmlrpc/Request.h"
+#include "clients/xmlrpc/Response.h"
+#include "foundation/XString.h"
+
+#include <string>
+#include <vector>
+
+namespace Zandrel {
+
+class HttpMan;
+
+/// What the XML-RPC blog clients have in common: where the service is, who calls it, and how a call is made.
+/// The clients keep no log, and report through their results alone.
+class XmlRpcAccount {
+public:
+    virtual ~XmlRpcAccount() = default;
+
+    /// The whole URL of the endpoint.
+    void get_Url(XString& out) const { out = m_url; }
+    void put_Url(const XString& url) { m_url = url; }
+
+    /// These go out as parameters, and as the HTTP login too.
+    void get_Login(XString& out) const { out = m_login; }
+    void put_Login(const XString& login) { m_login = login; }
+    void get_Password(XString& out) const { out = m_password; }
+    void put_Password(const XString& password) { m_password = password; }
+
+protected:
+    /// `product` begins the User-Agent field.
+    explicit XmlRpcAccount(std::string_view product);
+
+    xmlrpc::Value login() const { return xmlrpc::exactText(m_login.utf8View()); }
+    xmlrpc::Value password() const { return xmlrpc::exactText(m_password.utf8View()); }
+
+    xmlrpc::Response callThrough(HttpMan& http, const std::string& request) const;
+
+    /// Null when the index is out of range.
+    template <typename Record>
+    static const Record* recordAt(const std::vector<Record>& records, int index) {
+        return index >= 0 && index < std::ssize(records) ? &records[static_cast<std::size_t>(index)] : nullptr;
+    }
+
+    /// Sets `out` to one text of a record. False, with `out` empty, when the index is out of range.
+    template <typename Record>
+    static bool getText(const std::vector<Record>& records, int index, std::string Record::*text, XString& out) {
+        const Record* record = recordAt(records, index);
+        out.setFromUtf8(record ? std::string_view(record->*text) : std::string_view());
+        return record != nullptr;
+    }
+
+    /// Sets `out` to what a reply gave. False, with `out` empty, when it gave nothing.
+    static bool giveResult(std::optional<std::string_view> result, XString& out);
+
+private:
+    std::string m_userAgent;
+    XString m_url;
+    XString m_login;
+    XString m_password;
+};
+
+} // namespace Zandrel
