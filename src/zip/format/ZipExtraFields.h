@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Bytes.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace Zandrel {
+
+/// Describes an entry of method 99, in both of its headers.
+struct WinZipAesField {
+    static constexpr std::size_t kSize = 11;
+
+    /// The version whose entries have no CRC, and the one that we write.
+    static constexpr std::uint16_t kVersionWithoutCrc = 2;
+
+    /// Looks through all the fields of `extra`.
+    static std::optional<WinZipAesField> findIn(ByteView extra);
+    std::array<std::uint8_t, kSize> toBytes() const;
+
+    std::uint16_t version = kVersionWithoutCrc;
+    std::uint32_t keyLength = 0; ///< in bits; any but 192 and 256 means 128
+    std::uint16_t method = 0;
+};
+
+/// Marks an entry whose whole data are encrypted, in its local header only. It lacks the id and the size with which
+/// other fields begin, so it must be the whole extra field.
+struct WholeDataRecord {
+    static constexpr std::size_t kSize = 20;
+
+    static std::optional<WholeDataRecord> findIn(ByteView extra);
+    std::array<std::uint8_t, kSize> toBytes() const;
+
+    std::uint32_t encryptionMode = 0;
+    std::uint32_t keyLength = 0;
+};
+
+} // namespace Zandrel

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/DosDateTime.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace Zandrel {
+
+/// The numbers of the zip format: one disk, and no 64-bit extension.
+namespace zipFormat {
+
+constexpr std::uint16_t kStored = 0;
+constexpr std::uint16_t kImploded = 6;
+constexpr std::uint16_t kDeflated = 8;
+constexpr std::uint16_t kWinZipAes = 99; ///< the real method is in the `WinZipAesField`
+
+constexpr std::uint16_t kEncryptedFlag = 0x01;
+constexpr std::uint16_t kLargeDictionaryFlag = 0x02; ///< of imploded data
+constexpr std::uint16_t kLiteralTreeFlag = 0x04;     ///< of imploded data
+constexpr std::uint16_t kDescriptorFlag = 0x08;
+
+constexpr std::uint16_t kVersionForDirectories = 10;
+constexpr std::uint16_t kVersionForFiles = 20;
+
+/// The greatest size or offset. Other readers take the next number for a sign of the 64-bit extension.
+constexpr std::uint64_t kMaxSize = 0xFFFF'FFFE;
+constexpr std::size_t kMaxEntries = 0xFFFF;
+constexpr std::size_t kMaxTextSize = 0xFFFF; ///< of a name or a comment
+
+} // namespace zipFormat
+
+// The records of fixed size. `read` takes `kSize` bytes and checks nothing. A new record is all zero, its signature
+// too.
+
+/// Followed by the name, the extra field and the data.
+struct ZipLocalHeader {
+    static constexpr std::uint32_t kSignature = 0x04034B50;
+    static constexpr std::size_t kSize = 30;
+
+    static ZipLocalHeader read(const std::uint8_t* bytes);
+    std::array<std::uint8_t, kSize> toBytes() const;
+
+    std::uint32_t signature = 0;
+    std::uint16_t versionNeeded = 0;
+    std::uint16_t flags = 0;
+    std::uint16_t method = 0;
+    platform::DosDateTime modified;
+    std::uint32_t crc = 0;
+    std::uint32_t compressedSize = 0; ///< with all that encryption adds
+    std::uint32_t uncompressedSize = 0;
+    std::uint16_t nameSize = 0;
+    std::uint16_t extraSize = 0;
+};
+
+/// What a writer that cannot go back puts after the data, with or without `kSignature` before it. We only read it.
+struct ZipDataDescriptor {
+    static constexpr std::uint32_t kSignature = 0x08074B50;
+    static constexpr std::size_t kSize = 12;
+
+    static ZipDataDescriptor read(const std::uint8_t* bytes);
+
+    std::uint32_t crc = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t uncompressedSize = 0;
+};
+
+/// Followed by the name, the extra field and the entry's comment.
+struct ZipCentralRecord {
+    static constexpr std::uint32_t kSignature = 0x02014B50;
+    static constexpr std::size_t kSize = 46;
+
+    static ZipCentralRecord read(const std::uint8_t* bytes);
+    std::array<std::uint8_t, kSize> toBytes() const;
+
+    std::uint32_t signature = 0;
+    std::uint16_t versionMadeBy = 0;
+    std::uint16_t versionNeeded = 0;
+    std::uint16_t flags = 0;
+    std::uint16_t method = 0;
+    platform::DosDateTime modified;
+    std::uint32_t crc = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t uncompressedSize = 0;
+    std::uint16_t nameSize = 0;
+    std::uint16_t extraSize = 0;
+    std::uint16_t commentSize = 0;
+    std::uint16_t disk = 0;
+    std::uint16_t internalAttributes = 0;
+    std::uint32_t externalAttributes = 0;
+    std::uint32_t localHeaderOffset = 0; ///< from the start of the file, whatever precedes the archive
+};
+
+/// Followed by the archive's comment.
+struct ZipEndRecord {
+    static constexpr std::uint32_t kSignature = 0x06054B50;
+    static constexpr std::size_t kSize = 22;
+
+    static ZipEndRecord read(const std::uint8_t* bytes);
+    std::array<std::uint8_t, kSize> toBytes() const;
+
+    std::uint32_t signature = 0;
+    std::uint16_t disk = 0;
+    std::uint16_t directoryDisk = 0;
+    std::uint16_t entriesOnDisk = 0;
+    std::uint16_t entries = 0;
+    std::uint32_t directorySize = 0;
+    std::uint32_t directoryOffset = 0;
+    std::uint16_t commentSize = 0;
+};
+
+} // namespace Zandrel

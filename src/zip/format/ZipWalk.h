@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/ExtPtrArray.h"
+#include "zip/format/ZipWalkEntry.h"
+
+namespace Zandrel {
+
+class LogBase;
+class MemoryData;
+
+/// Reads the directory of an archive from front to back: the local headers, the central records, each of which is
+/// matched to its entry by name, and the end record. Other bytes may precede the archive or lie between its entries.
+///
+/// One entry for each local header is appended to `entries`, and the archive's comment to `comment`. `endRecord`
+/// receives the bytes that follow the central directory, whether or not they are an end record. `codePage` is that of
+/// the names. A failure logs one error, and leaves in `entries` those that were read before it.
+class ZipWalk {
+public:
+    using Entries = ExtPtrArray<ZipWalkEntry>;
+
+    [[nodiscard]] static bool walk(MemoryData& source, LogBase& log, Entries& entries, StringBuffer& comment,
+                                   ZipEndRecord& endRecord, int codePage);
+    [[nodiscard]] static bool walkFile(const char* utf8Path, LogBase& log, Entries& entries, StringBuffer& comment,
+                                       ZipEndRecord& endRecord, int codePage);
+    [[nodiscard]] static bool walkMemory(ByteView data, LogBase& log, Entries& entries, StringBuffer& comment,
+                                         ZipEndRecord& endRecord, int codePage);
+};
+
+} // namespace Zandrel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "base/ZandrelObject.h"
+#include "compress/pipeline/PwdProtect.h"
+#include "zip/format/ZipExtraFields.h"
+#include "zip/format/ZipRecords.h"
+
+#include <optional>
+#include <string>
+
+namespace Zandrel {
+
+/// One entry as a `ZipWalk` found it. Offsets say where things really are, whatever the records claim.
+struct ZipWalkEntry : ZandrelObject {
+    /// These three are the data descriptor's if one was read, and else the local header's.
+    std::uint32_t getCrc() const { return descriptor ? descriptor->crc : local.crc; }
+    std::uint32_t getCompressedSize() const { return descriptor ? descriptor->compressedSize : local.compressedSize; }
+    std::uint32_t getUncompressedSize() const {
+        return descriptor ? descriptor->uncompressedSize : local.uncompressedSize;
+    }
+
+    /// How the data are compressed, under any encryption.
+    std::uint16_t getMethod() const { return aesField ? aesField->method : local.method; }
+
+    /// Whether the local header announces one.
+    bool hasDataDescriptor() const { return (local.flags & zipFormat::kDescriptorFlag) != 0; }
+    bool hasCentralRecord() const { return central.signature != 0; }
+
+    /// The bits of namespace `attribute` that fit one byte.
+    std::uint8_t getAttributes() const { return static_cast<std::uint8_t>(central.externalAttributes); }
+
+    /// By its attributes, or by a name that ends with a separator.
+    bool isDirectory() const;
+
+    /// Whether it has the traditional cipher.
+    bool isPwdProtected() const {
+        return local.method != zipFormat::kWinZipAes && (local.flags & zipFormat::kEncryptedFlag) != 0;
+    }
+    bool isEncrypted() const { return encryptionMode != 0 || isPwdProtected(); }
+
+    /// Tries the password on `encryptionHeader`; false without one. One wrong password in 256 passes.
+    bool checkPassword(const char* password) const;
+
+    std::uint64_t localHeaderOffset = 0;
+    ZipLocalHeader local;
+    std::string name; ///< UTF-8, with the separators as they are stored. Not safe as a path.
+    std::string localExtra;
+    std::uint64_t dataOffset = 0;
+    std::optional<ZipDataDescriptor> descriptor;
+
+    /// These stay zero or empty when the central directory does not list the entry.
+    std::uint64_t centralRecordOffset = 0;
+    ZipCentralRecord central;
+    std::string centralExtra;
+    std::string comment;
+
+    std::uint32_t encryptionMode = 0; ///< as in `ZipCryptParams`
+    std::uint32_t keyLength = 0;      ///< in bits; 0 in mode 0
+    std::optional<WinZipAesField> aesField;
+    std::optional<PwdProtect::Header> encryptionHeader;
+};
+
+} // namespace Zandrel
