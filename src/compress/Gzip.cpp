@@ -1,6 +1,8 @@
 #include "compress/Gzip.h"
 
-#include "base/DataBufferSink.h"
+#include "base/DataBuffer.h"
+#include "base/DataSink.h"
+#include "base/LogBase.h"
 #include "compress/GzipFormat.h"
 #include "compress/InflateState2.h"
 #include "platform/Endian.h"
@@ -12,6 +14,28 @@ namespace {
 
 /// The trailer's size is only a claim, so no more than this is reserved on its word.
 constexpr std::size_t kMaxSizeHint = 16 << 20;
+
+/// Appends to a buffer. The write that takes it past the limit is kept, so that the owner can tell, and fails.
+class LimitedSink final : public DataSink {
+public:
+    LimitedSink(DataBuffer& target, std::uint64_t limit) : m_target(target), m_limit(limit) {}
+
+    bool isPastLimit() const { return m_target.getSize() > m_limit; }
+
+    bool writeSink(ByteView data) override {
+        m_target.append(data);
+        return !isPastLimit();
+    }
+
+    bool getFreeSpace(std::size_t& room) const override {
+        room = kAmpleRoom;
+        return true;
+    }
+
+private:
+    DataBuffer& m_target;
+    std::uint64_t m_limit;
+};
 
 /// Something must follow every field, so skipping all that is left is an overrun too.
 bool skip(ByteView& rest, std::size_t count) {
@@ -40,18 +64,20 @@ bool skipOptionalFields(std::uint8_t flags, ByteView& rest) {
     return !(flags & gzip::kHasHeaderCrc) || skip(rest, sizeof(std::uint16_t));
 }
 
-bool inflateBody(ByteView compressed, std::uint32_t claimedSize, DataBuffer& output, LogBase& log) {
+bool inflateBody(ByteView compressed, std::uint32_t claimedSize, std::uint64_t maxSize, DataBuffer& output,
+                 LogBase& log) {
     log.logDataLong("CompressedSize", std::ssize(compressed));
     log.logDataLong("UncompressedSize", claimedSize);
     output.ensureCapacity(std::min<std::size_t>(claimedSize, kMaxSizeHint));
 
-    DataBufferSink sink(&output);
-    return InflateState2(sink).inflateBuffer(compressed) || log.fail("Gzip data is damaged or incomplete");
+    LimitedSink sink(output, maxSize);
+    return InflateState2(sink).inflateBuffer(compressed) ||
+           log.fail(sink.isPastLimit() ? "Gzip data is too large" : "Gzip data is damaged or incomplete");
 }
 
 } // namespace
 
-bool Gzip::unGzip(const DataBuffer& input, DataBuffer& output, LogBase& log) {
+bool Gzip::unGzip(const DataBuffer& input, DataBuffer& output, LogBase& log, std::uint64_t maxSize) {
     output.clear();
     const ByteView member = input.view();
     if (member.size() < gzip::kHeaderSize)
@@ -67,7 +93,7 @@ bool Gzip::unGzip(const DataBuffer& input, DataBuffer& output, LogBase& log) {
 
     const ByteView compressed = rest.first(rest.size() - gzip::kTrailerSize);
     const auto claimedSize = loadLittle<std::uint32_t>(rest.last<sizeof(std::uint32_t)>().data());
-    return compressed.empty() || inflateBody(compressed, claimedSize, output, log);
+    return compressed.empty() || inflateBody(compressed, claimedSize, maxSize, output, log);
 }
 
 bool Gzip::unGzipData(const char* path, DataBuffer& output, LogBase& log) {

@@ -275,7 +275,7 @@ public:
     // The web, defined in "net/http/XmlOverHttp.cpp". Each gives the document that the server sent; null when the
     // transfer fails or brings no element.
 
-    /// Null for a status of 400 or more too.
+    /// Null too for a status of 400 or more, and for a redirect that is not followed.
     std::unique_ptr<ClsXml> HttpGet(const char* url) const;
     std::unique_ptr<ClsXml> HttpGetX(const XString& url) const;
 

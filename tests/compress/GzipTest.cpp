@@ -80,6 +80,15 @@ TEST_F(GzipTest, ReadsTheFirstMemberAndTrustsNoTrailer) {
     EXPECT_LE(output.getCapacity(), 16U << 20);
 }
 
+TEST_F(GzipTest, StopsSoonAfterItPassesTheLimit) {
+    const DataBuffer zeros(
+        test::outputOf(test::python("import gzip, sys; sys.stdout.buffer.write(gzip.compress(bytes(1000000)))")));
+    EXPECT_TRUE(Gzip::unGzip(zeros, output, log, 1'000'000));
+    EXPECT_FALSE(Gzip::unGzip(zeros, output, log, 999'999));
+    EXPECT_FALSE(Gzip::unGzip(zeros, output, log, 100));
+    EXPECT_THAT(output.getSize(), testing::AllOf(testing::Gt(100U), testing::Lt(100'000U)));
+}
+
 TEST_F(GzipTest, FailsOnACutOffMember) {
     EXPECT_FALSE(unGzip(header("00") + hello + trailer.substr(1)));
     EXPECT_EQ(log.take().back(), "error: Gzip data is damaged or incomplete");

@@ -119,9 +119,12 @@ bool ResponseReader::decodeGzip(DataBuffer& body) {
     if (body.getSize() <= gzip::kHeaderSize || !body.text().starts_with("\x1F\x8B"))
         return true;
     // No field is consulted, so a body that fails to decode may never have been meant as gzip.
-    if (DataBuffer decoded; Gzip::unGzip(body, decoded, m_log))
+    DataBuffer decoded;
+    if (Gzip::unGzip(body, decoded, m_log, m_maxBodySize))
         body = std::move(decoded);
-    return body.getSize() <= m_maxBodySize || failAsTooLarge(kBodyTooLarge);
+    else if (decoded.getSize() > m_maxBodySize)
+        return failAsTooLarge(kBodyTooLarge);
+    return true;
 }
 
 bool ResponseReader::failAsTooLarge(const char* error) {

@@ -51,7 +51,8 @@ std::unique_ptr<ClsXml> ClsXml::HttpGet(const char* url) const {
     const auto context = LogContext::forOperation(m_log, "HttpGet");
     const std::string address = trimmedUrl(url, m_log);
     DataBuffer body;
-    if (address.empty() || !HttpMan().QuickGet(address.c_str(), body))
+    HttpMan http;
+    if (address.empty() || !http.QuickGet(address.c_str(), body) || http.getLastResult().endedOnRedirect())
         return nullptr;
     return parseBody(body, m_log);
 }

@@ -123,6 +123,7 @@ TEST_P(HttpResponse, ThatStallsFailsAfterTheTimeoutAndIsNotMistakenForTheNext) {
     const ScriptedServer server({{kOk + "\r\npart", Then::Stall}, httpResponse("next")}, tls());
     http.put_ReadTimeout(1);
     EXPECT_EQ(get(http, server.url()), kFailed);
+    http.put_ReadTimeout(20);
     EXPECT_EQ(get(http, server.url()), "next");
 }
 

@@ -19,15 +19,16 @@ std::string storyOf(const ClsXml& xml) {
 
 TEST(XmlOverHttp, GetsADocumentInItsDeclaredEncoding) {
     const ScriptedServer server({httpResponse("<?xml version='1.0' encoding='iso-8859-1'?><a> caf\xE9 </a>"),
-                                 httpResponse("<error/>", "", "404 Not Found"), httpResponse("no element")});
+                                 httpResponse("<error/>", "", "404 Not Found"), httpResponse("no element"),
+                                 httpResponse("<html>moved</html>", "Location: /x\r\n", "307 Elsewhere")});
     const ClsXml xml;
     const auto fetched = xml.HttpGet((" " + server.url() + "\r\n").c_str());
     ASSERT_TRUE(fetched);
     EXPECT_STREQ(fetched->get_Content(), "café");
     EXPECT_STREQ(xml.get_Tag(), "unnamed");
 
-    EXPECT_FALSE(xml.HttpGet(server.url().c_str()));
-    EXPECT_FALSE(xml.HttpGet(server.url().c_str()));
+    for (const char* answer : {"an error", "no element", "a redirect"})
+        EXPECT_FALSE(xml.HttpGet(server.url().c_str())) << answer;
 }
 
 TEST(XmlOverHttp, PostsUtf8AndSaysSo) {
