@@ -7,8 +7,8 @@
 
 namespace Zandrel {
 
-class BlowFish;
 class Rijndael2;
+class SymmetricAlgorithm2;
 
 /// AES with settings that can be matched to another party's, and beside it Blowfish and the digests.
 /// A new object uses AES-128 in CBC with PKCS #7 padding; its key and its initial vector are 16 zero bytes.
@@ -58,7 +58,7 @@ public:
     void BlowfishEncrypt(const DataBuffer& in, DataBuffer& out) const;
 
     // Decryption. Input that begins with a `CryptHeader` is decrypted as that says, with this object's key.
-    // False for a partial block, an unknown cipher or a plain length beyond the data.
+    // False, with the reason in the log, for a partial block, an unknown cipher or a plain length beyond the data.
     // A failure leaves `out` alone, and so does an empty input.
 
     [[nodiscard]] bool DecryptBytes(const DataBuffer& in, DataBuffer& out) const;
@@ -89,8 +89,10 @@ public:
     void HavalHash(const DataBuffer& in, int bits, DataBuffer& out) const;
 
 private:
-    void setUp(Rijndael2& cipher) const;
-    void setUp(BlowFish& cipher) const;
+    void setUpKey(SymmetricAlgorithm2& cipher) const;
+    void setUpAes(Rijndael2& cipher) const;
+    bool decryptFramed(const DataBuffer& in, DataBuffer& out) const;
+    bool hasWholeBlocks(const DataBuffer& encrypted, const SymmetricAlgorithm2& cipher) const;
 
     StringBuffer m_password;
     DataBuffer m_key{CipherBlock{}};

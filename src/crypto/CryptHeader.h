@@ -33,7 +33,7 @@ struct CryptHeader {
 
     std::array<char, 8> magic = kMagic;
     Cipher cipher = Cipher::None;
-    std::uint8_t chainingMode = 0; ///< for settings only: framed data is never read as ECB on its word
+    std::uint8_t chainingMode = 0; ///< for settings only; the decryption of framed data ignores it
     std::uint8_t version = 1;
     std::uint8_t reservedByte = 0;
     std::uint32_t plainLength = 0;

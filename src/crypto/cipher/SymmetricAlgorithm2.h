@@ -19,6 +19,8 @@ class CipherData;
 /// may be one object.
 class SymmetricAlgorithm2 {
 public:
+    enum class Direction { Encrypt, Decrypt };
+
     SymmetricAlgorithm2(const SymmetricAlgorithm2&) = delete;
     SymmetricAlgorithm2& operator=(const SymmetricAlgorithm2&) = delete;
     virtual ~SymmetricAlgorithm2() = default;
@@ -73,7 +75,8 @@ public:
     /// Leaves the padding in place and gives the number of bits decrypted. An empty input leaves `out` alone.
     std::uint64_t decryptRaw(const DataBuffer& in, DataBuffer& out);
 
-    /// These work on the whole size of `in`, without padding, and give `out` its length.
+    /// These work on the whole size of `in`, without padding, and give `out` its length. Zeros complete a partial
+    /// block that is to be encrypted.
     [[nodiscard]] bool encryptCipherData(const CipherData& in, CipherData& out);
     [[nodiscard]] bool decryptCipherData(const CipherData& in, CipherData& out);
 
@@ -95,8 +98,6 @@ public:
     [[nodiscard]] DataBuffer decryptLastChunk(const DataBuffer& in, CipherBlock& chain);
 
 protected:
-    enum class Direction { Encrypt, Decrypt };
-
     struct Traits {
         CryptHeader::Cipher cipher;
         std::size_t blockSize;
@@ -109,31 +110,39 @@ protected:
 
     explicit SymmetricAlgorithm2(const Traits& traits);
 
-    /// Sets up the key for a new message, and gives the value from which that chains.
-    CipherBlock startMessage(Direction direction);
+    /// Sets up the key for a new message, which chains from `m_iv`.
+    void startMessage(Direction direction);
+
+    /// That of the last message that was started.
+    std::optional<Direction> direction() const { return m_direction; }
 
     /// These replace the content of `out` by a whole message.
     void encryptMessage(const DataBuffer& in, PaddingScheme padding, DataBuffer& out);
     void decryptMessage(const DataBuffer& in, PaddingScheme padding, DataBuffer& out);
 
+    /// Takes the first 16 bytes, completed with zeros.
+    void loadIv(ByteView iv);
+
+    /// The bits in the whole blocks of so many bytes.
+    std::uint64_t wholeBlockBits(std::size_t size) const { return std::uint64_t{size - size % blockSize()} * 8; }
+
     PaddingScheme m_padding = PaddingScheme::Pkcs7;
     CipherBlock m_iv{};
+    bool m_chains = false; ///< whether blocks are chained, as they are in CBC
 
 private:
     virtual int supportedKeyLength(int bits) const = 0;
-    virtual void expandKey(ByteView key) = 0;
 
-    /// Whether blocks are chained, as they are in CBC.
-    virtual bool chains() const = 0;
+    /// `key` has the size that the key length asks for.
+    virtual void keySetup(ByteView key, Direction direction) = 0;
 
     /// Works on the whole blocks of `in`. `out` is either the same place or apart from it.
-    virtual void transform(Direction direction, ByteView in, std::uint8_t* out, CipherBlock& chain) const = 0;
+    virtual void transform(Direction direction, ByteView in, std::uint8_t* out, CipherBlock& chain) = 0;
 
-    void encryptPiece(const DataBuffer& in, PaddingScheme padding, CipherBlock chain, DataBuffer& out) const;
-    void decryptPiece(const DataBuffer& in, PaddingScheme padding, CipherBlock& chain, DataBuffer& out) const;
+    void encryptPiece(const DataBuffer& in, PaddingScheme padding, DataBuffer& out);
+    void decryptPiece(const DataBuffer& in, PaddingScheme padding, CipherBlock& chain, DataBuffer& out);
     DataBuffer encryptLaterChunk(const DataBuffer& in, const DataBuffer& iv, PaddingScheme padding);
-    DataBuffer decryptLaterChunk(const DataBuffer& in, CipherBlock& chain, PaddingScheme padding) const;
-    void transformAndZeroTail(Direction direction, ByteView in, ByteSpan out, CipherBlock& chain) const;
+    DataBuffer decryptLaterChunk(const DataBuffer& in, CipherBlock& chain, PaddingScheme padding);
     bool transformData(Direction direction, const CipherData& in, CipherData& out);
     bool transformDataInto(Direction direction, const CipherData& in, CipherData& out);
     bool skips(const CipherData& data) const;
@@ -141,7 +150,7 @@ private:
     Traits m_traits;
     DataBuffer m_key;
     int m_keyBits;
-    std::optional<Direction> m_startedDirection;
+    std::optional<Direction> m_direction;
 };
 
 } // namespace Zandrel
