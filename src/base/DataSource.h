@@ -48,14 +48,19 @@ public:
         return !hadReadError() && (!stopped || endOfStream());
     }
 
-    /// Fills `buffer`, in as many reads as it takes. False when the source stops first.
-    [[nodiscard]] bool readExactly(ByteSpan buffer) {
-        for (std::size_t got = 0; !buffer.empty(); buffer = buffer.subspan(got)) {
-            if (!readSource(buffer, got) || got == 0)
-                return false;
+    /// Reads as often as it takes. Gives the number of bytes, which falls short only when the source has stopped.
+    [[nodiscard]] std::size_t fill(ByteSpan buffer) {
+        std::size_t filled = 0;
+        while (filled < buffer.size()) {
+            const std::size_t got = fread(buffer.subspan(filled));
+            if (got == 0)
+                break;
+            filled += got;
         }
-        return true;
+        return filled;
     }
+
+    [[nodiscard]] bool readExactly(ByteSpan buffer) { return fill(buffer) == buffer.size(); }
 
     /// True when the source stopped because a read failed, so that what it delivered is incomplete.
     bool hadReadError() const { return m_readError; }

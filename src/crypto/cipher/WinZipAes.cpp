@@ -16,18 +16,6 @@ using Verifier = AesCtrFileCrypt::Verifier;
 
 constexpr std::size_t kPieceSize = WinZipAesWriter::kPieceSize;
 
-/// Gives the number of bytes read, which is less than `buffer` holds only when the source has stopped.
-std::size_t fill(ByteSpan buffer, DataSource& source) {
-    std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        const std::size_t got = source.fread(buffer.subspan(filled));
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    return filled;
-}
-
 /// For a source that has stopped.
 bool deliveredEverything(const DataSource& source) {
     return source.endOfStream() && !source.hadReadError();
@@ -48,7 +36,7 @@ bool unlock(AesCtrFileCrypt& crypt, DataSource& source, ByteView password, int k
             bool& badPassword) {
     std::uint8_t room[AesCtrFileCrypt::kMaxSaltSize];
     const ByteSpan salt(room, AesCtrFileCrypt::saltSize(keyMode));
-    if (fill(salt, source) < salt.size())
+    if (!source.readExactly(salt))
         return log.fail("Failed to read salt value for AES decryption");
 
     Verifier derived;
@@ -56,7 +44,7 @@ bool unlock(AesCtrFileCrypt& crypt, DataSource& source, ByteView password, int k
         return log.fail("WinZip AES decrypt initialization failed");
 
     Verifier stored;
-    if (fill(stored, source) < stored.size())
+    if (!source.readExactly(stored))
         return log.fail("Failed to read pwd verification for AES decryption");
     badPassword = stored != derived;
     return !badPassword || log.fail("Invalid password for WinZip AES decryption.");
@@ -66,10 +54,10 @@ bool unlock(AesCtrFileCrypt& crypt, DataSource& source, ByteView password, int k
 bool decryptToEnd(AesCtrFileCrypt& crypt, DataSource& source, Output& out, LogBase& log, bool& authMismatch) {
     std::uint8_t room[kPieceSize + sizeof(Code)];
     const ByteSpan buffer(room);
-    const ByteSpan heldBack = buffer.first(fill(buffer.first(sizeof(Code)), source));
+    const ByteSpan heldBack = buffer.first(source.fill(buffer.first(sizeof(Code))));
 
     for (bool more = heldBack.size() == sizeof(Code); more;) {
-        const ByteSpan piece = buffer.first(fill(buffer.last(kPieceSize), source));
+        const ByteSpan piece = buffer.first(source.fill(buffer.last(kPieceSize)));
         crypt.decrypt(piece);
         if (!piece.empty() && !out.writeAll(piece))
             return log.fail("Failed to write WinZip AES decrypted data");
