@@ -6,8 +6,12 @@
 #include <velmora/Blog.h>
 #include <velmora/BlogPing.h>
 #include <velmora/BlogPost.h>
+#include <velmora/BlogPost1.h>
 #include <velmora/Blogger.h>
+#include <velmora/Blogger1.h>
 #include <velmora/DateTime.h>
+#include <velmora/MetaWeblog.h>
+#include <velmora/MovableType.h>
 #include <velmora/Rss.h>
 #include <velmora/Search.h>
 #include <velmora/ServiceHosts.h>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "clients/OwnsHttpClient.h"
 #include "clients/xmlrpc/XmlRpcAccount.h"
-#include "net/http/HttpMan.h"
 #include "platform/TimeRecords.h"
 
 namespace Zandrel {
@@ -10,18 +10,9 @@ namespace Zandrel {
 ///
 /// Each download replaces one list, or leaves it as it was when the call fails. An item that lacks a member is left
 /// out, and a reply without an array gives an empty list. A getter gives false when its index is out of range.
-class ClsMovableType : public XmlRpcAccount {
+class ClsMovableType : public XmlRpcAccount, public OwnsHttpClient {
 public:
     ClsMovableType() : XmlRpcAccount("Velmora/1.1") {}
-
-    void get_ProxyDomain(XString& out) const { m_http.get_ProxyDomainX(out); }
-    void put_ProxyDomain(const XString& host) { m_http.put_ProxyDomainX(host); }
-    int get_ProxyPort() const { return m_http.get_ProxyPort(); }
-    void put_ProxyPort(int port) { m_http.put_ProxyPort(port); }
-    int get_ConnectTimeout() const { return static_cast<int>(m_http.get_ConnectTimeout()); }
-    void put_ConnectTimeout(int seconds) { m_http.put_ConnectTimeout(static_cast<std::uint32_t>(seconds)); }
-    int get_ReadTimeout() const { return static_cast<int>(m_http.get_ReadTimeout()); }
-    void put_ReadTimeout(int seconds) { m_http.put_ReadTimeout(static_cast<std::uint32_t>(seconds)); }
 
     // The titles of the recent posts
 
@@ -107,7 +98,6 @@ private:
     void appendPostCat(Category category, bool primary);
     int removePostCat(std::string Category::*key, const XString& text);
 
-    HttpMan m_http;
     std::vector<Post> m_posts;
     std::vector<Category> m_categories;
     std::vector<Category> m_postCats;
