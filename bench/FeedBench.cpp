@@ -4,6 +4,7 @@
 #include <velmora/Rss.h>
 
 #include <libxml/parser.h>
+#include <malloc.h>
 
 namespace Zandrel::bench {
 namespace {
@@ -29,6 +30,15 @@ struct Ours {
             for (const char* field : kFields)
                 take(item.GetString(field));
         }
+    }
+};
+
+/// The heap keeps the memory of a 10 MB feed for the next round, but gives that of a 100 MB feed back to the system, so
+/// in `feed-scaling` only the larger one pays for page faults. Here both do.
+struct OursOnFreshMemory {
+    static void read(const std::string& text, auto take) {
+        Ours::read(text, take);
+        malloc_trim(0);
     }
 };
 
@@ -72,6 +82,8 @@ void readAll(benchmark::State& state) {
 
 const Registration reading({"feed-read", "libxml2", readAll<Ours, kItems>, readAll<Libxml2, kItems>});
 const Registration scaling({"feed-scaling", "ourselves at 10,000", readAll<Ours, kManyItems>, readAll<Ours, kItems>});
+const Registration coldScaling({"feed-scaling-cold", "ourselves at 10,000", readAll<OursOnFreshMemory, kManyItems>,
+                                readAll<OursOnFreshMemory, kItems>});
 
 } // namespace
 } // namespace Zandrel::bench

@@ -66,7 +66,7 @@ void schedule(const std::string& name) {
 void printRow(const std::string& name, const SpeedRecorder& recorder) {
     const Speed ours = recorder.best(name + "/ours");
     const Speed peer = recorder.best(name + "/peer");
-    std::printf("%-14s %#10.5g %-4s  %#10.5g %-4s  %-26s %6.2f\n", name.c_str(), ours.millionsPerSecond, ours.unit,
+    std::printf("%-18s %#10.5g %-4s  %#10.5g %-4s  %-26s %6.2f\n", name.c_str(), ours.millionsPerSecond, ours.unit,
                 peer.millionsPerSecond, peer.unit, comparisons().at(name).peerName,
                 ours.millionsPerSecond / peer.millionsPerSecond);
 }
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     SpeedRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
 
-    std::printf("\n%-14s %10s %-4s  %10s %-4s  %-26s %6s\n", "comparison", "ours", "", "peer", "", "", "ratio");
+    std::printf("\n%-18s %10s %-4s  %10s %-4s  %-26s %6s\n", "comparison", "ours", "", "peer", "", "", "ratio");
     for (const std::string& name : names)
         printRow(name, recorder);
 }
