@@ -1,5 +1,7 @@
 #include "net/socket/Channel.h"
 
+#include "platform/Memory.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -11,6 +13,9 @@ constexpr std::size_t kReceiveSize = 16 * 1024;
 
 // From this size on, sparing the copy is worth more than reading ahead.
 constexpr std::size_t kDirectReadSize = 8 * 1024;
+
+// A long body is received in pieces of this size. Most of its cost is that of touching new memory.
+constexpr std::size_t kBulkReadSize = 512 * 1024;
 
 ByteSpan limited(ByteSpan bytes, std::uint64_t limit) {
     return bytes.first(std::min<std::uint64_t>(bytes.size(), limit));
@@ -103,8 +108,12 @@ ReadStatus Channel::receiveCounted(ByteSpan buffer, std::size_t& count, LogBase&
 }
 
 ReadStatus Channel::appendSome(std::uint64_t limit, DataBuffer& out, LogBase& log) {
+    limit = std::min<std::uint64_t>(limit, kBulkReadSize);
+    const ByteSpan room = limited(out.room(std::min<std::uint64_t>(limit, kReceiveSize)), limit);
+    if (room.size() == kBulkReadSize)
+        platform::prepareForWriting(room);
     std::size_t count = 0;
-    const ReadStatus status = read(limited(out.room(std::min<std::uint64_t>(limit, kReceiveSize)), limit), count, log);
+    const ReadStatus status = read(room, count, log);
     out.commit(count);
     return status;
 }
