@@ -1,11 +1,11 @@
-// Searches the web, and prints the first result of each host.
+// search ENGINE TERMS [PROXY-HOST PROXY-PORT]: prints the first result of each host.
 
 #include <velmora/Velmora.h>
 
 #include <cstdlib>
 #include <iostream>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char** argv) {
     if (argc != 3 && argc != 5) {
         std::cerr << "usage: search ENGINE TERMS [PROXY-HOST PROXY-PORT]\n";
         return 2;

@@ -4,6 +4,7 @@
 #include "base/DataBuffer.h"
 #include "base/Numbers.h"
 #include "base/StringBuffer.h"
+#include "charset/UnicodeForms.h"
 #include "foundation/HostName.h"
 #include "foundation/UriReference.h"
 
@@ -55,6 +56,15 @@ void readUserInfo(std::string_view userInfo, UrlParts& parts) {
     parts.user = userInfo;
 }
 
+/// Folding the Latin-1 letters of an ANSI name would destroy a name in UTF-8.
+std::string lowerCasedHost(std::string_view host) {
+    if (isValidUtf8(host))
+        return ascii::lowerCased(host);
+    StringBuffer ansi(host);
+    ansi.toLowerCase();
+    return ansi.detachBuffer();
+}
+
 void readAuthority(std::string_view authority, const Scheme& scheme, UrlParts& parts) {
     // A password may hold an at sign, and a host cannot.
     if (const std::size_t atSign = authority.rfind('@'); atSign != npos) {
@@ -67,9 +77,7 @@ void readAuthority(std::string_view authority, const Scheme& scheme, UrlParts& p
     if (const std::string_view port = cutAt(authority, colon); startsWithNumber(port))
         parts.port = leadingInt(port);
 
-    StringBuffer host(hostname::cleaned(authority));
-    host.toLowerCase();
-    parts.host = host.detachBuffer();
+    parts.host = lowerCasedHost(hostname::cleaned(authority));
 }
 
 void readPathOnwards(std::string_view rest, UrlParts& parts) {

@@ -178,7 +178,7 @@ TEST(Search, FindsDomains) {
                 Optional(ElementsAre("a.org", "b.co.uk")));
     EXPECT_THAT(OnePageSearch("google", Service::Google, hrefs).FindDomains("tea", 9),
                 Optional(ElementsAre("a.org", EndsWith("2.3"), "b.co.uk")));
-    EXPECT_EQ(Velmora::Search().GetDomain("http://Shop.A.org:81/x"), "shop.a.org");
+    EXPECT_EQ(Velmora::Search().GetDomain("http://Thé.A.org:81/x"), "thé.a.org");
 }
 
 TEST(Search, GivesUtf8WhateverTheCharsetOfThePage) {
