@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Zandrel {
+
+class ClsZipEntry2;
+
+/// The entries of an archive in their order, indexed by id and by name. It borrows them, and holds one reference to
+/// each. Where several entries answer a search, the first does.
+class ZipEntryList {
+public:
+    ZipEntryList() = default;
+    ZipEntryList(const ZipEntryList&) = delete;
+    ZipEntryList& operator=(const ZipEntryList&) = delete;
+    ~ZipEntryList() { clear(); }
+
+    std::size_t size() const { return m_entries.size(); }
+
+    /// A loop that calls out to a hook goes by `at`, since the hook may change the list.
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+    /// These give null when there is no such entry. `name` has `/` for its separators.
+    ClsZipEntry2* at(std::size_t index) const { return index < size() ? m_entries[index] : nullptr; }
+    ClsZipEntry2* withId(std::uint32_t id) const { return at(indexOf(id)); }
+    ClsZipEntry2* withName(const std::string& name) const;
+
+    /// `size` when no entry has the id.
+    std::size_t indexOf(std::uint32_t id) const;
+
+    void append(ClsZipEntry2& entry);
+
+    /// Takes the entry out wherever it stands, and leaves it usable.
+    void remove(ClsZipEntry2& entry);
+
+    /// Empties the list, and clears the entries that no other list holds.
+    void clear();
+
+    void noteRenaming(const ClsZipEntry2& entry, const std::string& oldName);
+
+private:
+    /// Grows along the list. Unlike an index, it stays as it is when an earlier entry goes.
+    using Rank = std::uint64_t;
+
+    std::size_t indexOfRank(Rank rank) const;
+
+    std::vector<ClsZipEntry2*> m_entries;
+    std::vector<Rank> m_ranks;
+    std::unordered_map<std::uint32_t, Rank> m_rankById;
+    mutable std::optional<std::set<std::pair<std::string, Rank>>> m_names; ///< made by the first search for a name
+};
+
+} // namespace Zandrel
