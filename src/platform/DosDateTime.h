@@ -13,6 +13,12 @@ struct DosDateTime {
 
     /// A moment out of range gives the nearest one within it.
     static DosDateTime fromUtc(FILETIME utc);
+    static DosDateTime fromLocal(SYSTEMTIME local);
+
+    /// Fields that are out of range, as they are in a stamp of all zeros, count as the nearest that are not.
+    FILETIME toUtc() const;
+
+    bool operator==(const DosDateTime&) const = default;
 };
 
 } // namespace Zandrel::platform

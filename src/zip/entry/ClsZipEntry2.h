@@ -23,6 +23,10 @@ class ZipEntryOwner;
 
 /// The data of a mapped entry: where it lies in the archive that was opened.
 struct EntryMapping {
+    /// What each header says, unless a new time was set.
+    platform::DosDateTime localTime() const;
+    platform::DosDateTime centralTime() const;
+
     std::unique_ptr<ZipWalkEntry> record; ///< never null, and never changed
     std::uint32_t sourceSerial = 0;
     std::optional<platform::DosDateTime> newTime;
@@ -30,6 +34,9 @@ struct EntryMapping {
 
 /// The data of a file entry.
 struct EntryFilePath {
+    /// `date`, if it is set.
+    std::optional<SYSTEMTIME> ownTime() const;
+
     std::string fullPath;
     double date = 0; ///< an automation date that replaces the file's own, unless it is 0
 };
@@ -227,7 +234,13 @@ private:
     /// In the order of `Kind`.
     using Content = std::variant<EntryMapping, EntryFilePath, AltData, std::monostate>;
 
+    /// What an extracted file gets of its entry's time and attributes.
+    enum class Metadata { Applied, Ignored };
+
+    static constexpr const char* kCannotAccessToInflate = "Failed to access Zip contents for inflate";
+
     ClsZipEntry2(ZipEntryOwner& owner, std::string_view entryName, Content content);
+    static std::unique_ptr<ClsZipEntry2> create(ZipEntryOwner& owner, std::string_view name, Content content);
 
     const EntryMapping& mapping() const { return std::get<EntryMapping>(m_content); }
     const EntryFilePath& filePath() const { return std::get<EntryFilePath>(m_content); }
@@ -247,9 +260,12 @@ private:
 
     bool ExtractToFile(ExtractionTarget& target, LogBase& log, ProgressMonitor* monitor, MemoryDataPool& pool) const;
     bool ExtractMappedEntry(ExtractionTarget& target, LogBase& log) const;
+    bool extractStored(ExtractionTarget& target, Metadata metadata, LogBase& log, ProgressMonitor* monitor,
+                       MemoryDataPool& pool) const;
     bool ExtractFileEntry(ExtractionTarget& target, LogBase& log, ProgressMonitor* monitor);
     bool ExtractDataEntry(ExtractionTarget& target, LogBase& log, ProgressMonitor* monitor) const;
 
+    bool inflateInContext(DataBuffer& out, const char* failure) const;
     bool appendBytes(ByteView bytes);
     bool replaceBytes(ByteView bytes, const char* conversionFailure);
     bool compressForWrite(ZipPipeline& pipeline, Output& out, LogBase& log, std::uint64_t& compressedSize,

@@ -29,6 +29,9 @@ struct ZipEntryCache {
 struct EntryDraft {
     enum class Content { Directory, Empty, Data };
 
+    /// An entry that comes from no archive is deflated at this level in every AES mode, whatever its settings.
+    static constexpr int kLevelUnderAes = 6;
+
     /// For an entry that comes from no archive.
     static EntryDraft ofNewEntry(std::string name, Content content, platform::DosDateTime modified,
                                  std::uint32_t attributes);

@@ -16,6 +16,11 @@ constexpr std::uint16_t kImploded = 6;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint16_t kWinZipAes = 99; ///< the real method is in the `WinZipAesField`
 
+/// We only store or deflate.
+constexpr std::uint16_t writableMethod(std::uint32_t wanted) {
+    return wanted == kStored ? kStored : kDeflated;
+}
+
 constexpr std::uint16_t kEncryptedFlag = 0x01;
 constexpr std::uint16_t kLargeDictionaryFlag = 0x02; ///< of imploded data
 constexpr std::uint16_t kLiteralTreeFlag = 0x04;     ///< of imploded data

@@ -1,0 +1,291 @@
+#include "zip/format/ZipWalk.h"
+
+#include "base/LogBase.h"
+#include "compress/pipeline/ZipCryptParams.h"
+#include "foundation/MemoryData.h"
+#include "platform/Paths.h"
+#include "zip/format/ReadAhead.h"
+#include "zip/format/ZipNames.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace Zandrel {
+namespace {
+
+constexpr std::size_t kWordSize = SignatureSearch::kSize;
+
+/// An archive may begin at any of the first four words. Behind a longer prefix it is searched for.
+constexpr std::uint64_t kLastStartWord = 12;
+
+constexpr SignatureSearch kLocalHeader{ZipLocalHeader::kSignature, ZipLocalHeader::kSignature};
+constexpr SignatureSearch kAnyHeader{ZipLocalHeader::kSignature, ZipCentralRecord::kSignature};
+
+/// A search for a descriptor that is not there reads to the end of the source, so it cannot be allowed to every entry.
+constexpr int kMaxFruitlessSearches = 8;
+
+bool isSignature(std::optional<std::uint32_t> word) {
+    return word == ZipLocalHeader::kSignature || word == ZipCentralRecord::kSignature ||
+           word == ZipEndRecord::kSignature;
+}
+
+void recogniseEncryption(ZipWalkEntry& entry) {
+    const ByteView extra = asBytes(entry.localExtra);
+    if (const auto record = WholeDataRecord::findIn(extra)) {
+        entry.encryptionMode = record->encryptionMode;
+        entry.keyLength = record->keyLength;
+    } else if (entry.local.method == zipFormat::kWinZipAes) {
+        entry.aesField = WinZipAesField::findIn(extra);
+        if (entry.aesField) {
+            entry.encryptionMode = ZipCryptParams::kWinZipAes;
+            entry.keyLength = entry.aesField->keyLength;
+        }
+    }
+}
+
+/// The state of one walk.
+class Walker {
+public:
+    Walker(MemoryData& source, LogBase& log, ZipWalk::Entries& entries, int codePage)
+        : m_source(source), m_log(log), m_entries(entries), m_codePage(codePage) {}
+
+    bool findZipData();
+    bool readLocalEntries();
+    bool readCentralDirectory();
+    bool readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment);
+
+private:
+    bool readLocalHeader(ZipWalkEntry& entry);
+    bool skipData(ZipWalkEntry& entry);
+    std::optional<ZipDataDescriptor> descriptorBefore(std::uint64_t header, std::uint64_t dataOffset);
+
+    bool readCentralRecord();
+    ZipWalkEntry* matchLocalEntry(const std::string& name);
+    std::optional<int> findEntry(std::string_view name, int firstIndex);
+
+    bool moveTo(SignatureSearch search);
+    bool takeText(std::size_t size, std::string& text, const char* failure);
+    bool failHere(const char* text);
+
+    template <class Record>
+    bool takeRecord(Record& record) {
+        const auto bytes = m_source.bytesAt(m_position, Record::kSize);
+        if (bytes) {
+            record = Record::read(bytes->data());
+            m_position += Record::kSize;
+        }
+        return bytes.has_value();
+    }
+
+    ReadAhead m_source;
+    LogBase& m_log;
+    ZipWalk::Entries& m_entries;
+    int m_codePage;
+
+    std::uint64_t m_position = 0;
+    int m_fruitlessSearches = 0;
+    int m_hint = 0; ///< the entry that the next central record is expected to describe
+    std::vector<std::pair<std::string_view, int>> m_sortedNames; ///< made when the hint first fails
+};
+
+bool Walker::findZipData() {
+    if (!m_source.bytesAt(0, kLastStartWord + kWordSize))
+        return m_log.fail("Failed to read Zip (11)");
+    while (m_position < kLastStartWord && !isSignature(m_source.wordAt(m_position)))
+        m_position += kWordSize;
+    return moveTo(kLocalHeader);
+}
+
+bool Walker::readLocalEntries() {
+    while (moveTo(kAnyHeader)) {
+        if (m_source.wordAt(m_position) != ZipLocalHeader::kSignature)
+            return true;
+        auto entry = std::make_unique<ZipWalkEntry>();
+        if (!readLocalHeader(*entry))
+            return false;
+        m_entries.appendPtr(std::move(entry));
+        if (!m_source.wordAt(m_position))
+            return m_log.fail("Failed to read Zip (10)");
+    }
+    return false;
+}
+
+bool Walker::readCentralDirectory() {
+    auto word = m_source.wordAt(m_position);
+    if (!word)
+        return m_log.fail("Failed to read Zip (12)");
+    for (; word == ZipCentralRecord::kSignature; ++m_hint) {
+        if (!readCentralRecord())
+            return false;
+        word = m_source.wordAt(m_position);
+        if (!word)
+            return m_log.fail("Failed to read Zip (13)");
+    }
+    return true;
+}
+
+bool Walker::readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment) {
+    if (!takeRecord(endRecord))
+        return m_log.fail("Failed to get end-of-directory record.");
+    if (endRecord.signature == ZipEndRecord::kSignature)
+        comment.append(asText(m_source.bytesAt(m_position, endRecord.commentSize).value_or(ByteView())));
+    return true;
+}
+
+bool Walker::readLocalHeader(ZipWalkEntry& entry) {
+    entry.localHeaderOffset = m_position;
+    if (!takeRecord(entry.local))
+        return failHere("Failed to get file header");
+    if (!takeText(entry.local.nameSize, entry.name, "Failed to get filename after file header") ||
+        !takeText(entry.local.extraSize, entry.localExtra, "Failed to get extra field after file header"))
+        return false;
+    entry.name = zipNames::decode(entry.name, m_codePage);
+    entry.dataOffset = m_position;
+
+    recogniseEncryption(entry);
+    if (entry.isPwdProtected()) {
+        if (const auto header = m_source.bytesAt(m_position, PwdProtect::kHeaderSize))
+            std::copy(header->begin(), header->end(), entry.encryptionHeader.emplace().begin());
+    }
+    return skipData(entry);
+}
+
+bool Walker::skipData(ZipWalkEntry& entry) {
+    m_position += entry.local.compressedSize;
+    if (!entry.hasDataDescriptor())
+        return true;
+
+    // Some writers set the flag, but state the sizes and write no descriptor.
+    if (entry.local.compressedSize != 0 && isSignature(m_source.wordAt(m_position)))
+        return true;
+
+    for (auto header = m_source.find(kAnyHeader, entry.dataOffset + ZipDataDescriptor::kSize); header;
+         header = m_source.find(kAnyHeader, *header + kWordSize)) {
+        entry.descriptor = descriptorBefore(*header, entry.dataOffset);
+        if (entry.descriptor) {
+            m_position = *header;
+            return true;
+        }
+    }
+    return ++m_fruitlessSearches <= kMaxFruitlessSearches ||
+           failHere("Failed to get data descriptor after file header");
+}
+
+/// The data may hold signatures of their own, as a stored archive does. Only a descriptor that states its own distance
+/// from the start of the data ends them.
+std::optional<ZipDataDescriptor> Walker::descriptorBefore(std::uint64_t header, std::uint64_t dataOffset) {
+    const std::uint64_t start = header - ZipDataDescriptor::kSize;
+    const auto bytes = m_source.bytesAt(start, ZipDataDescriptor::kSize);
+    if (!bytes)
+        return std::nullopt;
+    const auto descriptor = ZipDataDescriptor::read(bytes->data());
+    const std::uint64_t dataEnd = dataOffset + descriptor.compressedSize;
+    if (dataEnd == start || (dataEnd + kWordSize == start && m_source.wordAt(dataEnd) == ZipDataDescriptor::kSignature))
+        return descriptor;
+    return std::nullopt;
+}
+
+bool Walker::readCentralRecord() {
+    const std::uint64_t offset = m_position;
+    ZipCentralRecord record;
+    if (!takeRecord(record))
+        return failHere("Failed to get directory entry");
+    if (record.nameSize == 0) {
+        m_position = offset;
+        return failHere("No filename for directory entry.");
+    }
+
+    std::string name;
+    if (!takeText(record.nameSize, name, "Failed to get directory entry filename"))
+        return false;
+    ZipWalkEntry* entry = matchLocalEntry(zipNames::decode(name, m_codePage));
+    if (!entry)
+        return false;
+
+    entry->centralRecordOffset = offset;
+    entry->central = record;
+    return takeText(record.extraSize, entry->centralExtra, "Failed to get directory entry extra field") &&
+           takeText(record.commentSize, entry->comment, "Failed to get directory entry comment");
+}
+
+/// Looks onward from the hint first, so that entries of one name are matched in their order.
+/// Some writers leave the directories out of the local name.
+ZipWalkEntry* Walker::matchLocalEntry(const std::string& name) {
+    const auto findFrom = [&](int firstIndex) {
+        const auto whole = findEntry(name, firstIndex);
+        return whole ? whole : findEntry(platform::fileNameOf(name), firstIndex);
+    };
+    if (const auto onward = findFrom(m_hint)) {
+        m_hint = *onward;
+        return m_entries.elementAt(m_hint);
+    }
+    if (const auto earlier = findFrom(0))
+        return m_entries.elementAt(*earlier);
+
+    m_log.logError(m_entries.empty() ? "Failed to match directory entry with file header (2)"
+                                     : "Failed to match directory entry with file header (1)");
+    m_log.logData("filename", name.c_str());
+    return nullptr;
+}
+
+std::optional<int> Walker::findEntry(std::string_view name, int firstIndex) {
+    if (const ZipWalkEntry* expected = m_entries.elementAt(firstIndex); expected && expected->name == name)
+        return firstIndex;
+
+    if (m_sortedNames.empty()) {
+        for (int index = 0; index < m_entries.getSize(); ++index)
+            m_sortedNames.emplace_back(m_entries.elementAt(index)->name, index);
+        std::sort(m_sortedNames.begin(), m_sortedNames.end());
+    }
+    const auto found = std::lower_bound(m_sortedNames.begin(), m_sortedNames.end(), std::pair(name, firstIndex));
+    return found != m_sortedNames.end() && found->first == name ? std::optional(found->second) : std::nullopt;
+}
+
+/// Stays where it is if any record begins there.
+bool Walker::moveTo(SignatureSearch search) {
+    if (isSignature(m_source.wordAt(m_position)))
+        return true;
+    const auto found = m_source.find(search, m_position);
+    m_position = found.value_or(m_position);
+    return found || m_log.fail("Zip file is corrupt");
+}
+
+bool Walker::takeText(std::size_t size, std::string& text, const char* failure) {
+    const auto bytes = m_source.bytesAt(m_position, size);
+    if (!bytes)
+        return failHere(failure);
+    text = asText(*bytes);
+    m_position += size;
+    return true;
+}
+
+bool Walker::failHere(const char* text) {
+    m_log.logError(text);
+    m_log.logDataLong("filePosition", static_cast<std::int64_t>(m_position));
+    return false;
+}
+
+} // namespace
+
+bool ZipWalk::walk(MemoryData& source, LogBase& log, Entries& entries, StringBuffer& comment, ZipEndRecord& endRecord,
+                   int codePage) {
+    Walker walker(source, log, entries, codePage);
+    return walker.findZipData() && walker.readLocalEntries() && walker.readCentralDirectory() &&
+           walker.readEndRecord(endRecord, comment);
+}
+
+bool ZipWalk::walkFile(const char* utf8Path, LogBase& log, Entries& entries, StringBuffer& comment,
+                       ZipEndRecord& endRecord, int codePage) {
+    MemoryData source;
+    return source.openFile(utf8Path, log) && walk(source, log, entries, comment, endRecord, codePage);
+}
+
+bool ZipWalk::walkMemory(ByteView data, LogBase& log, Entries& entries, StringBuffer& comment, ZipEndRecord& endRecord,
+                         int codePage) {
+    MemoryData source;
+    source.setData(data);
+    return walk(source, log, entries, comment, endRecord, codePage);
+}
+
+} // namespace Zandrel
