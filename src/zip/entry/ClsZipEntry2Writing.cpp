@@ -72,6 +72,11 @@ std::optional<ZipEntryCache> transcodeEntry(const RecordWriter& writer, EntryDra
     if (!size)
         return std::nullopt;
     draft.content = contentOf(false, *size == 0);
+
+    // A higher version stood for the old encryption or method, and would make readers refuse the entry.
+    draft.local.versionNeeded = std::min(draft.local.versionNeeded, zipFormat::kVersionForFiles);
+    draft.central.versionNeeded = std::min(draft.central.versionNeeded, zipFormat::kVersionForFiles);
+
     return writer.write(draft, [&](ZipPipeline& pipeline) {
         Totals totals{.localSize = *size, .centralSize = *size};
         const bool done = stored.connect(pipeline, writer.log) && pipeline.run(totals.crc, writer.log);

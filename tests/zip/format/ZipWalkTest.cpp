@@ -1,0 +1,160 @@
+#include "zip/format/ZipWalk.h"
+
+#include "charset/CodePages.h"
+#include "support/LineLog.h"
+#include "support/TestData.h"
+#include "zip/PythonZip.h"
+
+#include <gmock/gmock.h>
+
+namespace Zandrel {
+namespace {
+
+using namespace test;
+
+struct Walk {
+    explicit Walk(const std::string& archive, int codePage = codepage::kDosUs)
+        : succeeded(ZipWalk::walkMemory(asBytes(archive), log, entries, comment, end, codePage)) {}
+
+    const ZipWalkEntry& operator[](int index) const { return *entries.elementAt(index); }
+
+    LineLog log;
+    ZipWalk::Entries entries;
+    StringBuffer comment;
+    ZipEndRecord end;
+    bool succeeded;
+};
+
+std::string localRecord(const std::string& name, std::uint16_t flags = 0, std::uint32_t size = 0) {
+    const ZipLocalHeader header{.signature = ZipLocalHeader::kSignature,
+                                .flags = flags,
+                                .modified = {},
+                                .compressedSize = size,
+                                .nameSize = std::uint16_t(name.size())};
+    return std::string(asText(header.toBytes())) + name;
+}
+
+std::string centralRecord(const std::string& name, const std::string& comment = "") {
+    const ZipCentralRecord record{.signature = ZipCentralRecord::kSignature,
+                                  .modified = {},
+                                  .nameSize = std::uint16_t(name.size()),
+                                  .commentSize = std::uint16_t(comment.size())};
+    return std::string(asText(record.toBytes())) + name + comment;
+}
+
+std::string endRecord() {
+    return "PK\5\6" + std::string(18, '\0');
+}
+
+TEST(ZipWalk, ReadsTheRecordsOfAnotherWriterBehindAPrefix) {
+    const std::string archive = pythonZip(R"(
+i = ZipInfo('docs/a.txt', (2004, 2, 29, 13, 45, 58)); i.comment = b'note'; i.external_attr = 0x21
+z.writestr(i, '123456789'); z.writestr('docs/img/', ''); z.comment = b'all of it')");
+
+    for (const std::size_t prefix : {0, 4, 8, 12, 13, 40'001}) {
+        const Walk walk(std::string(prefix, 'x') + archive);
+        ASSERT_TRUE(walk.succeeded) << prefix;
+        ASSERT_EQ(walk.entries.getSize(), 2);
+        EXPECT_EQ(walk[0].name, "docs/a.txt");
+        EXPECT_EQ(walk[0].localHeaderOffset, prefix);
+        EXPECT_EQ(walk[0].dataOffset, prefix + 40);
+        EXPECT_EQ(walk[0].getCrc(), 0xCBF43926);
+        EXPECT_EQ(walk[0].central.modified, (platform::DosDateTime{24 * 512 + 2 * 32 + 29, 13 * 2048 + 45 * 32 + 29}));
+        EXPECT_EQ(walk[0].getAttributes(), 0x21);
+        EXPECT_EQ(walk[0].comment, "note");
+        EXPECT_FALSE(walk[0].isDirectory());
+        EXPECT_FALSE(walk[0].checkPassword(""));
+        EXPECT_TRUE(walk[1].isDirectory());
+        EXPECT_EQ(walk.comment.view(), "all of it");
+        EXPECT_EQ(walk.end.entries, 2);
+    }
+}
+
+TEST(ZipWalk, FindsTheDescriptorBehindANestedArchive) {
+    const std::string signedForm = pythonZip(R"(
+inner = io.BytesIO()
+with ZipFile(inner, 'w') as y: y.writestr('inner', 'x' * 50000)
+z.writestr('nested.zip', inner.getvalue()); z.writestr('empty', ''))",
+                                             true);
+    std::string unsignedForm = signedForm;
+    for (int entry = 0; entry < 2; ++entry)
+        unsignedForm.erase(unsignedForm.find("PK\7\10"), 4);
+
+    for (const std::string& archive : {signedForm, unsignedForm}) {
+        const Walk walk(archive);
+        ASSERT_TRUE(walk.succeeded);
+        ASSERT_EQ(walk.entries.getSize(), 2);
+        EXPECT_EQ(walk[0].getCompressedSize(), 50'000 + 30 + 46 + 22 + 2 * 5);
+        EXPECT_EQ(walk[0].getCrc(), walk[0].central.crc);
+        EXPECT_EQ(walk[1].name, "empty");
+        EXPECT_FALSE(walk[1].isDirectory());
+    }
+}
+
+TEST(ZipWalk, MatchesCentralRecordsInAnyOrderAndTwinsInTheirs) {
+    const Walk walk(localRecord("twin") + localRecord("b") + "junk" + localRecord("twin") + localRecord("bare") +
+                    centralRecord("twin", "1") + centralRecord("twin", "2") + centralRecord("b", "3") +
+                    centralRecord("dir/bare", "4") + endRecord());
+    ASSERT_TRUE(walk.succeeded);
+    EXPECT_EQ(walk[0].comment + walk[1].comment + walk[2].comment + walk[3].comment, "1324");
+}
+
+TEST(ZipWalk, AcceptsWhatIsMerelyUntidy) {
+    const std::string entry = localRecord("a") + centralRecord("a");
+    std::string cutComment = endRecord() + "abc";
+    cutComment[20] = 4;
+    for (const std::string& archive : {endRecord(), localRecord("a") + endRecord(), entry + std::string(30, 'x'),
+                                       entry + cutComment, localRecord("a", 8, 2) + "xx" + endRecord()}) {
+        const Walk walk(archive);
+        EXPECT_TRUE(walk.succeeded) << toHex(archive);
+        EXPECT_TRUE(walk.comment.empty());
+    }
+}
+
+TEST(ZipWalk, ReadsNamesInTheCodePageOrElseIn437) {
+    const std::string archive = localRecord("\x81") + centralRecord("\x81") + endRecord();
+    EXPECT_EQ(Walk(archive, 866)[0].name, "Б");
+    const Walk undefined(archive, codepage::kUsAscii);
+    ASSERT_TRUE(undefined.succeeded);
+    EXPECT_EQ(undefined[0].name, "ü");
+}
+
+TEST(ZipWalk, SaysWhereAnArchiveIsBroken) {
+    const std::string local = localRecord("name");
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {endRecord().substr(0, 15), {"error: Failed to read Zip (11)"}},
+        {std::string(100, 'x'), {"error: Zip file is corrupt"}},
+        {local.substr(0, 29), {"error: Failed to get file header", "filePosition=0"}},
+        {local.substr(0, 33), {"error: Failed to get filename after file header", "filePosition=30"}},
+        {localRecord("wraps", 0, 0xFFFF'FFFF - 34) + endRecord(), {"error: Failed to read Zip (10)"}},
+        {local + centralRecord("name").substr(0, 45), {"error: Failed to get directory entry", "filePosition=34"}},
+        {local + centralRecord("") + endRecord(), {"error: No filename for directory entry.", "filePosition=34"}},
+        {local + centralRecord("other") + endRecord(),
+         {"error: Failed to match directory entry with file header (1)", "filename=other"}},
+        {centralRecord("other") + endRecord(),
+         {"error: Failed to match directory entry with file header (2)", "filename=other"}},
+        {local + centralRecord("name"), {"error: Failed to read Zip (13)"}},
+        {local + centralRecord("name") + "PK\5\6", {"error: Failed to get end-of-directory record."}},
+        {repeated(localRecord("lost", 8), 1000) + endRecord(),
+         {"error: Failed to get data descriptor after file header", "filePosition=306"}},
+    };
+    for (const auto& [archive, story] : cases) {
+        Walk walk(archive);
+        EXPECT_FALSE(walk.succeeded);
+        EXPECT_EQ(walk.log.take(), story);
+    }
+}
+
+TEST(WinZipAesField, IsFoundAmongOtherFields) {
+    const std::string field = fromHex("0199 0700 0100 4145 02 0800");
+    const auto found = WinZipAesField::findIn(asBytes(fromHex("5554 0500 0199070001") + field + fromHex("7875 0000")));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->keyLength, 192);
+    EXPECT_EQ(found->method, 8);
+    EXPECT_EQ(asText(found->toBytes()), field);
+    EXPECT_FALSE(WinZipAesField::findIn(asBytes(fromHex("5554 ffff") + field)));
+    EXPECT_FALSE(WinZipAesField::findIn(asBytes(field.substr(0, 10))));
+}
+
+} // namespace
+} // namespace Zandrel
