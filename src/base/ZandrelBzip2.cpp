@@ -110,4 +110,8 @@ bool ZandrelBzip2::decompressBuffer(const DataBuffer& in, DataBuffer& out) {
     return replaceWith(unwrap, in.view(), out);
 }
 
+std::uint32_t ZandrelBzip2::statedSize(const DataBuffer& in) {
+    return hasPrefix(in.view()) ? loadLittle<std::uint32_t>(in.getData() + kLengthOffset) : 0;
+}
+
 } // namespace Zandrel

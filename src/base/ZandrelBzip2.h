@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Zandrel {
 
 class DataBuffer;
@@ -14,6 +16,9 @@ public:
     /// False, with `out` untouched, when `in` lacks the prefix. False, with `out` empty, when the stream is damaged or
     /// gives over 20 bytes more than the stored length. That length is a limit only: no memory is reserved on its word.
     [[nodiscard]] static bool decompressBuffer(const DataBuffer& in, DataBuffer& out);
+
+    /// The plain length that `in` states; 0 when it lacks the prefix.
+    static std::uint32_t statedSize(const DataBuffer& in);
 
     /// Writes the wrapped form of the file `source` to the file `target` as program text.
     [[nodiscard]] static bool compressFileToSource(const char* source, const char* target);

@@ -1,22 +1,12 @@
-#include "base/DataBuffer.h"
+#include "base/LittleEndianFields.h"
 #include "base/ZandrelBzip2.h"
 #include "charset/HashConvert.h"
-#include "platform/Endian.h"
 #include "platform/File.h"
 
 #include <algorithm>
 #include <array>
 
 namespace Zandrel {
-namespace {
-
-template <std::unsigned_integral T>
-void appendLittle(DataBuffer& out, T value) {
-    storeLittle(out.room(sizeof value).data(), value);
-    out.commit(sizeof value);
-}
-
-} // namespace
 
 bool HashConvert::writeStats(const char* path) const {
     std::array<std::size_t, 100> slotsHolding{};

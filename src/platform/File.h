@@ -83,6 +83,8 @@ public:
     [[nodiscard]] bool close();
 
 private:
+    friend class MappedFile;
+
     static constexpr int kClosed = -1;
 
     explicit File(int descriptor) : m_descriptor(descriptor) {}

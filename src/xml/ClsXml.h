@@ -20,7 +20,7 @@ class XString;
 /// An operation that finds another element gives a new handle on it, or null; its twin ending in "2" (or named
 /// `MoveTo...`) moves this handle instead, and gives false when it stays. A twin ending in "X" speaks `XString`.
 /// Text is UTF-8 and null reads as empty; a C string that is returned lasts until its element changes. Comparisons
-/// are byte-wise, and a pattern may hold `*`. Only loading, saving and the web write to the log.
+/// are byte-wise, and a pattern may hold `*`. Only loading, saving, packing and the web write to the log.
 ///
 /// One thread at a time uses a document and its handles, but any thread may destroy a handle at any moment.
 class ClsXml : public ClsBase {
@@ -282,6 +282,38 @@ public:
     /// Sends the element as text/xml in UTF-8, which is also the encoding that the sent text declares, if any.
     std::unique_ptr<ClsXml> HttpPost(const char* url) const;
     std::unique_ptr<ClsXml> HttpPostX(const XString& url) const;
+
+    // Content that is encrypted, zipped or binary, and kept as base64; defined in "zip/XmlPackedContent.cpp".
+    // A failure leaves the element as it was. Whatever unpacks succeeds at once when there is no content.
+
+    /// AES-128 without authentication: a wrong password shows only in the padding, which one in 256 gets past.
+    bool EncryptContent(const char* password);
+    [[nodiscard]] bool DecryptContent(const char* password);
+
+    /// Signing is not supported, so these always fail.
+    [[nodiscard]] bool SignContent(const char* signer);
+    [[nodiscard]] bool VerifyContent(const char* signer);
+
+    /// The bytes are deflated first, and encrypted second.
+    [[nodiscard]] bool SetBinaryContent(const DataBuffer& bytes, bool zip, bool encrypt, const char* password);
+    [[nodiscard]] bool SetBinaryContentFile(const char* path, bool zip, bool encrypt, const char* password);
+
+    /// Replaces `out`, unless there is no content.
+    [[nodiscard]] bool GetBinaryContent(DataBuffer& out, bool unzip, bool decrypt, const char* password) const;
+    [[nodiscard]] bool SaveBinaryContent(const char* path, bool unzip, bool decrypt, const char* password) const;
+
+    /// Zipping makes the content a CDATA section, and unzipping leaves it one. The tree takes the children along.
+    [[nodiscard]] bool ZipContent();
+    [[nodiscard]] bool ZipTree();
+    [[nodiscard]] bool UnzipContent();
+    [[nodiscard]] bool UnzipTree();
+
+    bool EncryptContentX(const XString& password);
+    [[nodiscard]] bool DecryptContentX(const XString& password);
+    [[nodiscard]] bool SetBinaryContentX(const DataBuffer& bytes, bool zip, bool encrypt, const XString& password);
+    [[nodiscard]] bool SetBinaryContentFileX(const XString& path, bool zip, bool encrypt, const XString& password);
+    [[nodiscard]] bool GetBinaryContentX(DataBuffer& out, bool unzip, bool decrypt, const XString& password) const;
+    [[nodiscard]] bool SaveBinaryContentX(const XString& path, bool unzip, bool decrypt, const XString& password) const;
 
     // Counted lists, kept as "count|text|" for each item in the content of this element or of a child
 
