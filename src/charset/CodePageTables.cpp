@@ -63,7 +63,7 @@ std::uint16_t codeOf(std::string_view bytes) {
     return bytes.size() == 1 ? loadBig<std::uint8_t>(bytes.data()) : loadBig<std::uint16_t>(bytes.data());
 }
 
-void fill(UnicodeLookup& lookup, const StoredTable& stored) {
+void fillUnicodeLookup(UnicodeLookup& lookup, const StoredTable& stored) {
     const HashConvert map = readToUnicode(stored);
     if (stored.multiByte)
         lookup.pairUnits.resize(kPairCount);
@@ -72,25 +72,23 @@ void fill(UnicodeLookup& lookup, const StoredTable& stored) {
         if (entry == 0)
             entry = unitOf(unit);
     });
-    lookup.asciiMode = map.isAsciiMode();
-    if (lookup.asciiMode)
+    if (map.isAsciiMode())
         std::iota(lookup.units.begin(), lookup.units.begin() + kAsciiCount, u'\0');
 }
 
-void fill(CodeLookup& lookup, const StoredTable& stored) {
+void fillCodeLookup(CodeLookup& lookup, const StoredTable& stored) {
     const HashConvert map = readFromUnicode(stored);
     map.forEach([&](std::string_view unit, std::string_view code) {
         std::uint16_t& entry = lookup.codes[unitOf(unit)];
         if (entry == 0)
             entry = codeOf(code);
     });
-    lookup.asciiMode = map.isAsciiMode();
-    if (lookup.asciiMode)
+    if (map.isAsciiMode())
         std::iota(lookup.codes.begin(), lookup.codes.begin() + kAsciiCount, std::uint16_t{0});
 }
 
 /// The tables of one direction. It has no destructor, so text can still be converted while the process ends.
-template <typename Lookup>
+template <typename Lookup, void (*fill)(Lookup&, const StoredTable&)>
 class Cache {
 public:
     const Lookup* load(int codePage) {
@@ -117,8 +115,8 @@ private:
     std::array<std::atomic<const Lookup*>, kStoredTableCount> m_entries{};
 };
 
-constinit Cache<UnicodeLookup> toUnicodeCache;
-constinit Cache<CodeLookup> fromUnicodeCache;
+constinit Cache<UnicodeLookup, fillUnicodeLookup> toUnicodeCache;
+constinit Cache<CodeLookup, fillCodeLookup> fromUnicodeCache;
 
 } // namespace
 

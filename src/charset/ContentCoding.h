@@ -77,15 +77,16 @@ public:
     static void encodeQWord(ByteView data, const char* charset, StringBuffer& out);
 
     /// Writes a long value as several words with CR LF TAB between them, never cutting a character.
-    /// A value in an unknown character set is read as UTF-8.
+    /// A value in an unknown character set is read as UTF-8, and one in a known set that cannot be converted is not
+    /// folded.
     static void encodeBWordsFolded(ByteView data, const char* charset, StringBuffer& out);
     static void encodeQWordsFolded(ByteView data, const char* charset, StringBuffer& out);
 
     /// Writes one word, B or Q as is customary for the character set. A value that looks encoded already is copied.
     static void encodeWordByCharset(ByteView data, const char* charset, StringBuffer& out);
 
-    /// Replace each encoded word, each B word or each Q word of `text` by its UTF-8 text. A word in an unknown
-    /// character set is replaced by its bytes. All other text stays, also the white space between two words.
+    /// Replace each encoded word, each B word or each Q word of `text` by its UTF-8 text. A word in a character set
+    /// that cannot be converted is replaced by its bytes. All other text stays, also the white space between two words.
     static void decodeWordsToUtf8(StringBuffer& text);
     static void decodeBWordsToUtf8(StringBuffer& text);
     static void decodeQWordsToUtf8(StringBuffer& text);

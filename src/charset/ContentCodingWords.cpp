@@ -57,11 +57,12 @@ ByteView firstPiece(ByteView units, std::size_t unitCount) {
 }
 
 void appendFoldedWords(const WordKind& kind, ByteView data, const char* charset, StringBuffer& out) {
-    if (data.size() < kind.foldFrom || !charset)
-        return appendWord(kind, data, charset, out);
-
     const int namedPage = CharsetNaming::charsetNameToCodePage(charset);
     const int codePage = namedPage == codepage::kNone ? codepage::kUtf8 : namedPage;
+    // Only a conversion tells where the characters end, so text that cannot be converted stays in one word.
+    if (data.size() < kind.foldFrom || !charset || !EncodingConvert::supports(codePage))
+        return appendWord(kind, data, charset, out);
+
     EncodingConvert converter;
     DataBuffer units;
     converter.convert(codePage, codepage::kUtf16Le, data, units);
@@ -153,7 +154,7 @@ std::string rawBytes(const FoundWord& word) {
 /// The label "8bit", which stands for UTF-8, is among the names that are not known.
 std::string utf8Text(const FoundWord& word) {
     const int codePage = CharsetNaming::charsetNameToCodePage(std::string(word.charset).c_str());
-    if (codePage == codepage::kNone)
+    if (!EncodingConvert::supports(codePage))
         return word.bytes;
     DataBuffer utf8;
     EncodingConvert().convert(codePage, codepage::kUtf8, asBytes(word.bytes), utf8);

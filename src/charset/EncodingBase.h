@@ -24,6 +24,8 @@ public:
     /// How many of `bytes`, at which `decode` has stopped, an error action takes for one character: at least 1.
     virtual std::size_t invalidLength(ByteView bytes) const = 0;
 
+    virtual bool isUtf8() const { return false; }
+
 protected:
     ~EncodingBase() = default;
 };

@@ -35,10 +35,8 @@ struct ByteOrderMark {
 };
 
 constexpr ByteOrderMark kMarks[] = {
-    {kUtf8, kUtf8, "\xEF\xBB\xBF", true},
-    {kUtf16Le, kUtf16Be, "\xFF\xFE", true},
-    {kUtf16Be, kUtf16Le, "\xFE\xFF", true},
-    {kUtf32Le, kUtf32Be, "\xFF\xFE\0\0"sv, false},
+    {kUtf8, kUtf8, "\xEF\xBB\xBF", true},          {kUtf16Le, kUtf16Be, "\xFF\xFE", true},
+    {kUtf16Be, kUtf16Le, "\xFE\xFF", true},        {kUtf32Le, kUtf32Be, "\xFF\xFE\0\0"sv, false},
     {kUtf32Be, kUtf32Le, "\0\0\xFE\xFF"sv, false},
 };
 
@@ -85,16 +83,12 @@ Text inTableForm(Text text, DataBuffer& storage) {
 /// Rewrites the Unicode forms that have no codec, in `storage`, as UTF-16LE or UTF-8. Other text stays as it is.
 Text inCodecForm(Text text, DataBuffer& storage) {
     switch (text.codePage) {
-    case kUtf16Be:
-        appendSwapped<sizeof(char16_t)>(text.bytes, storage);
-        return {kUtf16Le, storage.view()};
+    case kUtf16Be: appendSwapped<sizeof(char16_t)>(text.bytes, storage); return {kUtf16Le, storage.view()};
     case kUtf7:
         // Like invalid UTF-8, malformed UTF-7 is not reported.
         static_cast<void>(utf7_decode(text.bytes, storage));
         return {kUtf16Le, storage.view()};
-    case kUtf32Le:
-        utf_utf32ToUtf8(text.bytes, storage);
-        return {kUtf8, storage.view()};
+    case kUtf32Le: utf_utf32ToUtf8(text.bytes, storage); return {kUtf8, storage.view()};
     case kUtf32Be: {
         DataBuffer littleEndian;
         appendSwapped<sizeof(char32_t)>(text.bytes, littleEndian);
@@ -143,6 +137,10 @@ std::optional<DerivedTarget> derivedTarget(int codePage) {
 }
 
 } // namespace
+
+bool EncodingConvert::supports(int codePage) {
+    return Transcoder::supports(codePage) || derivedTarget(codePage).has_value();
+}
 
 bool EncodingConvert::convert(int fromCodePage, int toCodePage, ByteView bytes, DataBuffer& out) const {
     if (fromCodePage == toCodePage) {

@@ -18,6 +18,9 @@ class StringBuffer;
 /// Other invalid input is mostly dropped without a report: `isValidUtf8` finds it in UTF-8.
 class EncodingConvert {
 public:
+    /// Whether text can be converted to and from the page. Some pages that have a name cannot.
+    static bool supports(int codePage);
+
     /// Equal code pages copy the bytes unseen. Otherwise a byte-order mark at the start is obeyed and removed.
     bool convert(int fromCodePage, int toCodePage, ByteView bytes, DataBuffer& out) const;
 

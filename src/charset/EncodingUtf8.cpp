@@ -1,9 +1,9 @@
 #include "charset/EncodingUtf8.h"
 
+#include "base/DataBuffer.h"
 #include "base/Utf8.h"
 #include "charset/UnicodeForms.h"
 #include "charset/Utf16.h"
-
 
 #include <algorithm>
 #include <array>
@@ -25,7 +25,8 @@ std::size_t asciiLength(const std::array<Character, kGroup>& group) {
         std::uint64_t word = 0;
         std::memcpy(&word, &group[at], sizeof word);
         if (const std::uint64_t above = word & kAboveAscii) {
-            const int bits = std::endian::native == std::endian::little ? std::countr_zero(above) : std::countl_zero(above);
+            const int bits =
+                std::endian::native == std::endian::little ? std::countr_zero(above) : std::countl_zero(above);
             return at + static_cast<std::size_t>(bits) / (8 * sizeof(Character));
         }
     }
@@ -85,6 +86,12 @@ int EncodingUtf8::decodeChar(ByteView bytes, char32_t& codePoint) {
         return decodeAboveAscii(bytes, codePoint);
     codePoint = bytes[0];
     return 1;
+}
+
+std::size_t EncodingUtf8::encodeChar(char32_t codePoint, DataBuffer& out) {
+    const std::size_t length = utf8::encode(codePoint, out.room(utf8::kMaxSequenceSize).data());
+    out.commit(length);
+    return length;
 }
 
 EncodingBase::Progress EncodingUtf8::decode(ByteView bytes, std::size_t limit, char16_t* units) const {

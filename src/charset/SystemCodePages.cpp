@@ -1,7 +1,7 @@
 #include "charset/SystemCodePages.h"
 
-#include "charset/CodePageTables.h"
 #include "charset/CodePages.h"
+#include "charset/EncodingTable.h"
 
 #include <atomic>
 
@@ -12,8 +12,7 @@ constinit std::atomic<int> ansiSetting = codepage::kWindows1252;
 constinit std::atomic<int> oemSetting = codepage::kDosUs;
 
 bool change(std::atomic<int>& setting, int codePage) {
-    const bool convertedByTable = CodePageTables::hasTables(codePage) && codePage != codepage::kHz;
-    if (!convertedByTable && codePage != codepage::kUtf8)
+    if (!EncodingTable::supports(codePage) && codePage != codepage::kUtf8)
         return false;
     setting = codePage;
     return true;

@@ -92,7 +92,7 @@ bool utf_utf16ToUtf8(ByteView text, DataBuffer& out) {
 bool utf_utf32ToUtf8(ByteView text, DataBuffer& out) {
     for (ByteView rest = text; rest.size() >= sizeof(char32_t); rest = rest.subspan(sizeof(char32_t))) {
         const char32_t value = loadLittle<std::uint32_t>(rest.data());
-        utf8::append(out, value <= kLargestFourByteValue ? value : kReplacementCharacter);
+        EncodingUtf8::encodeChar(value <= kLargestFourByteValue ? value : kReplacementCharacter, out);
     }
     return text.empty() || text.size() >= sizeof(char32_t);
 }

@@ -17,9 +17,6 @@ struct UnicodeLookup {
     /// By lead byte * 256 + trail byte; empty for a single-byte page.
     std::vector<char16_t> pairUnits;
 
-    /// Whether the bytes below 0x80 stand for themselves, so that runs of them need no look-up.
-    bool asciiMode = false;
-
     bool isMultiByte() const { return !pairUnits.empty(); }
 
     /// Only for a multi-byte page.

@@ -17,7 +17,7 @@ constexpr std::string_view kBegin = "begin ";
 constexpr std::size_t kBytesPerLine = 45;
 
 /// Removes the first line from `text`, and gives it without any CR or LF.
-std::string takeLine(std::string_view& text) {
+std::string getLine(std::string_view& text) {
     std::string line(text.substr(0, text.find('\n')));
     text.remove_prefix(std::min(line.size() + 1, text.size()));
     std::erase(line, '\r');
@@ -55,7 +55,7 @@ char characterFor(std::size_t bits) {
 
 void decodeDataLines(std::string_view text, DataBuffer& out) {
     while (true) {
-        const std::string line = takeLine(text);
+        const std::string line = getLine(text);
         const std::size_t count = sixBitsAt(line, 0);
         if (count == 0 || line.starts_with("end"))
             return;
@@ -67,11 +67,17 @@ void decodeDataLines(std::string_view text, DataBuffer& out) {
     }
 }
 
-/// Appends the bytes of the first block and gives its name.
-std::optional<std::string> decodeFirstBlock(std::string_view text, DataBuffer& out) {
+/// Removes the lines of `text` through the first that starts with "begin " in any case, and gives the last of them.
+std::string findBeginLine(std::string_view& text) {
     std::string line;
     while (!text.empty() && !ascii::startsWithNoCase(line, kBegin))
-        line = takeLine(text);
+        line = getLine(text);
+    return line;
+}
+
+/// Appends the bytes of the first block and gives its name.
+std::optional<std::string> decodeFirstBlock(std::string_view text, DataBuffer& out) {
+    const std::string line = findBeginLine(text);
     if (!startsWithBeginLine(line))
         return std::nullopt;
     decodeDataLines(text, out);
@@ -120,7 +126,7 @@ bool Uu::decodeBlockAt(const char* position, DataBuffer& out, StringBuffer& name
 std::size_t Uu::decodeAll(const StringBuffer& text, ExtPtrArray<DataBuffer>& data, ExtPtrArray<StringBuffer>& names) {
     std::size_t count = 0;
     for (std::string_view block = fromNextBeginLine(text.text()); !block.empty(); ++count) {
-        names.emplace(fileNameOf(takeLine(block)));
+        names.emplace(fileNameOf(getLine(block)));
         const std::string_view next = fromNextBeginLine(block);
         decodeDataLines(block.substr(0, block.size() - next.size()), data.emplace());
         block = next;

@@ -15,7 +15,7 @@ std::optional<int> codePageNamed(const XString& name) {
     Charset charset;
     charset.setByName(name.getUtf8());
     const int codePage = charset.getCodePage() == codepage::kNone ? ansiCodePage() : charset.getCodePage();
-    if (converted(codepage::kUtf8, codePage, asBytes(" ")).empty())
+    if (!EncodingConvert::supports(codePage))
         return std::nullopt;
     return codePage;
 }

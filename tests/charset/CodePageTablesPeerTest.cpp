@@ -7,13 +7,14 @@
 namespace Zandrel {
 namespace {
 
-enum class Peer { Iconv, Icu, Perl, Python };
+enum class Peer { Iconv, Icu, Perl, Python, Recode };
 
 struct Comparison {
     int codePage;
     Peer peer;
     const char* name;
     const char* knownDifferences = ""; ///< the codes that the peer reads or writes in another way
+    bool peerCanWrite = true;
 };
 
 /// Leaves out what it cannot convert, and keeps the NULs that part the questions.
@@ -22,6 +23,8 @@ test::Command converter(Peer peer, const std::string& from, const std::string& t
         return {"iconv", "-cs", "-f", from, "-t", to};
     if (peer == Peer::Icu)
         return {"uconv", "--callback", "skip", "-f", from, "-t", to};
+    if (peer == Peer::Recode) // The slashes keep it from rewriting line ends, and it gives U+FFFD for an unmapped byte.
+        return {"sh", "-c", "recode --force " + from + "/.." + to + R"(/ | LC_ALL=C sed 's/\xEF\xBF\xBD//g')"};
     if (peer == Peer::Python)
         return test::python(
             "import sys; texts = sys.stdin.buffer.read().split(b'\\0'); sys.stdout.buffer.write("
@@ -114,7 +117,8 @@ std::string differencesOf(const Comparison& comparison) {
         weWrite.push_back(bytesOf(fromUnicode.codes[unit]));
     }
     const auto peerReads = ask(converter(comparison.peer, comparison.name, "UTF-8"), bytes);
-    const auto peerWrites = ask(converter(comparison.peer, "UTF-8", comparison.name), weRead);
+    const auto peerWrites =
+        comparison.peerCanWrite ? ask(converter(comparison.peer, "UTF-8", comparison.name), weRead) : weWrite;
 
     Differences differences;
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -133,8 +137,8 @@ void expectOnlyKnownDifferences(std::initializer_list<Comparison> comparisons) {
         EXPECT_EQ(differencesOf(comparison), comparison.knownDifferences) << "page " << comparison.codePage;
 }
 
-// No page meets the converter that it was generated from. No second converter is at hand for 10001, 10005, 10021,
-// 20105-20108, 20261, 20269, 20423, 20880, 20905 and 20924.
+// No page meets the converter that it was generated from. No second converter is at hand for 20261 and 20269,
+// and 10001 and 20924 are our own approximations.
 
 TEST(CodePageTablesPeer, IsoAndWindowsPagesAgree) {
     expectOnlyKnownDifferences({
@@ -166,6 +170,15 @@ TEST(CodePageTablesPeer, IsoAndWindowsPagesAgree) {
         {28603, Peer::Iconv, "ISO-8859-13"},
         {28605, Peer::Iconv, "ISO-8859-15"},
         {38598, Peer::Iconv, "ISO-8859-8"},
+    });
+}
+
+TEST(CodePageTablesPeer, Ia5PagesAgree) {
+    expectOnlyKnownDifferences({
+        {20105, Peer::Recode, "ISO_646.irv"},
+        {20106, Peer::Recode, "DIN_66003"},
+        {20107, Peer::Recode, "SEN_850200_B"},
+        {20108, Peer::Recode, "NS_4551-1"},
     });
 }
 
@@ -218,9 +231,12 @@ TEST(CodePageTablesPeer, EbcdicPagesAgree) {
         {20290, Peer::Iconv, "IBM290", "41-49 51-58 62-6a 70-78 80-a0 a2-c0 d0"}, // half-width kana, lower case
         {20297, Peer::Iconv, "IBM297"},
         {20420, Peer::Iconv, "IBM420", "45"},
+        {20423, Peer::Recode, "IBM423"},
         {20424, Peer::Iconv, "IBM424", "78 8f"},
         {20838, Peer::Iconv, "IBM1160", "fe"}, // the peer adds the euro
         {20871, Peer::Iconv, "IBM871", "4a c0"},
+        {20880, Peer::Recode, "IBM880"},
+        {20905, Peer::Recode, "IBM905"},
         {21025, Peer::Iconv, "IBM1025"},
     });
 }
@@ -231,10 +247,14 @@ TEST(CodePageTablesPeer, MacintoshPagesAgree) {
         // The peer knows only the right-to-left twin of each ASCII sign.
         {10004, Peer::Perl, "MacArabic",
          "20-24 26-2b 2d-2f 3a 3c-3e 5b-5f 7b-7d 7f a0-a4 a6-ab ad-af ba bc-be db-df fb-fd"},
+        // In 10005 and 10021 the peer loses its place at a character that it cannot write. It lacks the right-to-left
+        // twins, and reads some sequences as one character.
+        {10005, Peer::Recode, "MacHebrew", "81 a0-a5 a7-bf c2-c5 fb-ff", false},
         {10006, Peer::Icu, "x-mac-greek"},
         {10007, Peer::Icu, "x-mac-cyrillic", "a2 ff"}, // the peer has the later edition
         {10010, Peer::Perl, "MacRomanian", "7f"},      // the peer lacks DEL
         {10017, Peer::Icu, "x-MacUkraine", "ff"},      // the peer has the euro
+        {10021, Peer::Recode, "MacThai", "7f 83-8c 8f 92-9c db", false},
         {10029, Peer::Icu, "x-mac-ce"},
         {10079, Peer::Perl, "MacIcelandic", "7f"},
         {10081, Peer::Icu, "x-mac-turkish"},

@@ -79,6 +79,13 @@ for text, charset in ('Déjà vu? ', 'iso-8859-1'), ('Привет', 'koi8-r'), 
     EXPECT_EQ(decode(words), "Déjà vu? |Привет|日本語|😀|");
 }
 
+TEST(EncodedWords, KeepsTextInACharsetThatCannotBeConverted) {
+    const std::string text(40, 'a');
+    const std::string word = "=?gb18030?Q?" + text + "?=";
+    EXPECT_EQ(encode(ContentCoding::encodeQWordsFolded, text, "gb18030"), word);
+    EXPECT_EQ(decode(word), text);
+}
+
 TEST(EncodedWords, KeepsWhatIsNotAWord) {
     const std::pair<const char*, const char*> cases[] = {
         {"=?utf-8?b?w6k=?= =?utf-8?B?w6k=?=", "é é"},

@@ -107,10 +107,13 @@ TEST(EncodingConvert, IgnoresTheOddLastByteOfUtf16) {
 
 TEST(EncodingConvert, RefusesUnsupportedPages) {
     for (const int page : {0, 12345, kHz}) {
+        EXPECT_FALSE(EncodingConvert::supports(page));
         for (const int other : {kUtf8, kUtf16Le, kUtf16Be, kUtf32Le, kUtf7, kIso2022Kr, 1252})
             expectConversions({{page, other, "41", "", false}});
         expectConversions({{1252, page, "41", "", false}, {kUtf16Le, page, "4100", "", false}});
     }
+    for (const int page : {kUtf8, kUtf16Be, kUtf32Le, kUtf7, kIso2022Jp, kMacArabic})
+        EXPECT_TRUE(EncodingConvert::supports(page)) << page;
 }
 
 TEST(EncodingConvert, GivesNoPrivateUseCharacterASpecialMeaning) {

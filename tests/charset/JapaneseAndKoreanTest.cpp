@@ -56,7 +56,8 @@ TEST(Japanese, WidensHalfWidthKatakanaAsUnicodeNormalisationDoes) {
 TEST(Japanese, KeepsOrWidensHalfWidthKatakanaInEuc) {
     expectRewrites([](ByteView in, DataBuffer& out) { Japanese::sjisToEuc(in, out, false); },
                    {{"b6 de", "8eb6 8ede"}, {"8220 82", "8220"}});
-    expectRewrites([](ByteView in, DataBuffer& out) { Japanese::sjisToEuc(in, out, true); }, {{"b6 de b6", "a5ac a5ab"}});
+    expectRewrites([](ByteView in, DataBuffer& out) { Japanese::sjisToEuc(in, out, true); },
+                   {{"b6 de b6", "a5ac a5ab"}});
     expectRewrites([](ByteView in, DataBuffer& out) { Japanese::eucToSjis(in, out, false); },
                    {{"8eb6 8ede", "b6 de"}, {"8e41 a441 a4", "8e41 a441"}});
     expectRewrites([](ByteView in, DataBuffer& out) { Japanese::eucToSjis(in, out, true); },

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(UnicodeForms, EveryScalarValue,
 TEST(UnicodeForms, EveryScalarValueCrossesUtf7ToAndFromPython) {
     const std::string utf8 = everyScalarValue("utf-8");
     EXPECT_TRUE(converted(kUtf7, kUtf8, everyScalarValue("utf-7")) == utf8);
-    const Command decode = python("import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode('utf-7').encode())");
+    const Command decode =
+        python("import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode('utf-7').encode())");
     EXPECT_TRUE(outputOf(decode, converted(kUtf8, kUtf7, utf8)) == utf8);
 }
 

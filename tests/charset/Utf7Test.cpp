@@ -36,7 +36,7 @@ TEST(Utf7, DecodesAllOfAMalformedTextAndSaysSo) {
         const char16_t* text;
         bool wellFormed;
     } cases[] = {
-        {"A+ImIDkQ.", u"A≢Α.", true}, {"+AOk", u"é", true}, {"a+-", u"a+", true},  {"+AOk-+AOk--", u"éé-", true},
+        {"A+ImIDkQ.", u"A≢Α.", true}, {"+AOk", u"é", true}, {"a+-", u"a+", true},   {"+AOk-+AOk--", u"éé-", true},
         {"+AOl-x", u"éx", false},     {"+", u"", false},    {"+AA-x", u"x", false}, {"+AOk\xE9z", u"é\uFFE9z", false},
     };
     for (const auto& c : cases) {
