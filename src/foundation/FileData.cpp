@@ -10,7 +10,7 @@ namespace {
 void logReadFailure(const XString& name, LogBase& log) {
     const std::string reason = platform::lastErrorText();
     log.logError("Failed to read file");
-    log.logData("filename", name.getAnsi());
+    log.logData("filename", name.getUtf8());
     log.logData("osErrorInfo", reason.c_str());
 }
 

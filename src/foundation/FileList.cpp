@@ -18,6 +18,10 @@ std::string_view plainExtensionOf(std::string_view pattern) {
     return hasWildcard(extension) ? std::string_view() : extension;
 }
 
+bool compareNames(const StringBuffer& a, const StringBuffer& b) {
+    return a.view() < b.view();
+}
+
 } // namespace
 
 /// One pass over the tree, which adds what it finds to the list.
@@ -204,7 +208,7 @@ bool FileList::listPaths(const XString& wildcardPath, bool dirsOnly, ExtPtrArray
 
     for (const WindowsFile& entry : m_entries)
         out.emplace(entry.fullPath.utf8View());
-    out.sortPtrs([](const StringBuffer& a, const StringBuffer& b) { return a.view() < b.view(); });
+    out.sortPtrs(compareNames);
     return true;
 }
 

@@ -141,11 +141,14 @@ bool FileSys::prepareOutputPath(const char* ansiPath, LogBase& log) {
 }
 
 std::optional<std::uint32_t> FileSys::sizeOf(const File& file) {
-    const auto size = file.size();
-    if (size && *size <= kMaxFileSize)
-        return static_cast<std::uint32_t>(*size);
-    if (size)
-        platform::setLastErrorCode(EFBIG);
+    const auto status = file.status();
+    if (!status)
+        return std::nullopt;
+    // A pipe or a device claims a size of 0 whatever it has to give, and would load as an empty file.
+    const bool hasSize = status->kind != FileStatus::Kind::Other;
+    if (hasSize && status->size <= kMaxFileSize)
+        return static_cast<std::uint32_t>(status->size);
+    platform::setLastErrorCode(hasSize ? EFBIG : ESPIPE);
     return std::nullopt;
 }
 

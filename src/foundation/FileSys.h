@@ -55,7 +55,7 @@ public:
     /// Checks the path with `isValidFilename` and creates the directories on its way.
     [[nodiscard]] static bool prepareOutputPath(const char* ansiPath, LogBase& log);
 
-    // Sizes. Nothing for a file that cannot be opened, or whose size is above `kMaxFileSize`.
+    // Sizes. Nothing for a file that cannot be opened, for a pipe or a device, and above `kMaxFileSize`.
 
     static constexpr std::uint32_t kMaxFileSize = 0xFFFF'FFFE;
 

@@ -15,6 +15,13 @@ void MemoryData::setData(DataBuffer&& block) {
     m_ownBlock = std::move(block);
 }
 
+void MemoryData::setOwnsData(bool owns) {
+    if (!owns || m_block.data() == m_ownBlock.getData())
+        return;
+    m_ownBlock = DataBuffer(m_block);
+    m_block = m_ownBlock.view();
+}
+
 bool MemoryData::openFile(const char* utf8Name, LogBase& log) {
     m_windowOffset.reset();
     if (!m_file.openUtf8(utf8Name, log))

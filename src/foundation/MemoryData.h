@@ -21,6 +21,10 @@ public:
     /// Takes the block over.
     void setData(DataBuffer&& block);
 
+    /// With true, a borrowed block is replaced by a copy, so that its owner may free it. False never gives away a block
+    /// that was taken over.
+    void setOwnsData(bool owns);
+
     [[nodiscard]] bool openFile(const char* utf8Name, LogBase& log);
 
     /// The name of the file that was last opened.

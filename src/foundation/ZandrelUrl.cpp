@@ -115,19 +115,6 @@ std::string resolve(std::string_view base, std::string_view link) {
     return reference.resolveAgainst(UriReference::parse(hostMark + std::string(base))).substr(hostMark.size());
 }
 
-std::string formEncoded(std::string_view bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        if (ascii::isLetterOrDigit(c))
-            out += c;
-        else if (c == ' ')
-            out += '+';
-        else
-            ascii::appendHexEscape(out, '%', c);
-    }
-    return out;
-}
-
 std::string formDecoded(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -271,19 +258,28 @@ bool ZandrelUrl::hasNoLetters(const char* text) {
 }
 
 void ZandrelUrl::urlEncodeBytes(const DataBuffer& bytes, StringBuffer& out) {
-    out.append(formEncoded(bytes.text()));
+    out.append(urlEncoded(bytes.text()));
 }
 
 std::string ZandrelUrl::urlEncoded(std::string_view bytes) {
-    return formEncoded(bytes);
+    std::string out;
+    for (const char c : bytes) {
+        if (ascii::isLetterOrDigit(c))
+            out += c;
+        else if (c == ' ')
+            out += '+';
+        else
+            ascii::appendHexEscape(out, '%', c);
+    }
+    return out;
 }
 
 void ZandrelUrl::urlEncode(StringBuffer& text) {
-    text.setString(formEncoded(text.view()));
+    text.setString(urlEncoded(text.view()));
 }
 
 void ZandrelUrl::urlEncodeTwice(StringBuffer& text) {
-    text.setString(formEncoded(formEncoded(text.view())));
+    text.setString(urlEncoded(urlEncoded(text.view())));
 }
 
 void ZandrelUrl::urlDecodeBytes(const char* text, DataBuffer& out) {

@@ -1,5 +1,7 @@
 #include "base/ZandrelBzip2.h"
+#include "foundation/FileData.h"
 #include "foundation/FileSys.h"
+#include "support/FailingReads.h"
 #include "support/Files.h"
 #include "support/LineLog.h"
 #include "support/Process.h"
@@ -13,6 +15,7 @@ namespace {
 using namespace std::string_view_literals;
 using test::fromHex;
 using testing::ElementsAre;
+using testing::StartsWith;
 
 class BufferFiles : public testing::Test {
 protected:
@@ -37,6 +40,50 @@ TEST_F(BufferFiles, AStringBufferAppendsAllOfAFileOrNothing) {
     ASSERT_TRUE(text.loadFromFileAnsi(m_dir.write("file", "new").c_str(), m_log));
     EXPECT_FALSE(text.loadFromFileAnsi((m_dir / "missing").c_str(), m_log));
     EXPECT_EQ(text.view(), "oldnew");
+}
+
+TEST_F(BufferFiles, AFailedReadIsLoggedAndLoadsNothing) {
+    const std::string path = m_dir.write("file", fromHex("05000000") + std::string(2000, 'x'));
+    const std::string reason = "Input/output error";
+    test::withFailingReads(1000, EIO, [&] {
+        StringBuffer text("old");
+        EXPECT_FALSE(text.loadFromFileAnsi(path.c_str(), m_log));
+        EXPECT_EQ(text.view(), "old");
+        EXPECT_THAT(m_log.take(),
+                    ElementsAre("error: " + reason, "filename=" + path, "error: Failed to read data from file"));
+
+        DataBuffer data;
+        EXPECT_FALSE(data.loadFileUtf8(path.c_str(), m_log));
+        EXPECT_THAT(m_log.take(), ElementsAre("error: " + reason, "filename=" + path, StartsWith("current_dir=/")));
+
+        DataBuffer header;
+        EXPECT_FALSE(data.loadFileWithHeader(path.c_str(), header, 8000, m_log));
+        EXPECT_EQ(header.text(), "x") << "the failure comes after the header";
+        EXPECT_TRUE(data.empty());
+        EXPECT_THAT(m_log.take(), ElementsAre("error: " + reason, "filename=" + path));
+
+        EXPECT_FALSE(FileData::loadFile(path.c_str(), m_log));
+        EXPECT_THAT(m_log.take(),
+                    ElementsAre("error: Failed to read file", "filename=" + path, "osErrorInfo=" + reason));
+    });
+}
+
+TEST_F(BufferFiles, AFileThatEndsBeforeItsSizeIsNotLoaded) {
+    const std::string path = m_dir.write("file", std::string(2000, 'x'));
+    test::withFailingReads(1000, test::kEndOfFile, [&] {
+        EXPECT_FALSE(StringBuffer::createFromFile(path.c_str(), m_log));
+        EXPECT_THAT(m_log.take(), ElementsAre("filesize=2000", "bytes_received=0", "filename=" + path,
+                                              "error: Failed to read the entire file"));
+        EXPECT_FALSE(DataBuffer().loadFileUtf8(path.c_str(), m_log));
+        EXPECT_FALSE(FileData::loadFile(path.c_str(), m_log));
+        EXPECT_THAT(m_log.take(), ElementsAre("error: Failed to read the entire file"));
+    });
+}
+
+TEST_F(BufferFiles, ADeviceIsNotTakenForAnEmptyFile) {
+    EXPECT_FALSE(StringBuffer::createFromFile("/dev/zero", m_log));
+    EXPECT_FALSE(DataBuffer().loadFileUtf8("/dev/zero", m_log));
+    EXPECT_FALSE(FileData::loadFile("/dev/zero", m_log));
 }
 
 TEST_F(BufferFiles, AFileUrlNamesItsAbsolutePathWithBarsUntouched) {

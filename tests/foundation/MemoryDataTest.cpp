@@ -99,6 +99,17 @@ TEST_P(MemoryDataOver, ARangeIsASourceThatNoticesMissingBytes) {
     EXPECT_TRUE(source.hadReadError());
 }
 
+TEST(MemoryData, BorrowsABlockUntilToldToOwnIt) {
+    std::string block = "old";
+    MemoryData data;
+    data.setData(asBytes(block));
+    data.setOwnsData(false);
+    EXPECT_EQ(data.getBytes(0, 3), asBytes(block).data());
+    data.setOwnsData(true);
+    block = "new";
+    EXPECT_EQ(textAt(data.getBytes(0, 3), 3), "old");
+}
+
 TEST(MemoryData, ServesARepeatedRequestFromItsWindow) {
     const test::TempDirectory dir;
     LogNull log;
