@@ -62,7 +62,7 @@ bool ClsZipEntry2::isNewerThanFile(const ExtractionTarget& target) {
     LogNull quiet;
     const auto path = target.pathFor(m_name, quiet);
     const auto file = path ? platform::statusOf(*path) : std::nullopt;
-    return !file || time > file->lastWriteTime;
+    return !file || time.ticks > file->lastWriteTime.ticks;
 }
 
 } // namespace Zandrel

@@ -25,7 +25,8 @@ constexpr SignatureSearch kAnyHeader{ZipLocalHeader::kSignature, ZipCentralRecor
 /// A search for a descriptor that is not there reads to the end of the source, so it cannot be allowed to every entry.
 constexpr int kMaxFruitlessSearches = 8;
 
-bool isSignature(std::optional<std::uint32_t> word) {
+bool isSignature(std::optional<std::uint32_t> found) {
+    const std::uint32_t word = found.value_or(0);
     return word == ZipLocalHeader::kSignature || word == ZipCentralRecord::kSignature ||
            word == ZipEndRecord::kSignature;
 }
