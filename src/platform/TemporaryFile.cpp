@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/SystemRandom.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,7 +99,7 @@ bool TemporaryFile::replace(std::string_view target, Privacy privacy) {
     }
 
     const std::string destination = destinationOf(target);
-    if (existing && ::access(destination.c_str(), W_OK) != 0)
+    if (existing && ::faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0)
         return false;
     std::optional<std::uint32_t> permissions;
     if (privacy == Privacy::Ordinary)

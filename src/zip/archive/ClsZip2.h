@@ -3,6 +3,7 @@
 #include "base/ExtPtrArray.h"
 #include "base/ZandrelObject.h"
 #include "foundation/XString.h"
+#include "platform/File.h"
 #include "zip/archive/ZipEntryList.h"
 #include "zip/entry/ZipSystem.h"
 #include "zip/format/ZipWalk.h"
@@ -162,7 +163,7 @@ public:
 
     /// The entries read from the file whenever they need their data, so it must stay as it is.
     [[nodiscard]] bool OpenZip(const XString& path);
-    [[nodiscard]] bool openFromFile();
+    [[nodiscard]] bool openFromFile() { return openFile(getFileName()); }
 
     /// These copy the bytes. No bytes give false and change nothing, as does a failed download.
     [[nodiscard]] bool OpenFromMemory(ByteView data);
@@ -277,14 +278,23 @@ public:
 
 private:
     struct Selection {
+        bool matches(const ClsZipEntry2& entry) const;
+
         const XString* pattern = nullptr;
         bool newerOnly = false;
         bool discardPaths = false;
     };
 
-    enum class Written { Nothing, AllButSomeFiles, All };
+    /// What became of a write's target. `Partly` is a sound archive that lacks some files.
+    enum class Written { Nothing, Partly, Wholly };
+    using Write = std::function<Written()>;
 
-    void entryRenamed() override {}
+    void entryRenamed(const ClsZipEntry2& entry, const std::string& oldName) override {
+        m_entries.noteRenaming(entry, oldName);
+    }
+
+    /// Hears of every entry that is added.
+    virtual void entryAdded(const ClsZipEntry2& /*entry*/) {}
 
     /// Lists and registers a new entry. Null for null, and without a registry.
     ClsZipEntry2* adopt(std::unique_ptr<ClsZipEntry2> entry);
@@ -296,14 +306,18 @@ private:
 
     bool openAndUnzip(const char* contextName, const XString& directory, const Selection& selection,
                       ZipCallback* callback, int* count);
-    bool unzipInto(const XString& directory, const Selection& selection, ZipCallback* callback, int& count);
     bool unzipCore(ExtractionTarget& target, const Selection& selection, ZipCallback* callback, int& count);
+    bool checkBeforeUnzipping(const ExtractionTarget& target, const XString& directory);
+    std::optional<std::uint64_t> selectEntries(const ExtractionTarget& target, const Selection& selection,
+                                               ZipCallback* callback);
 
     bool requireName(const XString& name);
     ClsZipEntry2* appendDeflated(const XString& name, ByteView deflated);
 
     bool AppendFilesCore(const XString& pattern, FileList& list, bool fullPaths, ZipCallback* callback, int& count);
     bool AppendOneFileCore(const std::string& path, bool fullPath, ZipCallback* callback);
+    std::optional<std::string> findBaseDirectory();
+    void appendPrefixEntries(std::string_view prefix, const std::string& base);
     void appendFileEntry(std::string_view name, std::string_view path, bool isDirectory);
     int appendListed(FileList& list, std::string_view prefix, bool fullPaths, ZipCallback* callback);
 
@@ -311,10 +325,20 @@ private:
     /// hooks are those of every write, and the settings are back in place when `build` runs.
     bool writePlainZipFor(const std::function<bool(const char* zipPath)>& build, ZipCallback* callback);
 
-    bool WriteZipCore(ZipCallback* callback, const std::function<Written()>& write);
-    Written writeWithComment(const std::function<Written()>& write);
-    Written WriteZipToOutput(ZipOutput& out, const char* outputName, ZipCallback* callback);
-    Written writeThroughTemporary(ZipCallback* callback, const platform::File* prefix, std::uint64_t prefixSize);
+    bool writeWithHooks(ZipCallback* callback, const Write& write);
+    bool writeToDisk(ZipCallback* callback, const Write& write) {
+        return writeWithHooks(callback, [&] { return WriteZipCore(write); });
+    }
+    Written WriteZipCore(const Write& write);
+    bool prepareComment();
+    Written replaceOwnFile(bool reopen, ZipCallback* callback);
+    Written appendTo(const XString& path, ZipCallback* callback);
+    Written replaceAppended(const XString& path, ZipCallback* callback);
+    Written writeToFile(platform::File& file, const char* path, ZipCallback* callback);
+    bool writePart(const std::string& path, std::size_t first, std::size_t end);
+
+    /// In "ClsZip2Records.cpp".
+    Written WriteZipToOutput(ZipOutput& out, ZipCallback* callback);
     bool ChopZipCore(const XString& path);
 
     ZipSystem* m_system;

@@ -86,10 +86,10 @@ void ClsZipEntry2::GetFileName(XString& out) const {
 }
 
 void ClsZipEntry2::SetFileName(const XString& newName) {
-    m_name = zipNames::withSlashes(newName.utf8View());
+    const std::string oldName = std::exchange(m_name, zipNames::withSlashes(newName.utf8View()));
     m_renamed = true;
     if (m_owner)
-        m_owner->entryRenamed();
+        m_owner->entryRenamed(*this, oldName);
 }
 
 std::uint64_t ClsZipEntry2::GetUncompressedSize() const {

@@ -9,6 +9,7 @@
 
 namespace Zandrel {
 
+class ClsZipEntry2;
 class MemoryDataPool;
 
 /// The settings of an archive that its entries obey. They are read afresh for every operation. Texts are UTF-8.
@@ -38,7 +39,7 @@ public:
                                               std::size_t& nextIndex) const = 0;
 
     /// Called after one of its entries has been given a new name.
-    virtual void entryRenamed() {}
+    virtual void entryRenamed(const ClsZipEntry2& /*entry*/, const std::string& /*oldName*/) {}
 
     // The source
 

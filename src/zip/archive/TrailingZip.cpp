@@ -1,0 +1,74 @@
+#include "zip/archive/TrailingZip.h"
+
+#include "foundation/MemoryData.h"
+#include "zip/format/ZipRecords.h"
+
+#include <algorithm>
+
+namespace Zandrel {
+namespace {
+
+template <class Record>
+std::optional<Record> recordAt(MemoryData& file, std::uint64_t offset) {
+    const std::uint8_t* bytes = file.getBytes(offset, Record::kSize);
+    if (!bytes)
+        return std::nullopt;
+    const Record record = Record::read(bytes);
+    return record.signature == Record::kSignature ? std::optional(record) : std::nullopt;
+}
+
+std::optional<std::string> textAt(MemoryData& file, std::uint64_t offset, std::size_t size) {
+    const std::uint8_t* bytes = size == 0 ? nullptr : file.getBytes(offset, size);
+    return bytes ? std::optional(std::string(asText({bytes, size}))) : std::nullopt;
+}
+
+struct Ending {
+    std::uint64_t offset;
+    ZipEndRecord record;
+};
+
+/// The last end record whose comment ends the file.
+std::optional<Ending> findEnding(MemoryData& file) {
+    const std::uint64_t size = file.getSize();
+    const std::size_t tailSize = std::min<std::uint64_t>(size, ZipEndRecord::kSize + zipFormat::kMaxTextSize);
+    const std::uint8_t* tail = file.getBytes(size - tailSize, tailSize);
+    for (std::size_t fromEnd = ZipEndRecord::kSize; tail && fromEnd <= tailSize; ++fromEnd) {
+        const ZipEndRecord record = ZipEndRecord::read(tail + (tailSize - fromEnd));
+        if (record.signature == ZipEndRecord::kSignature && ZipEndRecord::kSize + record.commentSize == fromEnd)
+            return Ending{size - fromEnd, record};
+    }
+    return std::nullopt;
+}
+
+bool describes(MemoryData& file, const ZipCentralRecord& central, std::uint64_t centralOffset,
+               std::uint64_t localOffset) {
+    const auto local = recordAt<ZipLocalHeader>(file, localOffset);
+    return local && textAt(file, localOffset + ZipLocalHeader::kSize, local->nameSize) ==
+                        textAt(file, centralOffset + ZipCentralRecord::kSize, central.nameSize);
+}
+
+} // namespace
+
+std::optional<std::uint64_t> findTrailingZip(MemoryData& file) {
+    const auto ending = findEnding(file);
+    if (!ending || std::uint64_t{ending->record.directoryOffset} + ending->record.directorySize > ending->offset)
+        return std::nullopt;
+    const std::uint64_t directory = ending->offset - ending->record.directorySize;
+    const std::uint64_t origin = directory - ending->record.directoryOffset;
+
+    std::optional<std::uint64_t> first;
+    std::uint64_t offset = directory;
+    while (offset < ending->offset) {
+        const auto central = recordAt<ZipCentralRecord>(file, offset);
+        if (!central)
+            return std::nullopt;
+        const std::uint64_t local = origin + central->localHeaderOffset;
+        if (local >= directory || !describes(file, *central, offset, local))
+            return std::nullopt;
+        first = std::min(first.value_or(local), local);
+        offset += ZipCentralRecord::kSize + central->nameSize + central->extraSize + central->commentSize;
+    }
+    return offset == ending->offset ? first : std::nullopt;
+}
+
+} // namespace Zandrel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace Zandrel {
+
+class MemoryData;
+
+/// The offset of the first local header of the archive that ends `file`. Nothing unless an end record and its comment
+/// are the last bytes, and there are central records, each of which points to a local header with its name.
+///
+/// This is stricter than `ZipWalk`, because the caller is about to cut the file there. The archive's offsets may count
+/// from the start of the file, or from that of the archive.
+std::optional<std::uint64_t> findTrailingZip(MemoryData& file);
+
+} // namespace Zandrel

@@ -1,0 +1,173 @@
+#include "ArchiveFixture.h"
+#include "support/ScriptedServer.h"
+#include "zip/format/AgreedValues.h"
+
+namespace Zandrel::test {
+namespace {
+
+using testing::HasSubstr;
+
+class ArchiveOpening : public ArchiveFixture {};
+class ArchiveList : public ArchiveFixture {};
+
+TEST_F(ArchiveOpening, LeavesTheArchiveEmptyWhenItRefusesAnother) {
+    add("a", "a");
+    EXPECT_FALSE(zip.OpenFromMemory({}));
+    EXPECT_THAT(story(), HasSubstr("Data length must be"));
+    EXPECT_EQ(zip.get_NumEntries(), 1);
+
+    EXPECT_FALSE(zip.OpenZip(x(directory / "missing.zip")));
+    EXPECT_THAT(story(), HasSubstr("Failed to open Zip file."));
+    EXPECT_EQ(zip.getFileName(), directory / "missing.zip");
+    EXPECT_EQ(zip.get_NumEntries(), 0);
+
+    const std::string whole = pythonZip("z.writestr('a', 'a'); z.writestr('b', 'b')");
+    EXPECT_FALSE(zip.OpenFromMemory(asBytes(whole.substr(0, whole.size() - 40))));
+    EXPECT_EQ(zip.get_NumEntries(), 0);
+
+    ClsZip2 homeless(nullptr);
+    EXPECT_FALSE(homeless.OpenFromMemory(asBytes(whole)));
+    EXPECT_EQ(homeless.AppendNew(x("a")), nullptr);
+}
+
+TEST_F(ArchiveOpening, ChecksATraditionalPasswordAndTakesOverTheEncryption) {
+    // The header is random, and one wrong password in 256 passes it.
+    outputOf({"zip", "-qj", "-P", "secret", path, directory.write("a", "text")});
+    const std::string bytes = readFile(path);
+    std::string wrong = "wrong";
+    for (zip.put_Password(wrong.c_str()); zip.OpenZip(x(path)) && wrong.size() < 12; zip.put_Password(wrong.c_str()))
+        wrong += '!';
+    EXPECT_THAT(story(), HasSubstr("Password is incorrect. (1A)"));
+    EXPECT_FALSE(zip.OpenFromMemory(asBytes(bytes)));
+    EXPECT_THAT(story(), HasSubstr("Password is incorrect. (1B)"));
+    EXPECT_TRUE(zip.IsPasswordProtected(x(path)));
+
+    zip.put_PasswordProtect(false);
+    zip.put_Password("secret");
+    ASSERT_TRUE(zip.OpenFromMemory(asBytes(bytes)));
+    EXPECT_TRUE(zip.get_PasswordProtect());
+
+    const std::string aes = directory / "aes.zip";
+    std::filesystem::create_directory(directory / "0");
+    outputOf({"7z", "a", "-psecret", "-mem=AES256", aes, directory / "0", directory / "a"});
+    EXPECT_FALSE(zip.IsPasswordProtected(x(aes)));
+    ASSERT_TRUE(zip.OpenZip(x(aes)));
+    EXPECT_EQ(zip.get_Encryption(), 4U);
+    EXPECT_EQ(zip.get_EncryptKeyLength(), 256U);
+}
+
+TEST_F(ArchiveOpening, TestsThePasswordOfTheWholeDataModeOnTheComment) {
+    add("a", "hidden text");
+    zip.put_Encryption(1);
+    zip.put_Password("secret");
+    ASSERT_TRUE(zip.WriteZip(nullptr)) << story();
+    EXPECT_THAT(comment(), testing::StartsWith(std::string(agreed::kEncryptedZipNotice) + "  ["));
+
+    for (const auto& [password, complaint] :
+         {std::pair("", "requires a password."), {"wrong", "Invalid password (5)"}}) {
+        zip.put_Password(password);
+        EXPECT_FALSE(zip.Extract(x(target), nullptr));
+        EXPECT_THAT(story(), HasSubstr(complaint));
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    EXPECT_FALSE(zip.OpenZip(x(path)));
+    EXPECT_THAT(story(), HasSubstr("Invalid password (6)"));
+    EXPECT_FALSE(zip.OpenFromMemory(asBytes(readFile(path))));
+    EXPECT_THAT(story(), HasSubstr("Invalid password (7)"));
+
+    zip.put_Password("secret");
+    ASSERT_TRUE(zip.OpenZip(x(path)));
+    EXPECT_TRUE(zip.Extract(x(target), nullptr));
+    EXPECT_EQ(readFile(target + "/a"), "hidden text");
+}
+
+TEST_F(ArchiveOpening, TakesOnlyABracketAfterTheNoticeForAVerifier) {
+    const std::string marker(agreed::kEncryptedZipMarker);
+    const std::pair<std::string, const char*> cases[] = {
+        {marker + " no bracket", nullptr},
+        {"another [QUJD]", nullptr},
+        {marker + " []", "Invalid Zip file comment."},
+        {marker + " [QUJD", "Invalid Zip file comment."},
+        {marker + " [QUJD]", "Invalid password (7)"},
+    };
+    for (const auto& [text, complaint] : cases) {
+        EXPECT_EQ(zip.OpenFromMemory(asBytes(pythonZip("z.comment = b'" + text + "'"))), !complaint) << text;
+        EXPECT_THAT(story(), HasSubstr(complaint ? complaint : ""));
+    }
+}
+
+TEST_F(ArchiveOpening, DownloadsDirectlyOrThroughAProxy) {
+    const std::string archive = httpResponse(pythonZip("z.writestr('a', 'from afar')"));
+    const ScriptedServer server({archive, httpResponse("", "", "404 Not Found"), archive});
+    ASSERT_TRUE(zip.OpenFromWeb(x(server.url("/a.zip"))));
+    EXPECT_FALSE(zip.OpenFromWeb(x(server.url("/missing.zip"))));
+    EXPECT_EQ(dataOf("a"), "from afar");
+
+    zip.put_ProxyX(x(" 127.0.0.1:" + std::to_string(server.port()) + "\r\n"));
+    EXPECT_TRUE(zip.OpenFromWeb(x("http://files.invalid/a.zip")));
+    EXPECT_EQ(server.requests().size(), 3U);
+}
+
+TEST_F(ArchiveList, FindsEntries) {
+    const std::string longName(300, 'n');
+    const ClsZipEntry2* first = add("dir\\a.txt", "");
+    add(longName + '1', "");
+    const ClsZipEntry2* last = add(longName + '2', "");
+
+    EXPECT_EQ(zip.FirstEntry(), first);
+    EXPECT_EQ(zip.GetEntryByName(x("dir\\a.txt")), first);
+    EXPECT_EQ(zip.FirstMatchingEntry(x("DIR\\*.TXT")), first);
+    EXPECT_EQ(zip.GetEntryByName(x(longName + '2')), last);
+    EXPECT_EQ(zip.GetEntryByID(last->GetObjectId()), last);
+
+    EXPECT_EQ(zip.GetEntryByID(0), nullptr);
+    EXPECT_EQ(zip.FirstMatchingEntry(x("dir/?.txt")), nullptr);
+    EXPECT_EQ(zip.GetEntryByName(x("DIR/a.txt")), nullptr);
+    EXPECT_THAT(story(), HasSubstr("File not found in zip archive"));
+    EXPECT_EQ(zip.GetEntryByIndex(3), nullptr);
+    EXPECT_THAT(story(), testing::ContainsRegex("max_index: *2"));
+}
+
+TEST_F(ArchiveList, KeepsItsIndexesTrueThroughEveryChange) {
+    ClsZipEntry2* a = add("a", "");
+    ClsZipEntry2* twin = add("a", "");
+    EXPECT_EQ(zip.GetEntryByName(x("a")), a);
+    ClsZipEntry2* b = add("b", "");
+    EXPECT_EQ(zip.GetEntryByName(x("b")), b);
+
+    a->SetFileName(x("b"));
+    EXPECT_EQ(zip.GetEntryByName(x("a")), twin);
+    EXPECT_EQ(zip.GetEntryByName(x("b")), a);
+
+    zip.appendEntry(a);
+    EXPECT_TRUE(zip.DeleteEntry(a));
+    EXPECT_TRUE(zip.DeleteEntry(a));
+    EXPECT_FALSE(zip.DeleteEntry(nullptr));
+    EXPECT_EQ(names(), Names({"a", "b"}));
+    EXPECT_EQ(zip.GetEntryByName(x("b")), b);
+    EXPECT_EQ(zip.GetEntryByID(a->GetObjectId()), nullptr);
+    EXPECT_EQ(zip.GetEntryByID(b->GetObjectId()), b);
+
+    twin->clear();
+    EXPECT_EQ(zip.GetEntryByName(x("a")), nullptr);
+    zip.CloseZip();
+    EXPECT_EQ(zip.GetEntryByName(x("b")), nullptr);
+    EXPECT_TRUE(b->IsCleared());
+    EXPECT_FALSE(a->IsCleared());
+}
+
+TEST_F(ArchiveList, IsGivenAsXml) {
+    openPythonZip("for n in 'z.txt', 'docs/b&c', 'docs/img/', 'docs/a.txt', 'b/x', 'a.txt': z.writestr(n, '')");
+    EXPECT_EQ(zip.get_NumFileEntries(), 5);
+    StringBuffer xml("stale");
+    zip.GetDirectoryAsXML(xml);
+    const auto outline = python(R"(
+import sys, xml.etree.ElementTree as T
+def show(e): return e.text if e.tag == 'file' else e.get('name', e.tag) + '(' + ' '.join(map(show, e)) + ')'
+print(show(T.parse(sys.stdin).getroot()), end='')
+)");
+    EXPECT_EQ(outputOf(outline, xml.view()), "zip_contents(docs(img() a.txt b&c) b(x) a.txt z.txt)");
+}
+
+} // namespace
+} // namespace Zandrel::test
