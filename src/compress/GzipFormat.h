@@ -15,6 +15,7 @@ constexpr std::uint8_t kDeflateMethod = 8;
 
 constexpr std::size_t kHeaderSize = 10;
 constexpr std::size_t kFlagsOffset = 3;
+constexpr std::size_t kTimeOffset = 4;
 
 /// The flags that announce the optional fields, in the order of the fields.
 constexpr std::uint8_t kHasExtra = 0x04;
