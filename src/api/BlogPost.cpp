@@ -167,19 +167,19 @@ bool BlogPost::LoadXmlFile(const std::string& filename) noexcept {
 }
 
 std::optional<std::string> BlogPost::get_Login() const noexcept {
-    return guarded([&] { return m_login; });
+    return withCore(m_xml, [&](const ClsXml&) { return m_login; });
 }
 
 void BlogPost::put_Login(const std::string& name) noexcept {
-    guarded([&] { m_login = name; });
+    withCore(m_xml, [&](const ClsXml&) { m_login = name; });
 }
 
 std::optional<std::string> BlogPost::get_Password() const noexcept {
-    return guarded([&] { return m_password; });
+    return withCore(m_xml, [&](const ClsXml&) { return m_password; });
 }
 
 void BlogPost::put_Password(const std::string& password) noexcept {
-    guarded([&] { m_password = password; });
+    withCore(m_xml, [&](const ClsXml&) { m_password = password; });
 }
 
 bool BlogPost::UploadEdits() noexcept {
