@@ -1,7 +1,9 @@
 #include "zip/entry/StoredEntry.h"
 
 #include "base/LogBase.h"
+#include "base/MemoryDataSource.h"
 #include "base/OutputDataBuffer.h"
+#include "compress/Implode.h"
 #include "compress/pipeline/ZipPipeline.h"
 #include "foundation/MemoryData.h"
 #include "zip/entry/CountingOutput.h"
@@ -49,6 +51,7 @@ bool StoredEntry::connect(ZipPipeline& pipeline, LogBase& log) {
     switch (m_record.getMethod()) {
     case zipFormat::kStored: return connectDecrypted(pipeline, log);
     case zipFormat::kDeflated: pipeline.setInflate(true); return connectDecrypted(pipeline, log);
+    case zipFormat::kImploded: return connectExploded(pipeline, log);
     default:
         log.logError("Unsupported compression method");
         log.logDataLong("method", m_record.getMethod());
@@ -98,6 +101,27 @@ bool StoredEntry::connectDecrypted(ZipPipeline& pipeline, LogBase& log) {
     pipeline.setDecodePassword(m_password);
     pipeline.setTempDir(m_tempDir);
     return connectVerbatim(pipeline) || log.fail("Bad data position in Zip file entry header");
+}
+
+/// Imploded entries are rare and small, so they pass through memory. Only the stated size tells where they end.
+bool StoredEntry::connectExploded(ZipPipeline& pipeline, LogBase& log) {
+    DataBuffer imploded;
+    OutputDataBuffer decrypted(&imploded);
+    ZipPipeline decryption;
+    decryption.setOutput(&decrypted);
+    std::uint32_t crc = 0;
+    if (!connectDecrypted(decryption, log) || !decryption.run(crc, log))
+        return log.fail("Cannot extract Imploded data. (1)");
+
+    m_exploded.clear();
+    MemoryDataSource source(imploded.view());
+    OutputDataBuffer plain(&m_exploded);
+    const std::uint16_t flags = m_record.local.flags;
+    if (!Implode::explodeSource(source, (flags & zipFormat::kLargeDictionaryFlag) != 0,
+                                (flags & zipFormat::kLiteralTreeFlag) != 0, m_record.getUncompressedSize(), plain))
+        return log.fail(kSizeMismatch);
+    pipeline.borrowSourceData(m_exploded.view());
+    return true;
 }
 
 } // namespace Zandrel

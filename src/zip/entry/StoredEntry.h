@@ -40,6 +40,7 @@ private:
     bool holdsNothing() const;
 
     bool connectDecrypted(ZipPipeline& pipeline, LogBase& log);
+    bool connectExploded(ZipPipeline& pipeline, LogBase& log);
 
     const ZipWalkEntry& m_record;
     MemoryData& m_archive;
@@ -47,6 +48,7 @@ private:
     const char* m_tempDir;
 
     std::unique_ptr<MemDataObjSource> m_stream;
+    DataBuffer m_exploded;
 };
 
 } // namespace Zandrel

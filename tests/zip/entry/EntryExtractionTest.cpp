@@ -74,6 +74,41 @@ TEST_F(EntryExtraction, ReadsWhatThePeersWrite) {
     }
 }
 
+TEST_F(EntryExtraction, DecodesImplodedEntriesAfterDecryptingThem) {
+    // Two trees whose codes all have six bits; then the literals "a" and "b", and six bytes from two back.
+    const std::string plain = directory.write("plain.zip", pythonZip(R"(
+import struct, zlib
+bits = '1' + '10000110' + '1' + '01000110' + '0' + '1000000' + '111111' + '111011'
+z.writestr('a', bytes.fromhex('03f5f5f5f5' * 2) + int(bits[::-1], 2).to_bytes(5, 'little'))
+i = z.infolist()[0]
+i.compress_type, i.flag_bits, i.CRC, i.file_size = 6, 2, zlib.crc32(b'abababab'), 8
+data.seek(0); data.write(i.FileHeader()))"));
+
+    for (const bool encrypted : {false, true}) {
+        std::string path = plain;
+        if (encrypted) {
+            std::string archive = readFile(plain);
+            ZipLocalHeader header = ZipLocalHeader::read(asBytes(archive).data());
+            DataBuffer data(std::string(PwdProtect::kHeaderSize, '\0') + archive.substr(31, header.compressedSize));
+            PwdProtect cipher;
+            cipher.setPassword("secret");
+            cipher.makeEncryptionHeader(header.crc, data.span().first<PwdProtect::kHeaderSize>());
+            cipher.encrypt(data.span().subspan(PwdProtect::kHeaderSize));
+            header.flags |= zipFormat::kEncryptedFlag;
+            header.compressedSize += PwdProtect::kHeaderSize;
+            archive = std::string(asText(header.toBytes())) + 'a' + std::string(data.text());
+            path = directory.write("encrypted.zip", archive + pythonZip(""));
+        } else {
+            ASSERT_EQ(outputOf({"unzip", "-p", path}), "abababab");
+        }
+
+        EntryHolder zip(path, "secret");
+        expectEveryRouteGives(zip, 0, "abababab");
+        ASSERT_TRUE(zip.writeTo(directory / "rewritten.zip"));
+        EXPECT_EQ(outputOf({"7z", "x", "-so", directory / "rewritten.zip"}), "abababab");
+    }
+}
+
 TEST_F(EntryExtraction, StreamsLargeEntries) {
     const std::string content = randomBytes(4'000'100);
     directory.write("large", content);
