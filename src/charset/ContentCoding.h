@@ -46,6 +46,9 @@ public:
     /// Replaces the content of `out` by the strict decoding. On failure `out` is unchanged.
     [[nodiscard]] static bool decodeBase64ToDb(std::string_view text, DataBuffer& out);
 
+    /// Appends what precedes the first character outside the alphabet. `out` must not hold `text`.
+    static void decodeBase64UntilInvalid(std::string_view text, DataBuffer& out);
+
     /// Appends the lenient decoding.
     static void decodeBase64ToSb(StringBuffer& out, const char* text);
 

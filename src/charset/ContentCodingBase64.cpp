@@ -98,49 +98,55 @@ char* takePlainGroups(ByteView& text, char* out) {
     return out;
 }
 
+/// What a decoder does about a character outside the alphabet.
+enum class Foreign { TakeAsDigit, Stop };
+
 struct Group {
     std::uint32_t bits = 0;
     std::size_t digitCount = 0; ///< below four only where the data ends
-    bool clean = true;          ///< whether every digit came from the alphabet
 };
 
 /// Removes one group from `text`, whatever it is made of.
-Group takeGroup(ByteView& text) {
+Group takeGroup(ByteView& text, Foreign foreign) {
     Group group;
     for (; group.digitCount < 4 && !text.empty(); text = text.subspan(1)) {
         const auto c = static_cast<char>(text[0]);
-        if (endsData(c))
-            break;
-        if (ascii::isWhitespace(c))
-            continue;
         std::uint32_t value = kDigitBits[3][text[0]];
         if (value == kNotADigit) {
+            if (ascii::isWhitespace(c))
+                continue;
+            if (endsData(c) || foreign == Foreign::Stop)
+                break;
             value = standInValue(c);
-            group.clean = false;
         }
         group.bits |= value << (18 - 6 * group.digitCount++);
     }
     return group;
 }
 
-struct Decoded {
-    std::string bytes;
-    bool clean = true;
-};
+std::size_t roomToDecode(std::string_view text) {
+    return text.size() / 4 * 3 + sizeof(std::uint32_t);
+}
 
-Decoded decode(ByteView text) {
-    Decoded decoded{std::string(text.size() / 4 * 3 + sizeof(std::uint32_t), '\0')};
-    char* out = decoded.bytes.data();
+/// Removes what it decodes from `text`, and gives the number of bytes. `start` has `roomToDecode`.
+std::size_t decode(std::string_view& text, Foreign foreign, char* start) {
+    ByteView rest = asBytes(text);
+    char* out = start;
     Group group;
     do {
-        out = takePlainGroups(text, out);
-        group = takeGroup(text);
+        out = takePlainGroups(rest, out);
+        group = takeGroup(rest, foreign);
         storeBig(out, group.bits << 8);
         out += group.digitCount * 6 / 8;
-        decoded.clean = decoded.clean && group.clean;
     } while (group.digitCount == 4);
-    decoded.bytes.resize(static_cast<std::size_t>(out - decoded.bytes.data()));
-    return decoded;
+    text = asText(rest);
+    return static_cast<std::size_t>(out - start);
+}
+
+std::string decode(std::string_view& text, Foreign foreign) {
+    std::string bytes(roomToDecode(text), '\0');
+    bytes.resize(decode(text, foreign, bytes.data()));
+    return bytes;
 }
 
 } // namespace
@@ -192,14 +198,19 @@ std::string ContentCoding::encodeBase64Raw(ByteView data) {
 }
 
 std::string ContentCoding::decodeBase64(std::string_view text) {
-    return decode(asBytes(text)).bytes;
+    return decode(text, Foreign::TakeAsDigit);
 }
 
 std::optional<std::string> ContentCoding::decodeBase64Strict(std::string_view text) {
-    Decoded decoded = decode(asBytes(text));
-    if (!decoded.clean)
+    std::string bytes = decode(text, Foreign::Stop);
+    if (!text.empty() && !endsData(text.front()))
         return std::nullopt;
-    return std::move(decoded.bytes);
+    return bytes;
+}
+
+void ContentCoding::decodeBase64UntilInvalid(std::string_view text, DataBuffer& out) {
+    out.appendWith(roomToDecode(text),
+                   [&](ByteSpan room) { return decode(text, Foreign::Stop, reinterpret_cast<char*>(room.data())); });
 }
 
 bool ContentCoding::decodeBase64ToDb(std::string_view text, DataBuffer& out) {

@@ -4,6 +4,7 @@
 #include "base/Md5.h"
 #include "foundation/ZandrelUrl.h"
 #include "net/mime/MediaTypes.h"
+#include "net/mime/MimeMessage2.h"
 
 namespace Zandrel {
 
@@ -35,18 +36,38 @@ std::string quotedName(const StringBuffer& name) {
     return quoted + '"';
 }
 
+/// Null when the file name has no extension.
 const char* contentTypeOf(const HttpRequestItem& item) {
     const std::size_t dot = item.fileName.view().rfind('.');
-    if (dot == std::string_view::npos)
-        return "application/octet-stream";
-    return contentTypeForExtension(item.fileName.view().substr(dot + 1));
+    return dot == std::string_view::npos ? nullptr : contentTypeForExtension(item.fileName.view().substr(dot + 1));
+}
+
+std::string dispositionOf(const HttpRequestItem& item) {
+    const std::string disposition = "form-data; name=" + quotedName(item.name);
+    return item.fileName.empty() ? disposition : disposition + "; filename=" + quotedName(item.fileName);
 }
 
 std::string partHead(const HttpRequestItem& item) {
-    std::string head = "content-disposition: form-data; name=" + quotedName(item.name);
-    if (!item.fileName.empty())
-        head += "; filename=" + quotedName(item.fileName);
-    return head + "\r\nContent-Type: " + contentTypeOf(item) + "\r\n\r\n";
+    const char* type = contentTypeOf(item);
+    return "content-disposition: " + dispositionOf(item) +
+           "\r\nContent-Type: " + (type ? type : "application/octet-stream") + "\r\n\r\n";
+}
+
+std::unique_ptr<MimeMessage2> asMimePart(const HttpRequestItem& item) {
+    auto part = std::make_unique<MimeMessage2>();
+    StringBuffer disposition(dispositionOf(item));
+    disposition.convertAnsiToUtf8();
+    part->setHeaderField("Content-Disposition", disposition.getString());
+
+    const char* type = contentTypeOf(item);
+    if (type)
+        part->setContentType(type);
+    if (type && !viewOf(type).starts_with("text"))
+        part->setTransferEncoding("base64");
+    else if (!item.value.is7bit())
+        part->setTransferEncoding("8bit");
+    part->bodyBuffer() = item.value;
+    return part;
 }
 
 } // namespace
@@ -117,6 +138,14 @@ void HttpRequestData::genMultipartFormData(std::string_view head, DataBuffer& ou
     out.append("content-type: multipart/form-data; boundary=" + usedBoundary + "\r\n");
     out.append("content-length: " + std::to_string(body.getSize()) + "\r\n\r\n");
     out.appendBuffer(body);
+}
+
+void HttpRequestData::genMultipartMime(const char* boundary, StringBuffer& out) const {
+    MimeMessage2 form;
+    form.setContentTypeFields({.mediaType = "multipart/form-data", .boundary = std::string(viewOf(boundary))});
+    for (const HttpRequestItem& item : m_items)
+        form.addPart(asMimePart(item));
+    form.renderBodyText(out);
 }
 
 } // namespace Zandrel

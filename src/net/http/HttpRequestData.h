@@ -16,7 +16,7 @@ struct HttpRequestItem : ZandrelObject {
     StringBuffer fileName; ///< empty for a plain parameter
 };
 
-/// The parameters and upload parts of a request in the order of their adding, and the two bodies that they can make.
+/// The parameters and upload parts of a request in the order of their adding, and the bodies that they can make.
 /// Null reads as empty. A reader replaces its `out`; with nothing, and false, when there is no such item.
 class HttpRequestData {
 public:
@@ -47,6 +47,10 @@ public:
     /// Appends `head`, the two fields that describe the body, an empty line, and the body. The boundary is made longer
     /// if an item holds it. With `placeholders`, "FILE_DATA_HERE" stands for each value.
     void genMultipartFormData(std::string_view head, DataBuffer& out, const char* boundary, bool placeholders) const;
+
+    /// Appends the body of a multipart/form-data entity as mail would carry it: files of a type other than text are
+    /// base64. The boundary is used as given, so take one from `MimeMessage2::createBoundary`.
+    void genMultipartMime(const char* boundary, StringBuffer& out) const;
 
 private:
     const HttpRequestItem* itemAt(int index) const;

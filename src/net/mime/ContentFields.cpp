@@ -36,7 +36,9 @@ template <class Visit>
 void forEachParameter(std::string_view text, const ParamString& quotes, Visit visit) {
     const std::string compact = without(text, ascii::kBlanks);
     for (std::string_view rest = compact; !rest.empty();) {
-        const std::string name = ascii::lowerCased(takeUntil(rest, "="));
+        // Parameters without a value are passed over.
+        const std::string_view names = takeUntil(rest, "=");
+        const std::string name = ascii::lowerCased(names.substr(names.rfind(';') + 1));
         const std::string_view value = takeUntil(rest, ";");
         visit(name, value.starts_with(ParamString::kPlaceholderStart) ? viewOf(quotes.paramAtStartOf(value)) : value);
     }
@@ -111,6 +113,14 @@ ContentDisposition ContentDisposition::parse(const char* value) {
 std::string ContentDisposition::toFieldValue() const {
     const std::string name = collapsed(quotable(filename));
     return name.empty() ? type : type + "; filename=\"" + name + '"';
+}
+
+TransferEncoding transferEncodingOf(const char* name) {
+    if (ascii::equalsNoCase(viewOf(name), "base64"))
+        return TransferEncoding::Base64;
+    if (ascii::equalsNoCase(viewOf(name), "quoted-printable"))
+        return TransferEncoding::QuotedPrintable;
+    return ascii::equalsNoCase(viewOf(name), "binary") ? TransferEncoding::Binary : TransferEncoding::None;
 }
 
 } // namespace Zandrel

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// The values of Content-Type and Content-Disposition, taken apart. In parsing, an unquoted parameter loses its blanks,
+// The values of the content fields, taken apart. In parsing, an unquoted parameter loses its blanks,
 // one whose quote is never closed is empty, and the last of a name wins.
 namespace Zandrel {
 
@@ -39,5 +39,10 @@ struct ContentDisposition {
     std::string type;
     std::string filename;
 };
+
+/// `None` stands for "7bit", "8bit" and whatever is not known.
+enum class TransferEncoding { None, Binary, Base64, QuotedPrintable };
+
+TransferEncoding transferEncodingOf(const char* name);
 
 } // namespace Zandrel

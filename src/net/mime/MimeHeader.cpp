@@ -169,17 +169,21 @@ void MimeHeader::renderUnfolded(StringBuffer& out, const char* excludedPrefix, c
     renderFields(out, viewOf(excludedPrefix), charset, Folding::Remove);
 }
 
-void MimeHeader::renderFields(StringBuffer& out, std::string_view excludedPrefix, Charset charset,
-                              Folding folding) const {
+Charset MimeHeader::charsetForWords(Charset charset) const {
     if (charset.getCodePage() == codepage::kNone && m_codePage != codepage::kNone)
         charset.setByCodePage(m_codePage);
+    return charset;
+}
 
+void MimeHeader::renderFields(StringBuffer& out, std::string_view excludedPrefix, const Charset& charset,
+                              Folding folding) const {
+    const Charset wordCharset = charsetForWords(charset);
     StringBuffer line;
     for (const MimeField& field : m_fields) {
         if (!excludedPrefix.empty() && ascii::startsWithNoCase(field.name(), excludedPrefix))
             continue;
         line.clear();
-        field.emitEncoded(line, charset);
+        field.emitEncoded(line, wordCharset);
         if (folding == Folding::Remove)
             line.replaceAll(headertext::kFold, "");
         out.appendSb(line);

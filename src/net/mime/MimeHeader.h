@@ -94,6 +94,9 @@ public:
     /// The same with each field on one line, as HTTP requires.
     void renderUnfolded(StringBuffer& out, const char* excludedPrefix, const Charset& charset) const;
 
+    /// The charset that rendering uses when it is given `charset`.
+    Charset charsetForWords(Charset charset) const;
+
     bool emitField(const char* name, StringBuffer& out, const Charset& charset) const;
 
     /// The size of the unencoded lines, and a rough guess at what encoding and folding add to it.
@@ -115,7 +118,8 @@ private:
     enum class Folding { Keep, Remove };
 
     void loadField(std::string_view text);
-    void renderFields(StringBuffer& out, std::string_view excludedPrefix, Charset charset, Folding folding) const;
+    void renderFields(StringBuffer& out, std::string_view excludedPrefix, const Charset& charset,
+                      Folding folding) const;
 
     std::vector<MimeField> m_fields;
     int m_codePage = 0;

@@ -12,7 +12,10 @@
 
 namespace Zandrel {
 
+class LogBase;
 class Rfc822Address;
+class TreeNode;
+class XString;
 
 /// One MIME entity: a header, a decoded body and the sub-parts that it owns. A message is the root of such a tree.
 ///
@@ -21,6 +24,13 @@ class Rfc822Address;
 /// and every `out` is appended to unless stated otherwise. A C string that is returned lasts until the next change.
 class MimeMessage2 : public ZandrelObject {
 public:
+    /// Stands for a NUL byte in MIME text that has to be a C string. It is understood in bodies that are neither base64
+    /// nor quoted-printable, and in signed text.
+    static constexpr std::string_view kNulMarker = "{[0000]}";
+
+    /// A part that is nested deeper than this is not taken apart.
+    static constexpr int kMaxDepth = 100;
+
     MimeMessage2() = default;
     MimeMessage2(const MimeMessage2&) = delete;
     MimeMessage2& operator=(const MimeMessage2&) = delete;
@@ -124,7 +134,36 @@ public:
     const DataBuffer& bodyBuffer() const { return m_body; }
     void clearBody() { m_body.clear(); }
 
-    /// The exact text of the first part of a multipart/signed entity, which the signature covers.
+    /// Each of these replaces the body, and converts it from `charset` unless it plainly is UTF-8 already. Base64 and
+    /// quoted-printable are converted whatever `isText` says, and "binary" changes the entity's encoding to base64.
+    void setBodyEncoded(const char* encoding, ByteView bytes, const Charset& charset, bool isText);
+    void setBodyEncodedText(const char* encoding, const StringBuffer& text, const Charset& charset);
+    void setBodyText(const StringBuffer& text, const Charset& charset);
+
+    /// Text without a charset is read as ISO-8859-1.
+    void setBodyBytes(ByteView bytes, const Charset& charset, bool isText);
+
+    /// The body ends before the first character that is not base64.
+    void setBodyBase64(std::string_view text, const Charset& charset);
+    void setBodyBase64Text(const StringBuffer& text, const Charset& charset) { setBodyBase64(text.view(), charset); }
+
+    /// True when text that was labelled ISO-8859-1 has been read as the windows-1252 that it is.
+    bool setBodyQuotedPrintable(std::string_view text, const Charset& charset);
+    bool setBodyQuotedPrintableText(const StringBuffer& text, const Charset& charset) {
+        return setBodyQuotedPrintable(text.view(), charset);
+    }
+
+    void setBodyUnescaped(ByteView bytes);
+
+    /// Decodes the first block of a body whose encoding is x-uuencode, and makes that base64. Without a block nothing
+    /// changes.
+    void decodeUuencodedBody();
+
+    /// From NULs to `kNulMarker` and back. `out` must not hold the input.
+    static void escapeNulBytes(ByteView bytes, StringBuffer& out);
+    static void unescapeNulMarkers(ByteView bytes, DataBuffer& out);
+
+    /// The exact text of the content part of a multipart/signed entity, which the signature covers.
     void getRawText(StringBuffer& out) const { out.appendSb(m_rawText); }
     void setRawText(const StringBuffer& text) { m_rawText = text; }
 
@@ -176,7 +215,95 @@ public:
     /// Goes down by way of first parts only. False when that leads to no HTML.
     bool getHtmlBody(DataBuffer& out) const;
 
+    // Reading MIME text. It never fails and logs nothing. The text may hold NULs, and must not lie in this tree.
+
+    /// Replace the entity. Unless the header ends in CR LF CR LF, the line ends of the text are made CR LF.
+    void loadMime(const StringBuffer& text, LogBase& log) { loadMimeBytes(asBytes(text.view()), log); }
+    void loadMimeBytes(ByteView text, LogBase& log);
+
+    /// A body, if there is one, is replaced by the words "(multipart MIME message)".
+    void loadHeaderOnly(const StringBuffer& text, LogBase& log);
+
+    /// Replaces the entity. `body` is transfer-encoded, and the slots of `parts` are left null.
+    void loadFromParts(const char* headerText, ByteView body, ExtPtrArray<MimeMessage2>& parts, bool bodyIsUtf8,
+                       LogBase& log);
+
+    /// Reads `text` as the header says: it adds sub-parts, or replaces the body.
+    void parseBody(const char* encoding, const StringBuffer& text, LogBase& log);
+
+    /// Where the line end before the first blank line begins; null when there is none.
+    static const char* findHeaderEnd(const char* text);
+
+    // Writing MIME text. An entity with sub-parts is a multipart whatever its type, and its own body is left out.
+    // Signed content that was parsed is written as it was read, whatever has been done to it since.
+
+    void renderMime(DataBuffer& out) const;
+    void renderMimeText(StringBuffer& out) const;
+
+    /// Without the header and the preamble.
+    void renderBody(DataBuffer& out) const;
+    void renderBodyText(StringBuffer& out) const;
+
+    /// The entity's own body in its charset and transfer encoding. Characters that the charset lacks are dropped.
+    void getEncodedBody(StringBuffer& out) const;
+    void getEncodedBodyBytes(DataBuffer& out) const;
+
+    /// Without the change of charset. A NUL that the encoding would not hide makes the result base64.
+    void getEncodedBodyRaw(StringBuffer& out) const;
+
+    /// Code page 0, or one that is not supported, leaves the bytes as they are.
+    void getBodyInCodePage(DataBuffer& out, int codePage) const;
+    void getBodyBase64(StringBuffer& out, int codePage) const { encodeBody(TransferEncoding::Base64, codePage, out); }
+    void getBodyQuotedPrintable(StringBuffer& out, int codePage) const {
+        encodeBody(TransferEncoding::QuotedPrintable, codePage, out);
+    }
+
+    /// What parsing the rendered entity gives; never null.
+    std::unique_ptr<MimeMessage2> cloneViaText(LogBase& log) const;
+
+    // Building
+
+    /// Replaces `out` by a boundary that cannot be guessed.
+    static void createBoundary(StringBuffer& out);
+
+    /// These replace the entity.
+    void newMultipartMixed() { newMultipart("multipart/mixed", "_.MIX"); }
+    void newMultipartRelated() { newMultipart("multipart/related", "_.REL"); }
+    void newMultipartAlternative() { newMultipart("multipart/alternative", "_.ALT"); }
+    void newMessageRfc822(const XString& text);
+
+    /// Keeps only the last component of each name and file name in the tree.
+    void stripFilenamePaths();
+
+    // The XML form: a "mime_message" element with a "header" (see "net/mime/HeaderXml.h") and a "body", which holds the
+    // transfer-encoded body or a "subpart" element for each part. It is always UTF-8, and has no raw text.
+
+    /// An entity without header fields is left out. A leaf whose body XML cannot carry is *changed* to base64.
+    void renderXml(StringBuffer& out);
+
+    /// With a declaration, which names the entity's charset where that makes no difference.
+    void getXmlDocument(StringBuffer& out);
+
+    /// Gives the number of fields written.
+    int renderHeaderXml(StringBuffer& out) const;
+
+    static bool needsCdata(const StringBuffer& text);
+
+    /// The entity of the first element named `tag`; null when there is none, or it lacks its header or its body.
+    /// With `addPreamble` the body of each multipart is the note for readers without MIME.
+    static std::unique_ptr<MimeMessage2> loadXml(const char* xml, const char* tag, bool addPreamble, LogBase& log);
+    static std::unique_ptr<MimeMessage2> mimeFromXmlElement(const TreeNode& element, bool addPreamble, LogBase& log);
+
+    /// Append the entity of every outermost element named `tag`, which is "mime_message" when null. False when the
+    /// text is not XML.
+    [[nodiscard]] static bool loadXmlAll(const char* xml, const char* tag, ExtPtrArray<MimeMessage2>& out,
+                                         bool addPreamble, LogBase& log);
+    static void collectMimeFromXml(const TreeNode& element, const char* tag, ExtPtrArray<MimeMessage2>& out,
+                                   bool addPreamble, LogBase& log);
+
 private:
+    class Parser;
+
     std::string decodedField(const char* name) const;
     void getAddresses(const char* name, ExtPtrArray<Rfc822Address>& out) const;
     void changeHeaderField(const char* name, const char* value, void (MimeHeader::*change)(const char*, const char*));
@@ -193,6 +320,25 @@ private:
     void insertPart(int index, std::unique_ptr<MimeMessage2> part);
     bool hasType(std::string_view mediaType) const;
     bool isPkcs7Mime() const;
+
+    /// The content of a multipart/signed entity, whether it stands before or behind the signature; otherwise null.
+    MimeMessage2* signedPart() const;
+
+    /// The raw text as it was signed.
+    DataBuffer signedBytes() const;
+
+    static std::unique_ptr<MimeMessage2> fromText(ByteView text, LogBase& log);
+    void loadHeader(std::string_view text);
+    void loadWithPlaceholder(std::string_view text);
+    bool typeFieldMentions(std::string_view text) const;
+    void dropCharsetOfData();
+    void convertBodyFrom(int codePage);
+
+    int renderedCodePage() const;
+    void encodeBody(TransferEncoding encoding, int codePage, StringBuffer& out) const;
+    bool needsBase64ForNul() const;
+    StringBuffer encodeBodyForXml();
+    void newMultipart(const char* mediaType, const char* boundarySuffix);
 
     MimeHeader m_header;
     ContentType m_type;

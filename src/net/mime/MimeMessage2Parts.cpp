@@ -102,6 +102,18 @@ bool MimeMessage2::isPkcs7Mime() const {
     return hasType("application/pkcs7-mime") || hasType("application/x-pkcs7-mime");
 }
 
+MimeMessage2* MimeMessage2::signedPart() const {
+    if (!isMultipartSigned() || m_parts.empty())
+        return nullptr;
+    return getPart(getPart(0)->isSignaturePart() ? 1 : 0);
+}
+
+DataBuffer MimeMessage2::signedBytes() const {
+    DataBuffer bytes;
+    unescapeNulMarkers(asBytes(m_rawText.view()), bytes);
+    return bytes;
+}
+
 bool MimeMessage2::isEncrypted() const {
     return isPkcs7Mime() && !isOpaqueSigned();
 }

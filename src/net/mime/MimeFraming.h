@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Where the header of MIME text ends, and where its parts lie. Views that are returned point into the text.
+///
+/// A line ends in a LF with any number of CRs before it, or in a CR by itself.
+namespace Zandrel::mimeframing {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kBlankLine = "\r\n\r\n";
+
+/// What a multipart message says to readers that know no MIME.
+constexpr std::string_view kPreamble = "This is a multi-part message in MIME format.";
+
+/// The line end with which `text` begins, if any.
+std::string_view leadingLineEnd(std::string_view text);
+
+/// The first two line ends in a row; empty when there are none.
+std::string_view findBlankLine(std::string_view text);
+
+/// `text` with CR LF for each line end. A CR by itself counts only if `sample`, some line ends of the text, has no LF.
+std::string withCrLf(std::string_view text, std::string_view sample);
+
+/// The parts of a multipart body that are not empty; nothing when no line opens a part. A boundary line is "--" and the
+/// boundary, followed by CR LF, LF or the "--" that closes the last part.
+std::optional<std::vector<std::string_view>> splitParts(std::string_view body, std::string_view boundary);
+
+} // namespace Zandrel::mimeframing
