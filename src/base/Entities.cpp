@@ -128,9 +128,8 @@ void decodeNames(std::string& text, EntityEncoding encoding) {
     });
 }
 
-bool canHold(EntityEncoding encoding, char32_t value) {
-    const char32_t last = encoding == EntityEncoding::Utf8 ? utf8::kMaxCodePoint : kLastByte;
-    return value != 0 && value <= last && !utf8::isSurrogate(value);
+bool canHold(EntityEncoding encoding, const references::Number& number) {
+    return number.isCharacter() && (encoding == EntityEncoding::Utf8 || number.value <= kLastByte);
 }
 
 void decodeNumbers(std::string& text, int base, EntityEncoding encoding) {
@@ -138,7 +137,7 @@ void decodeNumbers(std::string& text, int base, EntityEncoding encoding) {
     const std::size_t shortest = std::string_view(base == 16 ? "&#x9;" : "&#9;").size();
     references::replaceAll(text, [=](std::string_view rest, char*& out) -> std::size_t {
         const references::Number number = references::numberAt(rest, base);
-        if (rest.size() < shortest || !canHold(encoding, number.value))
+        if (rest.size() < shortest || !canHold(encoding, number))
             return 0;
         if (encoding == EntityEncoding::Utf8)
             out += utf8::encode(fromWindows1252(number.value), out);

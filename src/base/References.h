@@ -38,6 +38,11 @@ constexpr XmlEntity xmlEntityAt(std::string_view text) {
 }
 
 struct Number {
+    /// False for zero, a surrogate, a number beyond Unicode, and no reference at all.
+    constexpr bool isCharacter() const {
+        return value != 0 && value <= utf8::kMaxCodePoint && !utf8::isSurrogate(value);
+    }
+
     std::size_t size = 0; ///< of the whole reference; 0 when there is none
     char32_t value = 0;   ///< stops growing just above the last code point
     bool terminated = false;

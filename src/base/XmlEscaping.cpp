@@ -155,8 +155,7 @@ std::string resolvedXml(std::string_view text) {
             return entity.size;
         }
         const references::Number number = references::numberAt(rest, rest.starts_with("&#x") ? 16 : 10);
-        if (!number.terminated || number.value == 0 || number.value > utf8::kMaxCodePoint ||
-            utf8::isSurrogate(number.value))
+        if (!number.terminated || !number.isCharacter())
             return 0;
         out += utf8::encode(number.value, out);
         return number.size;

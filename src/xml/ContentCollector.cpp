@@ -17,8 +17,10 @@ bool isReference(std::string_view text) {
 void ContentCollector::addText(std::string_view raw, Sections sections) {
     if (raw.empty())
         return;
-    if (m_mode == TextMode::Exact)
-        return appendLiteral(resolvedXml(raw));
+    if (m_mode == TextMode::Exact) {
+        current()->m_content += resolvedXml(raw);
+        return;
+    }
     const std::string_view piece = ascii::trimLeft(raw);
     remember(raw, false, piece.empty());
     if (piece.empty())
@@ -35,16 +37,11 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
 }
 
 void ContentCollector::addSection(std::string_view text) {
+    current()->m_content += text;
     if (m_mode == TextMode::Exact)
-        return appendLiteral(text);
+        return;
     remember(text, true, ascii::trimLeft(text).empty());
-    current()->m_content += text;
     current()->m_cdata = true;
-}
-
-void ContentCollector::appendLiteral(std::string_view text) {
-    current()->m_content += text;
-    current()->m_layout = TreeNode::Layout::Literal;
 }
 
 void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {
@@ -80,6 +77,10 @@ void ContentCollector::close() {
     const OpenElement element = m_open.back();
     m_open.pop_back();
     TreeNode& node = *element.node;
+    if (m_mode == TextMode::Exact) {
+        node.m_layout = TreeNode::Layout::Literal;
+        return;
+    }
 
     // Written as usual, a reference would become text inside a section, and escaped text a reference outside one.
     const bool changesMeaning =

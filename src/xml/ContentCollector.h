@@ -57,7 +57,6 @@ private:
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
     };
 
-    void appendLiteral(std::string_view text);
     void remember(std::string_view raw, bool isSection, bool isBlank);
     void appendDecoded(std::string_view raw);
     bool isWholeInContent(const OpenElement& element) const;

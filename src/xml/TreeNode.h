@@ -60,8 +60,8 @@ public:
     static NodeRef parseXmlBytes(ByteView utf8, ProgressMonitor* progress, bool trim);
     static NodeRef parseUtf8Data(const DataBuffer& data, ProgressMonitor* progress, LogBase& log, bool trim);
 
-    /// For data rather than documents: each content is the very text that the writer meant, with its white space, and
-    /// with every reference decoded once.
+    /// For data rather than documents: each content keeps its white space, and has its numeric references decoded along
+    /// with the five entities, once. Attributes are read as always.
     static NodeRef parseExactly(const char* text);
 
     /// Any encoding; `data` is left converted to UTF-8.
@@ -69,7 +69,7 @@ public:
     static NodeRef parseXmlFile(const char* path, LogBase& log, ProgressMonitor* progress, bool trim);
     static NodeRef parseXmlFileW(const char16_t* path, LogBase& log, ProgressMonitor* progress, bool trim);
 
-    /// Converts by the byte-order mark, else by the declared encoding. False only for empty data.
+    /// Converts by what the first bytes show, else by the declared encoding. False only for empty data.
     [[nodiscard]] static bool convertXmlToUtf8(DataBuffer& data);
     [[nodiscard]] static bool loadXmlFileUtf8(const char* path, DataBuffer& data, LogBase& log);
     [[nodiscard]] static bool loadXmlFileW(const char16_t* path, DataBuffer& data, LogBase& log);

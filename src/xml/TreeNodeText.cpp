@@ -15,10 +15,23 @@
 namespace Zandrel {
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+struct Signature {
+    std::string_view start;
+    int codePage;
+};
+
+/// UTF-16 is saved with a byte-order mark. UTF-32 is not, and shows in its first "<".
+constexpr Signature kWideSignatures[] = {
+    {"\xFF\xFE", codepage::kUtf16Le},
+    {"\xFE\xFF", codepage::kUtf16Be},
+    {"<\0\0\0"sv, codepage::kUtf32Le},
+    {"\0\0\0<"sv, codepage::kUtf32Be},
+};
 
 std::string_view behind(std::string_view text, std::string_view mark) {
     const std::size_t at = text.find(mark);
@@ -52,10 +65,10 @@ bool isUtf16(int codePage) {
 }
 
 int codePageOf(std::string_view text) {
-    if (text.starts_with(kUtf16LeMark))
-        return codepage::kUtf16Le;
-    if (text.starts_with(kUtf16BeMark))
-        return codepage::kUtf16Be;
+    for (const Signature& signature : kWideSignatures) {
+        if (text.starts_with(signature.start))
+            return signature.codePage;
+    }
     // A declaration that could be read byte by byte is wrong if it speaks of wider units.
     const int declared = CharsetNaming::charsetNameToCodePage(declaredEncoding(text).c_str());
     return codepage::isWide(declared) || declared == codepage::kNone ? codepage::kUtf8 : declared;
@@ -79,8 +92,13 @@ NodeRef parseLoadedFile(const DataBuffer& utf8, LogBase& log, ProgressMonitor* p
 /// False when anything would be lost.
 bool convertWhole(std::string_view utf8, int codePage, DataBuffer& out) {
     EncodingConvert converter;
-    if (!isValidUtf8(utf8))
-        return false;
+    if (!isValidUtf8(utf8)) {
+        // The loader keeps the bytes of an encoding that it cannot convert, so they still match their label.
+        if (EncodingConvert::supports(codePage))
+            return false;
+        out.append(utf8);
+        return true;
+    }
     return isUtf16(codePage) ? converter.convertWithBom(codepage::kUtf8, codePage, asBytes(utf8), out)
                              : converter.convert(codepage::kUtf8, codePage, asBytes(utf8), out);
 }
@@ -154,8 +172,8 @@ bool TreeNode::convertXmlToUtf8(DataBuffer& data) {
 void TreeNode::toXml(StringBuffer& out, int index) const {
     XmlWriter writer(out);
     if (!m_parent)
-        writer.writePrologue(*m_document);
-    writer.writeSubtree(*this, index == 0);
+        writer.appendPrologue(*m_document);
+    writer.appendSubtree(*this, index == 0);
 }
 
 void TreeNode::toXmlFileData(DataBuffer& out) {

@@ -86,18 +86,25 @@ void XmlParser::readCommentOrDoctype() {
         m_log.logError("Unclosed comment");
 }
 
+/// Ends where the angle brackets balance. In the internal subset, those in comments, instructions and quotes are text.
 void XmlParser::readDoctype() {
-    std::size_t size = 0;
+    const std::string_view start = m_rest;
     std::size_t depth = 1;
-    for (; size < m_rest.size() && depth > 0; ++size) {
-        if (m_rest[size] == '<')
+    while (depth > 0 && !m_rest.empty()) {
+        if (m_rest.starts_with("<!--"))
+            takeThrough("-->");
+        else if (m_rest.starts_with("<?"))
+            takeThrough("?>");
+        else if (const std::string_view next = take(1); next == "<")
             ++depth;
-        else if (m_rest[size] == '>')
+        else if (next == ">")
             --depth;
+        else if (depth > 1 && (next == "\"" || next == "'"))
+            takeThrough(next);
     }
     if (depth > 0)
         m_log.logError("Failed to parse DTD");
-    m_doctype.append("<").append(take(size)).append("\n");
+    m_doctype.append("<").append(start.substr(0, start.size() - m_rest.size())).append("\n");
 }
 
 void XmlParser::readInstruction() {
@@ -114,11 +121,15 @@ NodeRef XmlParser::readInstructionAsNode() {
     NodeRef node = TreeNode::createRoot(takeWord<'/', '>'>());
     skipWhitespace();
     skip('/');
+    parseDeclarationAttributes(*node);
+    return node;
+}
+
+void XmlParser::parseDeclarationAttributes(TreeNode& node) {
     skipWhitespace();
     while (!m_rest.empty() && !skip('>'))
         readPseudoAttribute();
-    giveAttributesTo(*node);
-    return node;
+    giveAttributesTo(node);
 }
 
 /// An instruction that never ends is passed over like a tag, so that it does not swallow the document.

@@ -42,6 +42,7 @@ private:
     void readDoctype();
     void readInstruction();
     NodeRef readInstructionAsNode();
+    void parseDeclarationAttributes(TreeNode& node);
     void readOtherInstruction();
     void readClosingTag();
     void readOpeningTag();

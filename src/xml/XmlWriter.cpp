@@ -18,16 +18,10 @@ std::string_view writtenTag(const TreeNode& node) {
 
 } // namespace
 
-void XmlWriter::writePrologue(const TreeInfo& document) {
+void XmlWriter::appendPrologue(const TreeInfo& document) {
     if (const TreeNode* declaration = document.getDeclarationNode())
-        writeDeclaration(*declaration);
-    for (const NodeRef& stylesheet : document.getStylesheetNodes()) {
-        if (stylesheet->attributes().empty())
-            continue;
-        m_out.append("<?xml-stylesheet");
-        stylesheet->attributes().toXml(m_out);
-        m_out.append(kInstructionEnd);
-    }
+        appendDeclaration(*declaration);
+    appendStylesheetPIs(document);
     if (!document.getDoctypeText().empty()) {
         m_out.append(document.getDoctypeText());
         m_out.append(kLineBreak);
@@ -35,7 +29,7 @@ void XmlWriter::writePrologue(const TreeInfo& document) {
 }
 
 /// XML wants `standalone` last, whenever it was set.
-void XmlWriter::writeDeclaration(const TreeNode& declaration) {
+void XmlWriter::appendDeclaration(const TreeNode& declaration) {
     m_out.append("<?xml");
     for (const Attribute& attribute : declaration.attributes()) {
         if (attribute.name != "standalone")
@@ -46,25 +40,35 @@ void XmlWriter::writeDeclaration(const TreeNode& declaration) {
     m_out.append(kInstructionEnd);
 }
 
-void XmlWriter::writeSubtree(const TreeNode& top, bool lineBreakFirst) {
+void XmlWriter::appendStylesheetPIs(const TreeInfo& document) {
+    for (const NodeRef& stylesheet : document.getStylesheetNodes()) {
+        if (stylesheet->attributes().empty())
+            continue;
+        m_out.append("<?xml-stylesheet");
+        stylesheet->attributes().toXml(m_out);
+        m_out.append(kInstructionEnd);
+    }
+}
+
+void XmlWriter::appendSubtree(const TreeNode& top, bool lineBreakFirst) {
     if (lineBreakFirst)
         breakLine();
-    openElement(top);
+    appendOpenTag(top);
     while (!m_open.empty()) {
         OpenElement& element = m_open.back();
-        writeText(element);
+        appendText(element);
         const auto children = element.node->children();
         if (element.childrenWritten == children.size()) {
-            closeElement();
+            appendCloseTag();
             continue;
         }
         if (element.childrenWritten == 0)
             breakLine();
-        openElement(*children[element.childrenWritten++]);
+        appendOpenTag(*children[element.childrenWritten++]);
     }
 }
 
-void XmlWriter::openElement(const TreeNode& node) {
+void XmlWriter::appendOpenTag(const TreeNode& node) {
     m_out.appendChar('<');
     m_out.append(writtenTag(node));
     if (node.m_attributes)
@@ -74,7 +78,7 @@ void XmlWriter::openElement(const TreeNode& node) {
     m_open.push_back({&node, 0, inPlace});
 }
 
-void XmlWriter::closeElement() {
+void XmlWriter::appendCloseTag() {
     m_out.append("</"sv);
     m_out.append(writtenTag(*m_open.back().node));
     m_out.appendChar('>');
@@ -83,17 +87,17 @@ void XmlWriter::closeElement() {
 }
 
 /// Writes the text that comes before the next child, or before the closing tag.
-void XmlWriter::writeText(const OpenElement& element) {
+void XmlWriter::appendText(const OpenElement& element) {
     const TreeNode& node = *element.node;
     if (element.inPlace && node.m_runs)
         m_out.append(node.m_runs->after(element.childrenWritten));
     else if (element.childrenWritten == 0 && node.hasContent())
-        writeContent(node);
+        appendContentEscaped(node);
 }
 
-void XmlWriter::writeContent(const TreeNode& node) {
+void XmlWriter::appendContentEscaped(const TreeNode& node) {
     if (node.getCdata()) {
-        writeSections(node.content());
+        appendSections(node.content());
         return;
     }
     const bool literal = node.m_layout == TreeNode::Layout::Literal;
@@ -101,7 +105,7 @@ void XmlWriter::writeContent(const TreeNode& node) {
 }
 
 /// A section cannot hold its own end mark, so one in the text is spread over two sections.
-void XmlWriter::writeSections(std::string_view text) {
+void XmlWriter::appendSections(std::string_view text) {
     m_out.append("<![CDATA["sv);
     for (std::size_t mark = text.find("]]>"); mark != std::string_view::npos; mark = text.find("]]>")) {
         m_out.append(text.substr(0, mark + 2));

@@ -17,9 +17,9 @@ public:
     explicit XmlWriter(StringBuffer& out) : m_out(out) {}
 
     /// The declaration, the stylesheet instructions and the DOCTYPE text.
-    void writePrologue(const TreeInfo& document);
+    void appendPrologue(const TreeInfo& document);
 
-    void writeSubtree(const TreeNode& top, bool lineBreakFirst);
+    void appendSubtree(const TreeNode& top, bool lineBreakFirst);
 
 private:
     struct OpenElement {
@@ -28,12 +28,13 @@ private:
         bool inPlace; ///< it, or an element above it, is written from its runs
     };
 
-    void writeDeclaration(const TreeNode& declaration);
-    void openElement(const TreeNode& node);
-    void closeElement();
-    void writeText(const OpenElement& element);
-    void writeContent(const TreeNode& node);
-    void writeSections(std::string_view text);
+    void appendDeclaration(const TreeNode& declaration);
+    void appendStylesheetPIs(const TreeInfo& document);
+    void appendOpenTag(const TreeNode& node);
+    void appendCloseTag();
+    void appendText(const OpenElement& element);
+    void appendContentEscaped(const TreeNode& node);
+    void appendSections(std::string_view text);
     void breakLine();
 
     StringBuffer& m_out;

@@ -1,5 +1,6 @@
 #include "foundation/ClsStringArray.h"
 #include "support/Process.h"
+#include "support/TestData.h"
 #include "xml/ClsXml.h"
 #include "xml/html/ClsHtmlToXml.h"
 
@@ -114,6 +115,20 @@ TEST(HtmlToXml, ListsLinksBesideTheirTexts) {
     for (int i = 0; i < hrefs.get_Count(); ++i)
         links.append(hrefs.GetString(i)).append("=").append(texts.GetString(i)).append("|");
     EXPECT_EQ(links, "same=|same=only|A日=cafÉ Ж logo|map=|");
+}
+
+TEST(HtmlToXml, DoesNotRepeatThePageForEachUnclosedAnchor) {
+    ClsHtmlToXml converter;
+    converter.put_Html(test::repeated("<a href=x>w", 1000).c_str());
+    ClsXml document;
+    ASSERT_TRUE(document.LoadXml(converted(converter).getUtf8()));
+    ClsStringArray hrefs;
+    ClsStringArray texts;
+    ClsHtmlToXml::getLinks(document, hrefs, texts);
+
+    ASSERT_EQ(texts.get_Count(), 1000);
+    EXPECT_EQ(texts.GetString(0), "w" + test::repeated(" w", 31));
+    EXPECT_STREQ(texts.GetString(998), "w w");
 }
 
 } // namespace

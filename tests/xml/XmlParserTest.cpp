@@ -63,6 +63,23 @@ TEST(XmlParser, RepairsMalformedMarkup) {
     EXPECT_EQ(parsed("<a>x\0y</a>"s)->content(), "x");
 }
 
+TEST(XmlParser, KeepsAnInternalSubsetWhole) {
+    for (const std::string subset :
+         {"<!ENTITY e '->'>", "<!ENTITY e \"it's <\">", "<!-- it's 1 < 2 -->", "<?pi it's > ?>"}) {
+        const std::string text = "<!DOCTYPE a [" + subset + "]><a><b></b></a>";
+        EXPECT_EQ(compact(loaded(text)), text);
+    }
+    EXPECT_TRUE(parsed("<!DOCTYPE a SYSTEM \"unclosed><a/>"));
+}
+
+TEST(XmlParser, ReadsDataExactlyWhenAsked) {
+    const NodeRef root =
+        TreeNode::parseExactly("<a> &#233;&#x1F36A; &amp;lt;<![CDATA[&#65;]]>&#0;&#xD800;\t<b> </b></a>");
+    EXPECT_EQ(root->content(), " é🍪 &lt;&#65;&#0;&#xD800;\t");
+    EXPECT_EQ(root->getFirstChild()->content(), " ");
+    EXPECT_EQ(compact(ClsXml(*root)), "<a> é🍪 &amp;lt;&amp;#65;&amp;#0;&amp;#xD800;\t<b> </b></a>");
+}
+
 TEST(XmlParser, LogsTheProblemsThatItNotices) {
     const std::pair<const char*, const char*> cases[] = {
         {"<a><!-- <b/>", "Unclosed comment"},

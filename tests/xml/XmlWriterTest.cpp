@@ -128,6 +128,7 @@ TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
         {"ISO-8859-1", "é", "ISO-8859-1", "\xE9"},
         {"iso-8859-1", "é☕", "utf-8", "é☕"},
         {"no-such", "é", "utf-8", "é"},
+        {"gb18030", "\xD6\xD0", "gb18030", "\xD6\xD0"},
     };
     const TempDirectory directory;
     const std::string path = directory / "saved.xml";
@@ -160,6 +161,22 @@ TEST(XmlFiles, SavesUtf16WithItsMarkAndAChildAsUtf8) {
 
     ASSERT_TRUE(xml.FirstChild()->SaveXml(path.c_str()));
     EXPECT_EQ(readFile(path), "\r\n<b>é🍪</b>\r\n");
+}
+
+TEST(XmlFiles, LoadsWhatItSavedAsUtf32) {
+    const TempDirectory directory;
+    const std::string path = directory / "saved.xml";
+    const std::pair<const char*, const char*> cases[] = {{"utf-32", "UTF-32LE"}, {"utf-32be", "UTF-32BE"}};
+    for (const auto& [encoding, iconvName] : cases) {
+        ClsXml xml = loaded("<a>é🍪</a>");
+        xml.put_Encoding(encoding);
+        ASSERT_TRUE(xml.SaveXml(path.c_str()));
+        EXPECT_EQ(outputOf({"iconv", "-f", iconvName, "-t", "UTF-8"}, readFile(path)), written(xml));
+
+        ClsXml again;
+        ASSERT_TRUE(again.LoadXmlFile(path.c_str()));
+        EXPECT_EQ(written(again), written(xml));
+    }
 }
 
 TEST(XmlFiles, LoadsWithOrWithoutTrimmingAndSurvivesFailure) {

@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* kDefaultCharset = "iso-8859-1";
 
+/// Anchors that are never closed nest, and each would repeat the whole rest of the page as its text.
+constexpr int kDeepestLinkText = 32;
+
 /// Converts from the charset of the page's meta tag, else from `assumed`. Only a label that works is trusted blindly.
 StringBuffer pageAsUtf8(const DataBuffer& bytes, const char* assumed) {
     StringBuffer page(bytes.text());
@@ -33,28 +36,48 @@ int ansiCodePageForEntities() {
     return ansiCodePage() == codepage::kUsAscii ? codepage::kLatin1 : ansiCodePage();
 }
 
-template <typename Visit>
-void forEachElement(TreeNode& top, std::string_view tag, Visit visit) {
-    for (LevelWalk walk(top); walk.current(); walk.advance()) {
-        if (walk.current()->tag() == tag)
-            visit(*walk.current());
-    }
-}
-
 std::string_view eitherAttribute(const TreeNode& element, std::string_view name, std::string_view otherName) {
     const std::string_view value = element.attributeValue(name);
     return value.empty() ? element.attributeValue(otherName) : value;
 }
 
-std::string linkText(TreeNode& link) {
+/// The link and what lies below it, level by level, down to `kDeepestLinkText`.
+std::vector<const TreeNode*> elementsOfLink(const TreeNode& link) {
+    std::vector<const TreeNode*> elements{&link};
+    std::size_t parent = 0;
+    for (int depth = 0; depth < kDeepestLinkText; ++depth) {
+        for (const std::size_t levelEnd = elements.size(); parent < levelEnd; ++parent) {
+            for (const auto& child : elements[parent]->children())
+                elements.push_back(child.get());
+        }
+    }
+    return elements;
+}
+
+std::string linkText(const TreeNode& link) {
     StringBuffer text;
-    link.appendContentsOfTag("text", text, {});
-    forEachElement(link, "img", [&](const TreeNode& image) {
-        text.appendChar(' ');
-        text.append(eitherAttribute(image, "alt", "ALT"));
-    });
+    std::string imageTexts;
+    for (const TreeNode* element : elementsOfLink(link)) {
+        if (element->tag() == "text") {
+            text.appendChar(' ');
+            text.append(element->content());
+        } else if (element->tag() == "img") {
+            imageTexts.append(" ").append(eitherAttribute(*element, "alt", "ALT"));
+        }
+    }
+    text.append(imageTexts);
     text.collapseWhitespace();
     return ascii::lowerCased(ascii::trim(text.view()));
+}
+
+void addLink(const TreeNode& link, ClsStringArray& hrefs, ClsStringArray& texts) {
+    StringBuffer href(eitherAttribute(link, "href", "HREF"));
+    if (href.empty())
+        return;
+    ClsHtmlToXml::decodeHrefEscapes(href);
+    href.trimWhitespace();
+    hrefs.Append(href.getString());
+    texts.Append(linkText(link).c_str());
 }
 
 } // namespace
@@ -124,15 +147,10 @@ void ClsHtmlToXml::getLinks(const ClsXml& document, ClsStringArray& hrefs, ClsSt
     hrefs.put_Unique(false);
     texts.put_Unique(false);
     for (const std::string_view tag : {"a", "area"}) {
-        forEachElement(*document.getNode().getRoot(), tag, [&](TreeNode& link) {
-            StringBuffer href(eitherAttribute(link, "href", "HREF"));
-            if (href.empty())
-                return;
-            decodeHrefEscapes(href);
-            href.trimWhitespace();
-            hrefs.Append(href.getString());
-            texts.Append(linkText(link).c_str());
-        });
+        for (LevelWalk walk(*document.getNode().getRoot()); walk.current(); walk.advance()) {
+            if (walk.current()->tag() == tag)
+                addLink(*walk.current(), hrefs, texts);
+        }
     }
 }
 

@@ -103,7 +103,7 @@ std::size_t decodePercentEscape(std::string_view text, std::string& out) {
 
 std::size_t decodeReference(std::string_view text, std::string& out) {
     const references::Number number = references::numberAt(text, 10);
-    if (number.value == 0 || number.value > utf8::kMaxCodePoint || utf8::isSurrogate(number.value))
+    if (!number.isCharacter())
         return 0;
     utf8::append(out, number.value);
     const bool dropsNext = !number.terminated && ascii::is7bit(text.substr(number.size, 1));
