@@ -4,6 +4,8 @@
 #include "compress/Lzw.h"
 #include "compress/LzwFormat.h"
 
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <memory>
 
@@ -67,7 +69,7 @@ private:
     }
 
     Output& m_out;
-    std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(kCapacity);
+    std::array<std::uint8_t, kCapacity> m_buffer;
     BitPacker m_packer{m_buffer.data()};
     unsigned m_width = kMinWidth;
     unsigned m_codeCount = 0;
@@ -123,7 +125,7 @@ private:
     static constexpr unsigned kFirstCode = kClear + 1;
 
     std::array<std::uint16_t, std::size_t{1} << kSlotBits> m_slots{};
-    std::array<std::uint32_t, kMaxCodes> m_keys{}; ///< by code: that of the prefix, and the last byte
+    std::array<std::uint32_t, kMaxCodes> m_keys; ///< of the codes in use: that of the prefix, and the last byte
     unsigned m_nextCode = kFirstCode;
 };
 
@@ -199,7 +201,7 @@ private:
     RatioWatch m_ratio;
     Match m_match{};
     std::uint64_t m_bytesIn = 0;
-    std::array<std::uint8_t, kPieceSize> m_input{};
+    std::array<std::uint8_t, kPieceSize> m_input;
 };
 
 } // namespace

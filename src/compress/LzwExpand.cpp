@@ -105,7 +105,7 @@ private:
         unsigned length;
     };
 
-    std::array<Entry, kMaxCodes> m_entries{};
+    std::array<Entry, kMaxCodes> m_entries; ///< uninitialised until defined, since the table is large
 };
 
 /// Too large for the stack.
