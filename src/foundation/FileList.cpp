@@ -8,14 +8,10 @@
 namespace Zandrel {
 namespace {
 
-bool hasWildcard(std::string_view text) {
-    return text.find_first_of("*?") != std::string_view::npos;
-}
-
 /// With its dot; empty when the pattern has none, or one with a wildcard.
 std::string_view plainExtensionOf(std::string_view pattern) {
     const std::string_view extension = pattern.substr(std::min(pattern.rfind('.'), pattern.size()));
-    return hasWildcard(extension) ? std::string_view() : extension;
+    return platform::hasWildcard(extension) ? std::string_view() : extension;
 }
 
 bool compareNames(const StringBuffer& a, const StringBuffer& b) {
@@ -119,7 +115,7 @@ FileList::FileList() : m_baseDir(platform::currentDirectory()) {}
 
 void FileList::setFilePattern(const XString& wildcardPath) {
     const std::string_view path = wildcardPath.utf8View();
-    if (!hasWildcard(path) && platform::canEnterDirectory(path)) {
+    if (!platform::hasWildcard(path) && platform::canEnterDirectory(path)) {
         setBaseDir(wildcardPath);
         m_pattern = "*";
         return;

@@ -25,6 +25,10 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path, 
 /// A final ".*" also matches a name without an extension, so "*.*" matches every name.
 bool matchesFilePattern(std::string_view name, std::string_view pattern);
 
+constexpr bool hasWildcard(std::string_view pattern) {
+    return pattern.find_first_of("*?") != std::string_view::npos;
+}
+
 /// Whether `path` leads to a directory that this process may enter.
 bool canEnterDirectory(std::string_view path);
 

@@ -336,10 +336,10 @@ private:
     Written replaceAppended(const XString& path, ZipCallback* callback);
     Written writeToFile(platform::File& file, const char* path, ZipCallback* callback);
     bool writePart(const std::string& path, std::size_t first, std::size_t end);
+    bool ChopZipCore(const XString& path);
 
     /// In "ClsZip2Records.cpp".
     Written WriteZipToOutput(ZipOutput& out, ZipCallback* callback);
-    bool ChopZipCore(const XString& path);
 
     ZipSystem* m_system;
     ZipEntryList m_entries;

@@ -20,10 +20,6 @@ using platform::kPathSeparators;
 
 constexpr const char* kMissingSource = "Failed to add files, source directory may not exist.";
 
-bool hasWildcard(std::string_view pattern) {
-    return pattern.find_first_of("*?") != std::string_view::npos;
-}
-
 std::string resolve(const std::string& base, std::string_view path) {
     return platform::isAbsolutePath(path) ? std::string(path) : platform::joinPath(base, path);
 }
@@ -125,7 +121,7 @@ bool ClsZip2::AppendFilesCore(const XString& pattern, FileList& list, bool fullP
         return false;
 
     const XString path = XString::fromUtf8(resolve(*base, pattern.utf8View()));
-    const auto named = hasWildcard(pattern.utf8View()) ? std::nullopt : platform::statusOf(path.utf8View());
+    const auto named = platform::hasWildcard(pattern.utf8View()) ? std::nullopt : platform::statusOf(path.utf8View());
     if (named && !named->isDirectory()) {
         const int before = get_NumEntries();
         const bool done = AppendOneFileCore(path.getUtf8(), fullPaths, callback);

@@ -33,6 +33,13 @@ const ZipWalkEntry* leadingRecord(const ZipWalk::Entries& records) {
     return found == records.end() ? records.elementAt(0) : found->get();
 }
 
+/// Directories and empty files have no cipher, so they say nothing of the rest.
+bool firstDataAreProtectedBy(const ZipWalk::Entries& records, const char* password) {
+    const auto hasData = [](const auto& record) { return record->getCompressedSize() != 0; };
+    const auto found = std::find_if(records.begin(), records.end(), hasData);
+    return found != records.end() && (*found)->isPwdProtected() && (*found)->checkPassword(password);
+}
+
 } // namespace
 
 bool ClsZip2::OpenZip(const XString& path) {
@@ -104,11 +111,11 @@ bool ClsZip2::adoptRecords(ZipWalk::Entries& records, const char* wrongPassword,
     if (const ZipWalkEntry* leading = leadingRecord(records)) {
         m_settings.crypt.encryptionMode = leading->encryptionMode;
         m_settings.crypt.keyLength = leading->keyLength;
-        if (leading->isPwdProtected()) {
-            if (!leading->checkPassword(get_Password()))
-                return m_log.fail(wrongPassword);
+        if (leading->isPwdProtected() && !leading->checkPassword(get_Password()))
+            return m_log.fail(wrongPassword);
+        // Without this, writing the archive again would decrypt it.
+        if (get_Encryption() == ZipCryptParams::kNoAes && firstDataAreProtectedBy(records, get_Password()))
             put_PasswordProtect(true);
-        }
     }
     if (!checkVerifier(wrongVerifier))
         return false;

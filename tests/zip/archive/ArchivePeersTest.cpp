@@ -101,6 +101,7 @@ TEST_F(ArchivePeers, WriteArchivesThatWeExtractAndRewrite) {
 
         const TempDirectory theirs;
         ASSERT_TRUE(zip.WriteZip(nullptr)) << story();
+        EXPECT_EQ(run({"7z", "t", "-pwrong", path}).status != 0, viewOf(writer).find("secret") != std::string::npos);
         shell(theirs.path(), "7z x -psecret $0");
         expectSourceIn(theirs.path());
     }
