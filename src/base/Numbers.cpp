@@ -68,4 +68,9 @@ double leadingDouble(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::string hexText(std::uint64_t number) {
+    char digits[2 * sizeof number];
+    return {digits, std::to_chars(digits, std::end(digits), number, 16).ptr};
+}
+
 } // namespace Zandrel

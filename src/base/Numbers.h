@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Lenient readers of the number at the start of a text, whatever the locale. White space and a sign may come first
@@ -17,6 +18,9 @@ int leadingHex(std::string_view text);
 
 /// Decimal, with an optional fraction and exponent. Words such as "information" are not numbers.
 double leadingDouble(std::string_view text);
+
+/// The other way: lower-case hexadecimal digits, without leading zeros.
+std::string hexText(std::uint64_t number);
 
 /// The sum, or the limit of `int` that it would pass.
 constexpr int saturatingAdd(int a, int b) {

@@ -99,14 +99,15 @@ RegistryRoots exchangeRegistryRoots(RegistryRoots roots) {
     return std::exchange(sharedRoots().roots, std::move(roots));
 }
 
-RegistryKey::RegistryKey(Hive hive)
-    : m_privacy(hive == Hive::CurrentUser ? Privacy::OwnerOnly : Privacy::Ordinary), m_access(Access::ReadWrite),
-      m_predefined(true) {
+std::string pathUnderRoot(Hive hive, std::string_view name) {
     const std::lock_guard lock(sharedRoots().mutex);
     const std::string& root = hive == Hive::CurrentUser ? sharedRoots().roots.user : sharedRoots().roots.machine;
-    if (!root.empty())
-        m_directory = joinPath(root, directoryNameOf(hive));
+    return root.empty() ? "" : joinPath(root, name);
 }
+
+RegistryKey::RegistryKey(Hive hive)
+    : m_directory(pathUnderRoot(hive, directoryNameOf(hive))), m_privacy(privacyOf(hive)), m_access(Access::ReadWrite),
+      m_predefined(true) {}
 
 RegistryKey RegistryKey::openSubKey(std::string_view path, Access access) const {
     if (!checkAccess(Access::Read))

@@ -22,6 +22,14 @@ struct RegistryRoots {
 /// Makes the whole process use other directories for the keys that it opens from now on. Gives the previous ones.
 RegistryRoots exchangeRegistryRoots(RegistryRoots roots);
 
+/// `name` under the root that holds `hive`; empty when there is no such root.
+std::string pathUnderRoot(Hive hive, std::string_view name);
+
+/// What lies under the user's root is closed to other users.
+constexpr Privacy privacyOf(Hive hive) {
+    return hive == Hive::CurrentUser ? Privacy::OwnerOnly : Privacy::Ordinary;
+}
+
 struct RegistryValue {
     enum class Type : std::uint32_t { String = 1, Binary = 3, Dword = 4 };
 
@@ -48,6 +56,10 @@ public:
     explicit operator bool() const { return isOpen(); }
     bool isPredefined() const { return m_predefined; }
     bool isWritable() const { return m_access == Access::ReadWrite; }
+
+    /// Where the key lies, and who may read what is put there. Files with other endings may lie beside its own.
+    const std::string& directory() const { return m_directory; }
+    Privacy privacy() const { return m_privacy; }
 
     /// `/` and `\` separate the levels of `path`, and empty levels are skipped. A closed key when it is missing or this
     /// process lacks the access.

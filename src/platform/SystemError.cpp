@@ -1,6 +1,6 @@
 #include "platform/SystemError.h"
 
-#include "platform/Bytes.h"
+#include "platform/CryptoError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +16,8 @@ void setLastErrorCode(int code) {
 }
 
 std::string errorText(int code) {
-    return std::string(viewOf(::strerrordesc_np(code)));
+    const char* text = ::strerrordesc_np(code);
+    return text ? text : describe(static_cast<CryptoError>(code));
 }
 
 } // namespace Zandrel::platform

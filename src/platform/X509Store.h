@@ -4,6 +4,7 @@
 #include "platform/X509Certificate.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,15 +56,19 @@ public:
     [[nodiscard]] bool add(const X509Certificate& certificate, OnMatch onMatch);
 
     /// Fails with `CryptoError::NotFound` when the store does not hold it.
-    [[nodiscard]] bool remove(X509Certificate certificate);
+    [[nodiscard]] bool remove(const X509Certificate& certificate);
 
 private:
-    bool loadDirectory();
+    static std::shared_ptr<X509Store> openDirectory(std::string directory, Privacy privacy, Access access);
+
+    void include(const X509Certificate& certificate);
     bool checkWritable() const;
     bool writeToDirectory(const X509Certificate& certificate) const;
     bool eraseFromDirectory(const X509Certificate& certificate) const;
 
     std::vector<X509Certificate> m_certificates;
+    std::set<std::string_view> m_encodings; ///< of `m_certificates`
+    bool m_holdsSystemTrust = false;
     std::string m_otherBlocks;
     std::string m_directory; ///< empty for a store in memory
     Privacy m_privacy = Privacy::Ordinary;

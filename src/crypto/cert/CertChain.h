@@ -26,8 +26,6 @@ public:
     void clear() { m_certificates.removeAllObjects(); }
 
 private:
-    void climb(const Certificate& leaf, const ExtPtrArray<Certificate>& extra, bool keepRoot);
-
     ExtPtrArray<Certificate> m_certificates;
 };
 

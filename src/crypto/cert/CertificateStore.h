@@ -74,6 +74,9 @@ public:
     std::unique_ptr<Certificate> getCertificateAt(int index) const;
     void getAllCertificates(ExtPtrArray<Certificate>& out) const;
 
+    /// Valid until the next change.
+    std::span<const Certificate::Context> contexts() const;
+
     // Changing
 
     /// True also when the store holds it already.
@@ -118,8 +121,11 @@ private:
                                                      const platform::RegistryKey& key, LogBase& log);
     static std::unique_ptr<CertificateStore> openFile(const char* path, bool readOnly, bool mustBeEmpty, LogBase& log);
 
-    std::span<const Certificate::Context> contexts() const;
     std::unique_ptr<Certificate> findFirst(bool allowExpired, const Test& fits) const;
+
+    /// A change to a file store is taken back when it cannot be saved.
+    std::optional<platform::X509Store> snapshot() const;
+    bool saveOrRestore(const std::optional<platform::X509Store>& before, LogBase& log);
 
     Handle m_handle;
     Medium m_medium = Medium::Unknown;

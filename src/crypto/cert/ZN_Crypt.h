@@ -113,6 +113,9 @@ public:
 private:
     struct SignatureKind;
 
+    void preferHash(const char* name, LogBase& log);
+    void preferCipher(const char* name, LogBase& log);
+
     std::unique_ptr<DataBuffer> sign(const SignatureKind& kind, const Certificate* certificate, ByteView data,
                                      LogBase& log);
     std::string chooseHashOid(LogBase& log);

@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 #include "base/StringBuffer.h"
+#include "net/socket/ClientCertificates.h"
 #include "net/socket/SocketLog.h"
 
 namespace Zandrel {
@@ -106,11 +107,7 @@ bool SChannel::createSession(LogBase& log) {
 bool SChannel::loadIdentity(LogBase& log) {
     if (m_identity)
         return m_session->setIdentity(*m_identity) || log.fail("Error returned by AcquireCredentialsHandle");
-    return m_clientCertSubject.empty() || log.fail("Error returned by CertFindCertificateInStore");
-}
-
-void SChannel::offerIdentity(LogBase& log) {
-    log.logError("Error finding cert chain");
+    return m_clientCertSubject.empty() || clientCertificates::useBySubject(*m_session, m_clientCertSubject, log);
 }
 
 bool SChannel::connectSocket(LogBase& log, bool& hostNotFound) {

@@ -30,6 +30,7 @@ public:
     SChannel& setProxyPort(int port);
 
     /// Part of the subject of the stored certificate to present. A connect fails when there is no such certificate.
+    /// Without it, a server that asks is given any stored certificate that suits it: see "ClientCertificates.h".
     void getClientCertSubject(StringBuffer& out) const;
     void setClientCertSubject(const char* subject) { m_clientCertSubject = viewOf(subject); }
 
@@ -93,9 +94,8 @@ private:
     bool notifyClose(LogBase& log);
     void reportFailure(const char* error, LogBase& log) const;
 
-    /// Give the session a client certificate: the chosen one before the handshake, or one that the server asks for.
+    /// Gives the session the client certificate that was chosen, if any.
     bool loadIdentity(LogBase& log);
-    void offerIdentity(LogBase& log);
 
     bool hasSession(LogBase& log) const;
     bool sendRecord(ByteView bytes, const SendErrors& errors, LogBase& log);

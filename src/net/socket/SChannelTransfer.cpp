@@ -1,3 +1,4 @@
+#include "net/socket/ClientCertificates.h"
 #include "net/socket/SChannel.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ SChannel::Outcome SChannel::complete(const std::function<Step()>& step, LogBase&
         if (result == Step::Closed)
             return Outcome::SessionEnded;
         if (result == Step::NeedsIdentity)
-            offerIdentity(log);
+            clientCertificates::useAcceptable(*m_session, log);
         if (result != Step::NeedsInput)
             continue;
         if (const ReadStatus status = feedSession(log); status != ReadStatus::Ok)

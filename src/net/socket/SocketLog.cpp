@@ -1,6 +1,7 @@
 #include "net/socket/SocketLog.h"
 
-#include <charconv>
+#include "base/Numbers.h"
+
 #include <iterator>
 
 namespace Zandrel {
@@ -61,11 +62,6 @@ constexpr const char* kTrustErrorNames[] = {
     "CERT_E_WRONG_USAGE",
 };
 
-std::string withHex(const char* prefix, std::uint32_t number) {
-    char digits[8];
-    return prefix + std::string(digits, std::to_chars(digits, std::end(digits), number, 16).ptr);
-}
-
 } // namespace
 
 void reportSocketError(SocketError error, LogBase& log) {
@@ -77,7 +73,7 @@ void reportSocketError(SocketError error, LogBase& log) {
             log.logError(advice);
         return;
     }
-    log.logData("SocketError", withHex("Error ", static_cast<std::uint32_t>(error)).c_str());
+    log.logData("SocketError", ("Error " + hexText(static_cast<std::uint32_t>(error))).c_str());
     log.logError("Check to make sure the connection is not blocked by a firewall or anti-virus port filtering.");
 }
 
@@ -85,7 +81,7 @@ void reportTrustError(TrustError error, LogBase& log) {
     const auto number = static_cast<std::uint32_t>(error);
     const std::uint32_t index = number - static_cast<std::uint32_t>(TrustError::Expired);
     log.logData("WinVerifyTrustError", index < std::size(kTrustErrorNames) ? kTrustErrorNames[index] : "(unknown)");
-    log.logError(withHex("Status = 0x", number).c_str());
+    log.logError(("Status = 0x" + hexText(number)).c_str());
 }
 
 void logConnectionInfo(const platform::TlsParameters& agreed, LogBase& log) {

@@ -1,7 +1,9 @@
 #include "net/socket/SChannel.h"
 
+#include "support/CertificateMaker.h"
 #include "support/FakeResolver.h"
 #include "support/LineLog.h"
+#include "support/Process.h"
 #include "support/ScriptedServer.h"
 
 #include <gmock/gmock.h>
@@ -46,6 +48,7 @@ protected:
 
     const test::TestAuthority& m_authority = test::TestAuthority::instance();
     test::FakeResolver m_resolver{"a.velmora.test", "a.velmora.test.", "a.b.velmora.test", ".velmora.test"};
+    test::CertificateMaker m_maker;
     test::LineLog m_log;
     SChannel m_channel;
     DataBuffer m_received;
@@ -201,6 +204,53 @@ TEST_F(Tls, PresentsAClientCertificateIfItHasOne) {
         EXPECT_FALSE(connect(server));
         EXPECT_THAT(m_log.take(), Contains("error: Error creating credentials"));
     }
+}
+
+TEST_F(Tls, ChoosesAStoredCertificateThatSuitsTheServer) {
+    const test::MadeCertificate& root = m_maker.trustedRoot();
+    const test::MadeCertificate middle = m_maker.makeAuthority("/CN=Middle", &root);
+    m_maker.install(middle, platform::X509Store::Name::Ca);
+    m_maker.makeOwn({.subject = "/CN=Foreign", .key = "ec"});
+    m_maker.install(m_maker.make({.subject = "/CN=Keyless", .issuer = &root, .key = "ec"}));
+    m_maker.makeOwn(
+        {.subject = "/CN=Server", .issuer = &root, .extensions = {"extendedKeyUsage=serverAuth"}, .key = "ec"});
+    m_maker.makeOwn({.subject = "/CN=Suitable", .issuer = &middle, .key = "ec"});
+    m_maker.makeOwn({.subject = "/CN=Named one", .issuer = &root, .key = "ec"});
+
+    for (const auto version : {ServerTls::Version::Tls12, ServerTls::Version::Any}) {
+        ServerTls tls = speaking(version);
+        tls.asksForCertificate = true;
+        const ScriptedServer server(sayNames, tls);
+        for (const auto& [subject, seen] : {std::pair("", "Suitable"), std::pair("NAMED", "Named one")}) {
+            m_channel.setClientCertSubject(subject);
+            ASSERT_TRUE(connect(server));
+            EXPECT_EQ(readToClose(), std::string("server=localhost client=") + seen);
+        }
+        for (const auto& [subject, error] :
+             {std::pair("Nobody", "CertFindCertificateInStore"), std::pair("Keyless", "AcquireCredentialsHandle")}) {
+            m_channel.setClientCertSubject(subject);
+            EXPECT_FALSE(connect(server));
+            EXPECT_THAT(m_log.take(), ElementsAre(std::string("error: Error returned by ") + error,
+                                                  "error: Error creating credentials"));
+        }
+    }
+}
+
+TEST_F(Tls, OpenSslDemandsACertificateAndAcceptsOurs) {
+    const test::Process server({"openssl", "s_server", "-www", "-accept", "127.0.0.1:0", "-cert",
+                                m_authority.good().certificatePath, "-key", m_authority.good().keyPath, "-CAfile",
+                                m_authority.rootPath(), "-Verify", "2", "-verify_return_error"});
+    m_channel.setHost("127.0.0.1");
+    m_channel.setPort(std::stoi(server.awaitLine("ACCEPT 127.0.0.1:")));
+    const auto fetchPage = [&] {
+        DataBuffer page;
+        if (m_channel.connect(m_log) && m_channel.sendAll(asBytes("GET / HTTP/1.0\r\n\r\n"), m_log))
+            (void)m_channel.readToClose(100'000, page, m_log);
+        return std::string(page.text());
+    };
+    EXPECT_EQ(fetchPage(), "");
+    m_maker.makeOwn({.subject = "/CN=Ann", .issuer = &m_maker.trustedRoot(), .key = "rsa:2048"});
+    EXPECT_THAT(fetchPage(), testing::HasSubstr("Subject: CN=Ann"));
 }
 
 TEST_F(Tls, TunnelsOnlyWhenTheProxyAgrees) {

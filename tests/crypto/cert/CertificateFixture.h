@@ -1,0 +1,43 @@
+#pragma once
+
+#include "crypto/cert/CertificateStore.h"
+#include "platform/Clock.h"
+#include "support/CertificateMaker.h"
+#include "support/LineLog.h"
+#include "support/Process.h"
+
+#include <gmock/gmock.h>
+
+namespace Zandrel::test {
+
+class CertificateFixture : public testing::Test {
+protected:
+    using Hive = platform::Hive;
+    using Store = platform::X509Store::Name;
+
+    /// What a getter appends.
+    template <class Object, class Getter>
+    static std::string textOf(const Object& object, Getter getter) {
+        StringBuffer text;
+        (object.*getter)(text);
+        return text.detachBuffer();
+    }
+
+    /// The subject's simple name, or "none".
+    static std::string nameOf(const std::unique_ptr<Certificate>& certificate) {
+        return certificate ? textOf(*certificate, &Certificate::getSubjectName) : "none";
+    }
+
+    static std::string derOf(const MadeCertificate& made) {
+        return outputOf({"openssl", "x509", "-in", made.path, "-outform", "DER"});
+    }
+
+    /// A time at which certificates that were made for one day have expired, and the others have not.
+    static std::int64_t inTwoDays() { return platform::Clock::now().unixSeconds() + 2 * 24 * 60 * 60; }
+
+    CertificateMaker m_maker;
+    const TempDirectory& m_files = m_maker.directory();
+    LineLog m_log;
+};
+
+} // namespace Zandrel::test
