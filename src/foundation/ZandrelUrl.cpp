@@ -97,6 +97,16 @@ std::string_view authorityAtStartOf(std::string_view text) {
     return text.substr(0, text.find_first_of("/?#"));
 }
 
+/// The URL from its authority on. Unlike `split`, this sees past any scheme ("feed://", "feed:https://") or a bare
+/// "//".
+std::string_view afterAnyScheme(std::string_view url) {
+    if (const Scheme scheme = schemeOf(url); !scheme.prefix.empty())
+        return url.substr(scheme.prefix.size());
+    const std::string_view name = url.substr(0, url.find_first_of("/?#@"));
+    const bool isScheme = (name.empty() || name.ends_with(':')) && url.substr(name.size()).starts_with("//");
+    return isScheme ? url.substr(name.size() + 2) : url;
+}
+
 /// A null URL has no path, not even "/".
 UrlParts splitNullable(const char* url) {
     UrlParts parts = ZandrelUrl::split(viewOf(url));
@@ -174,8 +184,7 @@ void ZandrelUrl::copyUrl(const char* url, StringBuffer& out) {
 std::string ZandrelUrl::withoutPassword(std::string_view url) {
     // White space in front, which some callers trim only later, must not hide a password.
     const std::string text = withForwardSlashes(url);
-    const std::string_view trimmed = ascii::trimLeft(text);
-    const std::string_view rest = trimmed.substr(schemeOf(trimmed).prefix.size());
+    const std::string_view rest = afterAnyScheme(ascii::trimLeft(text));
     const std::string_view authority = authorityAtStartOf(rest);
     const std::size_t colon = authority.find(':');
     const std::size_t atSign = authority.rfind('@');

@@ -35,7 +35,7 @@ public:
 
     static void copyUrl(const char* url, StringBuffer& out);
 
-    /// The URL less the password that `split` finds and its colon, fit to be logged or stored. The user stays.
+    /// The URL less its password and the colon before it, whatever the scheme: fit to be logged or stored.
     static std::string withoutPassword(std::string_view url);
 
     /// Percent-encodes the control bytes and blanks, which would break a request line, and nothing else.

@@ -191,6 +191,10 @@ TEST(Url, LosesItsPasswordAndNothingElse) {
         {"http://me:p@ss:w@host:81/a:b@c", "http://me@host:81/a:b@c"},
         {" HTTPS:\\\\me:secret@host", " HTTPS:\\\\me@host"},
         {"me:secret@host/", "me@host/"},
+        {"//me:secret@host", "//me@host"},
+        {"feed://me:secret@host/", "feed://me@host/"},
+        {"feed:https://me:secret@host/", "feed:https://me@host/"},
+        {"host//a:b@c", "host//a:b@c"},
         {"http://me@host:81/", "http://me@host:81/"},
         {"http://host:81?to=a@b", "http://host:81?to=a@b"},
     };

@@ -6,6 +6,7 @@
 #include "foundation/DirectoryCreation.h"
 #include "foundation/FileSys.h"
 #include "foundation/ZandrelUrl.h"
+#include "platform/TemporaryFile.h"
 
 namespace Zandrel {
 
@@ -127,11 +128,15 @@ bool ClsCache2::save(const std::string& path, const DataBuffer& header, ByteView
         return log.fail("The ETag is too long for a cache file.");
     if (!zdir_ensureFileDirExists(path.c_str(), log))
         return false;
-    if (FileSys::writeFileWithHeaderUtf8(path.c_str(), header.view(), data, log))
-        return true;
-    // The data runs to the end of the file, so a part of it would pass for the whole.
-    FileSys::deleteFile(XString::fromUtf8(path));
-    return false;
+    // The data runs to the end of the file, so a part of it would pass for the whole: after a crash, or with a client
+    // that reads meanwhile.
+    auto whole = platform::TemporaryFile::createBeside(path);
+    if (!whole)
+        return failNamingFile("Failed to open file", path, log);
+    if (!FileSys::writeFileWithHeaderUtf8(whole->path().c_str(), header.view(), data, log))
+        return false;
+    return whole->replace(path, platform::Privacy::OwnerOnly) ||
+           failNamingFile("Failed to update cache file.", path, log);
 }
 
 bool ClsCache2::SaveToCache(const XString& key, const SYSTEMTIME& expiration, const XString& etag,

@@ -39,7 +39,7 @@ public:
     bool getFilenameSb(const StringBuffer& key, StringBuffer& out) const;
     bool getFilenameQuiet(const char* key, StringBuffer& out) const;
 
-    // Saving. A save that fails half-way leaves no file.
+    // Saving. A file is replaced in one step, and a save that fails changes nothing.
 
     [[nodiscard]] bool SaveToCache(const XString& key, const SYSTEMTIME& expiration, const XString& etag,
                                    const DataBuffer& data) const;

@@ -6,6 +6,7 @@
 #include "charset/EncodingConvert.h"
 #include "foundation/XString.h"
 #include "foundation/ZandrelUrl.h"
+#include "net/http/BodyText.h"
 #include "platform/Clock.h"
 #include "xml/ClsXml.h"
 
@@ -94,7 +95,7 @@ void ClsHttpResponse::GetBodyString(XString& out) const {
 }
 
 bool ClsHttpResponse::LoadBodyXml(ClsXml& xml, bool flag) const {
-    return xml.LoadXml(std::string(m_body.text()).c_str(), flag);
+    return xml.LoadXml(bodyText(m_result.head, m_body).getString(), flag);
 }
 
 // Cookies

@@ -58,7 +58,7 @@ public:
     /// bytes become the UTF-8 view as they are.
     void GetBodyString(XString& out) const;
 
-    /// `flag` is that of `ClsXml::LoadXml`.
+    /// Read in the charset that Content-Type names, or else in the document's own. `flag` is that of `ClsXml::LoadXml`.
     [[nodiscard]] bool LoadBodyXml(ClsXml& xml, bool flag) const;
 
     // The cookies that the response sets, whichever domain they claim. The name and the value of a cookie are those of

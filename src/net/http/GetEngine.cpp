@@ -221,7 +221,7 @@ bool GetEngine::followRedirect(const Request& request) {
         return false;
     }
     m_result.redirected = true;
-    m_result.redirectUrl = next.text();
+    m_result.redirectUrl = ZandrelUrl::withoutPassword(next.text());
     if (!m_control.followRedirects)
         return true;
 

@@ -9,11 +9,14 @@ namespace Zandrel {
 
 class HttpRequest;
 class HttpResponseHeader;
+class HttpUrl;
 class ResponseReader;
 struct HttpResult;
 
 /// One HTTP/1.1 connection, which serves one route for all its life. It connects when it is needed, stays open
 /// between requests, and is closed by any failure.
+///
+/// `GetEngine` steers a GET over it, with `RequestHead` and `ResponseCache`. `ResponseReader` reads every response.
 class HttpClient : public ZandrelObject {
 public:
     explicit HttpClient(Route route) : m_route(std::move(route)) {}
@@ -53,7 +56,11 @@ public:
     /// Waits a moment for a plain connection to take bytes.
     [[nodiscard]] bool awaitWritable(HttpResult& result, LogBase& log);
 
-    // Prepared requests. They succeed when a whole response comes, whatever its status.
+    // Whole requests. They succeed when a whole response comes, whatever its status.
+
+    /// By way of the cache and of redirects, and with one more try when a kept connection turns out to be dead.
+    [[nodiscard]] bool quickGet(const HttpUrl& url, HttpControl& control, DataBuffer& body, HttpResult& result,
+                                LogBase& log);
 
     /// The connection must be open. Only a GET is ever sent twice: when a kept connection turns out to be dead.
     [[nodiscard]] bool exchange(HttpControl& control, HttpRequest& request, HttpResult& result, DataBuffer& body,

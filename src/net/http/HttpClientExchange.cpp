@@ -1,4 +1,5 @@
 #include "net/http/Credentials.h"
+#include "net/http/GetEngine.h"
 #include "net/http/HttpClient.h"
 #include "net/http/HttpControl.h"
 #include "net/http/HttpRequest.h"
@@ -12,6 +13,12 @@ namespace {
 constexpr int kMethodNotAllowed = 405;
 
 } // namespace
+
+bool HttpClient::quickGet(const HttpUrl& url, HttpControl& control, DataBuffer& body, HttpResult& result,
+                          LogBase& log) {
+    result.reset();
+    return GetEngine(*this, control, body, result, log).doGet(url);
+}
 
 bool HttpClient::exchange(HttpControl& control, HttpRequest& request, HttpResult& result, DataBuffer& body,
                           LogBase& log) {

@@ -1,9 +1,10 @@
 #include "net/http/HttpConnPool.h"
 
 #include "net/http/BodyText.h"
-#include "net/http/GetEngine.h"
 #include "net/http/HttpClient.h"
 #include "net/http/HttpControl.h"
+#include "net/http/HttpResult.h"
+#include "net/http/HttpUrl.h"
 
 #include <algorithm>
 
@@ -50,13 +51,14 @@ void HttpConnPool::removeAll() {
 
 bool HttpConnPool::quickGet(const char* url, HttpControl& control, DataBuffer& body, HttpResult& result, LogBase& log) {
     const HttpUrl parsed(viewOf(url));
-    result.reset();
-    body.clear();
     const std::optional<Route> route = parsed.route(control, log);
-    if (!route)
+    if (!route) {
+        result.reset();
+        body.clear();
         return false;
+    }
     adoptLogin(parsed.parts(), control);
-    return GetEngine(findOrCreate(*route), control, body, result, log).doGet(parsed);
+    return findOrCreate(*route).quickGet(parsed, control, body, result, log);
 }
 
 bool HttpConnPool::quickGetText(const char* url, HttpControl& control, StringBuffer& text, HttpResult& result,

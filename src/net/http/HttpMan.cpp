@@ -1,5 +1,6 @@
 #include "net/http/HttpMan.h"
 
+#include "charset/UnicodeForms.h"
 #include "net/http/BodyText.h"
 #include "net/http/ClsHttpRequest.h"
 #include "net/http/ClsHttpResponse.h"
@@ -18,6 +19,9 @@ constexpr int kFirstErrorStatus = 400;
 std::unique_ptr<ClsHttpResponse> sendToUrl(HttpMan& http, const char* url, ClsHttpRequest& request) {
     const HttpUrl parsed(viewOf(url));
     request.LoadUrl(url);
+    // `LoadUrl` takes the path for ANSI, and the blog clients keep their URLs in UTF-8.
+    if (isValidUtf8(parsed.parts().path))
+        request.getHttpRequest().setPath(parsed.parts().path.c_str());
     return http.SynchronousRequest(parsed.parts().host.c_str(), parsed.parts().port, parsed.isHttps(), request);
 }
 

@@ -6,6 +6,7 @@
 #include "charset/EncodingConvert.h"
 #include "foundation/XString.h"
 #include "foundation/ZandrelUrl.h"
+#include "net/http/HttpUrl.h"
 
 namespace Zandrel {
 
@@ -115,7 +116,7 @@ void HttpRequest::getPathAnsi(StringBuffer& out) const {
 }
 
 void HttpRequest::loadUrl(const char* url) {
-    UrlParts parts = ZandrelUrl::split(viewOf(url));
+    UrlParts parts = HttpUrl(viewOf(url)).parts();
     m_usesHttps = ascii::startsWithNoCase(viewOf(url), "https://");
     m_path = XString::fromAnsi(parts.path.c_str()).utf8View();
     m_query = std::move(parts.query);

@@ -15,7 +15,7 @@ struct HttpResult {
     bool endedOnRedirect() const { return head.getStatusCode() / 100 == 3 && head.getStatusCode() != 304; }
 
     bool redirected = false; ///< a 301 or 302 was met, followed or not
-    std::string redirectUrl; ///< where the last of them pointed
+    std::string redirectUrl; ///< where the last of them pointed, less any password
     bool cachedRedirectFailed = false;
     CacheOutcome cacheOutcome = CacheOutcome::None;
     bool fromCache = false;   ///< the answer is a cached copy, fresh or confirmed by the server

@@ -5,6 +5,12 @@
 
 namespace Zandrel {
 
+HttpUrl::HttpUrl(std::string_view text) : m_text(text), m_parts(ZandrelUrl::split(text)) {
+    // After a scheme that the split does not know, the login ends up in the path, which a proxy would be sent.
+    if (m_parts.path.starts_with("//"))
+        m_parts.path = ZandrelUrl::split(ZandrelUrl::withoutPassword(text)).path;
+}
+
 bool HttpUrl::isHttps() const {
     return ascii::startsWithNoCase(m_text, "https:");
 }
@@ -30,8 +36,7 @@ std::string HttpUrl::requestTarget(const Route& route) const {
 }
 
 void HttpUrl::logAs(const char* tag, LogBase& log) const {
-    const std::size_t start = m_text.starts_with("//") ? 2 : 0; // a Location may leave out the scheme
-    log.logData(tag, (m_text.substr(0, start) + ZandrelUrl::withoutPassword(m_text.substr(start))).c_str());
+    log.logData(tag, ZandrelUrl::withoutPassword(m_text).c_str());
 }
 
 } // namespace Zandrel

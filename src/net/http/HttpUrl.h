@@ -10,7 +10,7 @@ class LogBase;
 /// A URL that is about to be requested.
 class HttpUrl {
 public:
-    explicit HttpUrl(std::string_view text) : m_text(text), m_parts(ZandrelUrl::split(text)) {}
+    explicit HttpUrl(std::string_view text);
 
     /// As it was given, password included. It is the key in the caches.
     const std::string& text() const { return m_text; }

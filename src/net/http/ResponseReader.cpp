@@ -5,6 +5,7 @@
 #include "compress/GzipFormat.h"
 
 #include <charconv>
+#include <functional>
 #include <optional>
 
 namespace Zandrel {
@@ -25,6 +26,14 @@ std::optional<std::uint64_t> parseSize(std::string_view text, int base, char sep
     if (error != std::errc() || stop != end || text.starts_with('-'))
         return std::nullopt;
     return size;
+}
+
+/// A length may be repeated. When two differ, nothing tells where the body ends.
+std::optional<std::uint64_t> declaredLength(const HttpResponseHeader& head) {
+    const std::vector<std::string> lengths = head.listItems("Content-Length");
+    if (std::ranges::adjacent_find(lengths, std::not_equal_to()) != lengths.end())
+        return std::nullopt;
+    return parseSize(head.fields().valueOf("Content-Length"), 10, ',');
 }
 
 bool mayHaveBody(int status) {
@@ -71,7 +80,7 @@ bool ResponseReader::readFramed(const HttpResponseHeader& head, DataBuffer& body
 }
 
 bool ResponseReader::readCounted(const HttpResponseHeader& head, DataBuffer& body) {
-    const std::optional<std::uint64_t> length = parseSize(head.fields().valueOf("Content-Length"), 10, ',');
+    const std::optional<std::uint64_t> length = declaredLength(head);
     if (!length)
         return m_log.fail("Invalid Content-Length.");
     if (*length > m_maxBodySize)

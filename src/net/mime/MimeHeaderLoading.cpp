@@ -5,6 +5,7 @@
 #include "charset/CharsetNaming.h"
 #include "charset/EncodingConvert.h"
 #include "charset/SystemCodePages.h"
+#include "charset/UnicodeForms.h"
 #include "net/mime/HeaderText.h"
 #include "net/mime/MimeHeader.h"
 
@@ -48,7 +49,7 @@ int codePageOfFirstWord(std::string_view text) {
 }
 
 int guessCodePage(std::string_view text) {
-    if (headertext::hasLatin1InUtf8(text))
+    if (isValidUtf8(text) || headertext::hasLatin1InUtf8(text))
         return codepage::kUtf8;
     for (const int codePage : {ansiCodePage(), codepage::kLatin1, kLatin2}) {
         if (DataBuffer utf8; EncodingConvert().convert(codePage, codepage::kUtf8, asBytes(text), utf8))

@@ -137,11 +137,14 @@ TEST_F(ClsCache2Test, RefusesDamagedFilesAndForgetsTheFetchBefore) {
 
 TEST_F(ClsCache2Test, LeavesNoFileThatCannotBeReadBackWhole) {
     EXPECT_FALSE(m_cache.SaveToCacheNoExpire(x("abc"), x(std::string(8000, 'e')), {}));
+    ASSERT_TRUE(save("kept", {}, "old"));
     {
         const test::FileSizeLimit limit(1000);
         EXPECT_FALSE(save("abc", {}, std::string(2000, 'x')));
+        EXPECT_FALSE(save("kept", {}, std::string(2000, 'x')));
     }
     EXPECT_FALSE(m_cache.IsCached(x("abc")));
+    EXPECT_EQ(fetch("kept"), "old");
 }
 
 TEST_F(ClsCache2Test, NamesByTheWholeKeyAndLogsNoPassword) {

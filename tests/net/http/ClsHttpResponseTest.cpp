@@ -68,6 +68,13 @@ TEST(ClsHttpResponse, DecodesTheBodyOrElseGivesItsBytes) {
     }
 }
 
+TEST(ClsHttpResponse, LoadsADocumentInItsDeclaredEncoding) {
+    ClsHttpResponse response;
+    fill(response, "Content-Type: text/xml", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a>caf\xE9</a>");
+    ClsXml xml;
+    EXPECT_TRUE(response.LoadBodyXml(xml, true) && xml.ContentEquals("café"));
+}
+
 TEST(ClsHttpResponse, ListsTheCookiesThatItSets) {
     const std::string fields = "Set-Cookie: id=1; second=2; path=/p; expires=Sun, 06 Nov 1994 08:49:37 GMT\r\n"
                                "Set-Cookie: other=3; domain=www.example.com; expires=soon";

@@ -88,6 +88,7 @@ TEST_F(HttpGet, LetsNoUrlOrValueAddALine) {
 TEST_F(HttpGet, KeepsCharactersThatTheAnsiPageLacks) {
     EXPECT_EQ(get(http, server.url("/é")), "/\xE9");
     EXPECT_EQ(get(http, server.url("/д")), "/д");
+    EXPECT_EQ(get(http, server.url("/to//д")), "/д");
 }
 
 TEST_F(HttpGet, RefusesSomeUrlsWithoutConnecting) {
@@ -130,13 +131,20 @@ TEST_F(HttpGet, GivesAProxyTheUrlWithoutItsPassword) {
     EXPECT_EQ(get(http, server.url("/p?q")), server.url("/p?q"));
     EXPECT_EQ(get(http, "http://me:secret@far.test/x"), "http://far.test/x");
     EXPECT_EQ(proxy.requests().back().field("Host"), "far.test");
+    get(http, "feed://me:secret@far.test/x");
+    EXPECT_THAT(proxy.requests().back().head, Not(HasSubstr("secret")));
+    EXPECT_TRUE(http.CheckUrlHead("feed://me:secret@far.test/x"));
+    EXPECT_THAT(proxy.requests().back().head, Not(HasSubstr("secret")));
 
     EXPECT_EQ(get(http, "https://far.test/"), kFailed);
     EXPECT_THAT(storyOf(http), HasSubstr("Proxies for SSL are not yet supported."));
-    EXPECT_EQ(proxy.requests().size(), 2);
+    EXPECT_EQ(proxy.requests().size(), 4);
 }
 
-TEST_F(HttpGet, LogsNoPassword) {
+TEST_F(HttpGet, NeitherLogsNorReportsAPassword) {
+    EXPECT_EQ(get(http, server.url("/to//end", "me:secret@127.0.0.1")), "/end");
+    EXPECT_EQ(http.getLastResult().redirectUrl, server.url("/end", "me@127.0.0.1"));
+
     for (const char* path : {"/a.mp3", "/to/mailto:x", "/to///me:secret@unknown.test/"}) {
         EXPECT_EQ(get(http, server.url(path, "me:secret@127.0.0.1")), kFailed);
         EXPECT_THAT(storyOf(http), AllOf(HasSubstr("//me@"), Not(HasSubstr("secret"))));

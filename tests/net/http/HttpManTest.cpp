@@ -206,6 +206,14 @@ TEST_F(HttpExchange, PostsAMethodCallAndReadsTheReplyInItsEncoding) {
     EXPECT_EQ(server.connectionCount(), 1);
 }
 
+TEST_F(HttpExchange, PostsAMethodCallToAPathInUtf8) {
+    const ScriptedServer site({httpResponse("<a/>"), httpResponse("<a/>")});
+    for (const char* path : {"/caf\xE9", "/café"}) {
+        ASSERT_TRUE(http.XmlRpc(site.url(path).c_str(), "<call/>"));
+        EXPECT_EQ(site.requests().back().target, "/café");
+    }
+}
+
 TEST_F(HttpExchange, ChecksAUrlByItsHeadAlone) {
     const ScriptedServer server(
         {"HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\n", "HTTP/1.1 404 No\r\n\r\n", "?\r\n\r\n"});

@@ -100,6 +100,7 @@ TEST_P(HttpResponse, FailsWhenItIsCutOffOrBadlyFramed) {
         {kOk + "Content-Length: -5\r\n\r\nshort", "Invalid Content-Length."},
         {kOk + "Content-Length: 18446744073709551621\r\n\r\nshort", "Invalid Content-Length."},
         {kOk + "Content-Length: five\r\n\r\nshort", "Invalid Content-Length."},
+        {kOk + "Content-Length: 5\r\nContent-Length: 10\r\n\r\nshort", "Invalid Content-Length."},
         {kChunked + "2\r\nab\r\n", "data (a)"},
         {kChunked + "2\r\nab\r\n\r\n0\r\n\r\n", "data (a)"},
         {kChunked + "2\r\nab\r\n0oops\r\n\r\n", "data (a)"},
