@@ -3,10 +3,14 @@
 #include "base/LogBase.h"
 #include "base/StringBuffer.h"
 #include "crypto/CryptHeader.h"
+#include "foundation/FileSys.h"
+#include "foundation/SystemFailure.h"
 #include "platform/Automation.h"
 
 namespace Zandrel {
 namespace {
+
+constexpr const char* kShortFile = "Failed to read the entire file";
 
 DataBuffer zeroFilled(ByteView data, std::size_t size) {
     if (size == 0)
@@ -14,6 +18,28 @@ DataBuffer zeroFilled(ByteView data, std::size_t size) {
     DataBuffer block(DataBuffer::allocateBlock(size), size);
     std::ranges::copy(data, block.getData());
     return block;
+}
+
+/// Nothing for a file that is not open, whose failure the log has heard of already.
+std::optional<std::size_t> sizeOf(const platform::File& file, LogBase& log) {
+    if (!file)
+        return std::nullopt;
+    const auto size = FileSys::sizeOf(file);
+    if (!size)
+        failWithSystemError(log);
+    return size;
+}
+
+bool readExactly(platform::File& file, ByteSpan out, const char* messageIfShort, LogBase& log) {
+    const auto count = file.read(out);
+    return count ? *count == out.size() || log.fail(messageIfShort) : failWithSystemError(log);
+}
+
+bool parseHeader(ByteView framed, CryptHeader& header, LogBase& log) {
+    if (framed.size() < CryptHeader::kSize)
+        return log.fail("Zandrel Crypt header is missing");
+    header.readFrom(framed.data());
+    return CryptHeader::begins(framed) || log.fail("Header is not recognized.");
 }
 
 } // namespace
@@ -49,10 +75,14 @@ void CipherData::loadBytes(ByteView data) {
 
 bool CipherData::loadFile(const char* path, LogBase& log) {
     clear();
-    DataBuffer content;
-    if (!content.loadFileUtf8(path, log))
+    platform::File file = FileSys::openForRead(XString::fromUtf8(path), log);
+    const auto size = sizeOf(file, log);
+    if (!size)
         return false;
-    loadBytes(content.view());
+    DataBuffer block = zeroFilled({}, blockSizeFor(*size));
+    if (!readExactly(file, block.span().first(*size), kShortFile, log))
+        return false;
+    replace(std::move(block), *size);
     return true;
 }
 
@@ -73,19 +103,29 @@ void CipherData::loadVariant(const VARIANT& value) {
 
 bool CipherData::loadWithHeader(const DataBuffer& framed, CryptHeader& header, LogBase& log) {
     clear();
-    if (framed.getSize() < CryptHeader::kSize)
-        return log.fail("Zandrel Crypt header is missing");
-    header.readFrom(framed.getData());
-    if (!CryptHeader::begins(framed.view()))
-        return log.fail("Header is not recognized.");
+    if (!parseHeader(framed.view(), header, log))
+        return false;
     replace(DataBuffer(framed.view().subspan(CryptHeader::kSize)), header.plainLength);
     return true;
 }
 
 bool CipherData::loadFileWithHeader(const char* path, CryptHeader& header, LogBase& log) {
     clear();
-    DataBuffer framed;
-    return framed.loadFileUtf8(path, log) && loadWithHeader(framed, header, log);
+    platform::File file = FileSys::openForRead(XString::fromUtf8(path), log);
+    const auto size = sizeOf(file, log);
+    if (!size)
+        return false;
+
+    // The header comes first, so that a large file of another kind is not read at all.
+    std::uint8_t room[CryptHeader::kSize];
+    const ByteSpan start(room, std::min(*size, sizeof room));
+    if (!readExactly(file, start, "Failed to read the entire header", log) || !parseHeader(start, header, log))
+        return false;
+    DataBuffer block = zeroFilled({}, *size - start.size());
+    if (!readExactly(file, block.span(), kShortFile, log))
+        return false;
+    replace(std::move(block), header.plainLength);
+    return true;
 }
 
 } // namespace Zandrel

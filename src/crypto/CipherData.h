@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/DataBuffer.h"
+#include "base/RoundUp.h"
 #include "crypto/cipher/CipherBlock.h"
 
 namespace Zandrel {
@@ -12,7 +13,7 @@ struct CryptHeader;
 class CipherData {
 public:
     /// `count` rounded up to a multiple of 16.
-    static constexpr std::size_t blockSizeFor(std::size_t count) { return roundUpToBlocks(count, sizeof(CipherBlock)); }
+    static constexpr std::size_t blockSizeFor(std::size_t count) { return roundUp(count, sizeof(CipherBlock)); }
 
     void clear() { *this = {}; }
 

@@ -1,5 +1,6 @@
 #include "xml/TreeMemory.h"
 
+#include "base/RoundUp.h"
 #include "platform/AddressSanitizer.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ struct Header {
 };
 
 constexpr std::size_t aligned(std::size_t size) {
-    return (size + alignof(Header) - 1) / alignof(Header) * alignof(Header);
+    return roundUp(size, alignof(Header));
 }
 
 /// Cuts texts from the back of a block and all else from the front, so that a walk over the elements reads

@@ -2,6 +2,7 @@
 
 #include "crypto/CryptHeader.h"
 #include "platform/Automation.h"
+#include "support/FailingReads.h"
 #include "support/Files.h"
 #include "support/LineLog.h"
 #include "support/TestData.h"
@@ -65,6 +66,27 @@ TEST(CipherData, LoadsFramedDataWithoutTrustingOrJudgingItsLength) {
     EXPECT_FALSE(data.loadWithHeader(DataBuffer(" " + kHeader), header, log));
     EXPECT_THAT(log.take(), ElementsAre("error: Zandrel Crypt header is missing", "error: Header is not recognized."));
     EXPECT_EQ(data.getLength(), 0U);
+}
+
+TEST(CipherData, TellsWhichPartOfAFileCouldNotBeRead) {
+    const TempDirectory directory;
+    const std::string path = directory.write("framed", kHeader + std::string(2000, 'x'));
+    const std::tuple<std::uint32_t, std::uint32_t, const char*> cases[] = {
+        {CryptHeader::kSize, kEndOfFile, "error: Failed to read the entire header"},
+        {1000, kEndOfFile, "error: Failed to read the entire file"},
+        {1000, EIO, "error: Input/output error"},
+    };
+    for (const auto& [failingCount, error, complaint] : cases) {
+        CipherData data;
+        CryptHeader header;
+        LineLog log;
+        withFailingReads(failingCount, error, [&] {
+            EXPECT_FALSE(data.loadFileWithHeader(path.c_str(), header, log));
+            EXPECT_FALSE(data.loadFile(path.c_str(), log));
+        });
+        EXPECT_THAT(log.take(), ElementsAre(complaint, testing::_));
+        expectContent(data, "", 0);
+    }
 }
 
 TEST(CipherData, FillsAPlainFileUpToWholeBlocks) {

@@ -12,19 +12,18 @@ namespace Zandrel {
 namespace {
 
 using blockModes::Words;
-using Box = std::array<std::uint8_t, 256>;
 using Schedule = AesCore::Schedule;
 
 constexpr unsigned kPolynomial = 0x11B;
 
 /// Each element's inverse under an affine map. The powers of 3 run through the field, which pairs the inverses.
-constexpr Box kBox = [] {
+constexpr ByteTable kBox = [] {
     constexpr std::uint8_t kAffineConstant = 0x63;
-    Box powers{1};
+    ByteTable powers{1};
     for (std::size_t i = 1; i < powers.size(); ++i)
         powers[i] = fieldProduct(powers[i - 1], 3, kPolynomial);
 
-    Box box{kAffineConstant};
+    ByteTable box{kAffineConstant};
     for (std::size_t i = 0; i < 255; ++i) {
         const std::uint8_t x = powers[255 - i];
         box[powers[i]] = x ^ std::rotl(x, 1) ^ std::rotl(x, 2) ^ std::rotl(x, 3) ^ std::rotl(x, 4) ^ kAffineConstant;
@@ -32,8 +31,8 @@ constexpr Box kBox = [] {
     return box;
 }();
 
-constexpr Box kInverseBox = [] {
-    Box inverse{};
+constexpr ByteTable kInverseBox = [] {
+    ByteTable inverse{};
     for (std::size_t i = 0; i < kBox.size(); ++i)
         inverse[kBox[i]] = static_cast<std::uint8_t>(i);
     return inverse;
@@ -42,7 +41,7 @@ constexpr Box kInverseBox = [] {
 /// The tables of one direction of the cipher.
 struct Tables {
     /// `column` is the first of the matrix that mixes the columns.
-    constexpr Tables(const Box& substitution, std::uint32_t column) : box(substitution) {
+    constexpr Tables(const ByteTable& substitution, std::uint32_t column) : box(substitution) {
         for (std::size_t byte = 0; byte < box.size(); ++byte) {
             mixed[0][byte] = scaledColumn(column, box[byte], kPolynomial);
             for (std::size_t row = 1; row < mixed.size(); ++row)
@@ -61,7 +60,7 @@ struct Tables {
         return at(rows.a, 0) ^ at(rows.b, 1) ^ at(rows.c, 2) ^ at(rows.d, 3);
     }
 
-    Box box;
+    ByteTable box;
     std::array<WordTable, 4> mixed{};
 };
 

@@ -30,7 +30,7 @@ int BlowFish::supportedKeyLength(int bits) const {
 }
 
 template <bool kEncrypts, std::size_t kCount>
-[[gnu::always_inline]] inline void BlowFish::runRounds(std::array<Halves, kCount>& blocks) const {
+__attribute__((always_inline)) inline void BlowFish::runRounds(std::array<Halves, kCount>& blocks) const {
     const auto subkey = [this](std::size_t i) { return m_subkeys[kEncrypts ? i : kRounds + 1 - i]; };
     for (std::size_t round = 0; round < kRounds; round += 2) {
 #pragma GCC unroll 4
@@ -112,7 +112,7 @@ void BlowFish::transform(Direction direction, ByteView in, std::uint8_t* out, Ci
 }
 
 void BlowFish::ensureKeyed(Direction wanted) {
-    if (!direction())
+    if (!isKeyedFor(wanted))
         startMessage(wanted);
 }
 

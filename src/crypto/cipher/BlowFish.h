@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RoundUp.h"
 #include "crypto/cipher/ByteArithmetic.h"
 #include "crypto/cipher/SymmetricAlgorithm2.h"
 
@@ -13,7 +14,7 @@ class BlowFish final : public SymmetricAlgorithm2 {
 public:
     static constexpr std::size_t kBlockSize = 8;
 
-    static constexpr std::size_t roundUpToBlock(std::size_t size) { return roundUpToBlocks(size, kBlockSize); }
+    static constexpr std::size_t roundUpToBlock(std::size_t size) { return roundUp(size, kBlockSize); }
 
     BlowFish();
 
@@ -26,7 +27,7 @@ public:
     void encryptToBuffer(const DataBuffer& in, DataBuffer& out) { encryptMessage(in, kNoPadding, out); }
     void decryptToBuffer(const DataBuffer& in, DataBuffer& out) { decryptMessage(in, kNoPadding, out); }
 
-    // Chunks, which need carry nothing from one to the next
+    // Chunks, which need carry nothing from one to the next. A first chunk sets the key up for both directions.
 
     using SymmetricAlgorithm2::decryptFirstChunk;
     using SymmetricAlgorithm2::decryptLastChunk;
@@ -61,6 +62,7 @@ private:
 
     int supportedKeyLength(int bits) const override;
     void keySetup(ByteView key, Direction direction) override;
+    bool isKeyedFor(Direction /*wanted*/) const override { return direction().has_value(); }
     void transform(Direction direction, ByteView in, std::uint8_t* out, CipherBlock& chain) override;
     void ensureKeyed(Direction wanted);
 

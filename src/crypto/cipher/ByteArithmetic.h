@@ -5,7 +5,8 @@
 
 namespace Zandrel {
 
-/// A word for each value of a byte.
+/// A byte, or a word, for each value of a byte.
+using ByteTable = std::array<std::uint8_t, 256>;
 using WordTable = std::array<std::uint32_t, 256>;
 
 /// Byte `index` of a word, the least significant first.

@@ -10,11 +10,6 @@ namespace Zandrel {
 /// One block of AES or Twofish, such as an initial vector or the chaining value of CBC.
 using CipherBlock = std::array<std::uint8_t, 16>;
 
-/// `size` rounded up to whole blocks.
-constexpr std::size_t roundUpToBlocks(std::size_t size, std::size_t blockSize) {
-    return (size + blockSize - 1) / blockSize * blockSize;
-}
-
 /// The modes of a 128-bit cipher, given its `transform` from `Words` to `Words`.
 /// Each works on the whole blocks of `in` and writes as many to `out`, which is either the same place or apart from it.
 namespace blockModes {

@@ -90,10 +90,15 @@ std::int64_t Rijndael2::checkedTransform(Direction wanted, ByteView in, std::uin
 }
 
 void Rijndael2::transform(Direction direction, ByteView in, std::uint8_t* out, CipherBlock& chain) {
-    if (direction == Direction::Encrypt)
-        m_chains ? m_core->encryptCbc(in, out, chain) : m_core->encryptEcb(in, out);
+    const bool encrypts = direction == Direction::Encrypt;
+    if (m_chains && encrypts)
+        m_core->encryptCbc(in, out, chain);
+    else if (m_chains)
+        m_core->decryptCbc(in, out, chain);
+    else if (encrypts)
+        m_core->encryptEcb(in, out);
     else
-        m_chains ? m_core->decryptCbc(in, out, chain) : m_core->decryptEcb(in, out);
+        m_core->decryptEcb(in, out);
 }
 
 } // namespace Zandrel

@@ -1,6 +1,7 @@
 #include "crypto/cipher/SymmetricAlgorithm2.h"
 
 #include "base/Md5.h"
+#include "base/RoundUp.h"
 #include "charset/Charset.h"
 #include "charset/ContentCoding.h"
 #include "crypto/CipherData.h"
@@ -194,7 +195,7 @@ bool SymmetricAlgorithm2::transformDataInto(Direction direction, const CipherDat
         return true;
     const ByteView source = in.bytes();
     const bool encrypts = direction == Direction::Encrypt;
-    const std::size_t size = encrypts ? roundUpToBlocks(source.size(), blockSize()) : source.size();
+    const std::size_t size = encrypts ? roundUp(source.size(), blockSize()) : source.size();
     if (out.bytes().size() < size) {
         out.setLength(0);
         return false;
@@ -228,7 +229,7 @@ DataBuffer SymmetricAlgorithm2::encryptLastChunk(const DataBuffer& in, const Dat
 
 DataBuffer SymmetricAlgorithm2::encryptLaterChunk(const DataBuffer& in, const DataBuffer& iv, PaddingScheme padding) {
     DataBuffer out;
-    if (!in.empty() && m_direction == Direction::Encrypt) {
+    if (!in.empty() && isKeyedFor(Direction::Encrypt)) {
         loadIv(iv.view());
         encryptPiece(in, padding, out);
     }
@@ -252,7 +253,7 @@ DataBuffer SymmetricAlgorithm2::decryptLastChunk(const DataBuffer& in, CipherBlo
 
 DataBuffer SymmetricAlgorithm2::decryptLaterChunk(const DataBuffer& in, CipherBlock& chain, PaddingScheme padding) {
     DataBuffer out;
-    if (m_direction == Direction::Decrypt)
+    if (isKeyedFor(Direction::Decrypt))
         decryptPiece(in, padding, chain, out);
     return out;
 }

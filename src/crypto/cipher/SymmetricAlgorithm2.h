@@ -85,7 +85,7 @@ public:
     [[nodiscard]] bool decryptCipherDataInto(const CipherData& in, CipherData& out);
 
     // A message in chunks, each but the last a multiple of 16 bytes. Together they equal the whole message's form.
-    // A later chunk gives nothing unless it follows a first chunk in the same direction.
+    // A later chunk gives nothing unless a first chunk has set the key up for its direction.
 
     /// `iv` is the last block of the previous result, completed with zeros. It becomes the object's initial vector.
     [[nodiscard]] DataBuffer encryptFirstChunk(const DataBuffer& in);
@@ -135,6 +135,9 @@ private:
 
     /// `key` has the size that the key length asks for.
     virtual void keySetup(ByteView key, Direction direction) = 0;
+
+    /// Whether the key that was last set up serves `wanted`.
+    virtual bool isKeyedFor(Direction wanted) const { return m_direction == wanted; }
 
     /// Works on the whole blocks of `in`. `out` is either the same place or apart from it.
     virtual void transform(Direction direction, ByteView in, std::uint8_t* out, CipherBlock& chain) = 0;

@@ -1,9 +1,12 @@
 #include "crypto/cipher/TwoFish.h"
 
+#include "platform/Fatal.h"
+
 namespace Zandrel {
 
 void TwoFish::keySetup(ByteView key, Direction direction) {
-    twofish_makeKey(m_schedule, direction == Direction::Decrypt, 8 * key.size());
+    if (!twofish_makeKey(m_schedule, direction == Direction::Decrypt, 8 * key.size()))
+        platform::stopWithDiagnostic("A Twofish key must have 16, 24 or 32 bytes");
     std::ranges::copy(key, m_schedule.bytes.begin());
     twofish_reKey(m_schedule);
 }

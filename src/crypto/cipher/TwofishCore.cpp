@@ -1,6 +1,7 @@
 #include "crypto/cipher/TwofishCore.h"
 
 #include "base/Ascii.h"
+#include "base/RoundUp.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,7 +13,6 @@ namespace Zandrel {
 namespace {
 
 using blockModes::Words;
-using Box = std::array<std::uint8_t, 256>;
 using Boxes = std::array<WordTable, 4>;
 
 /// The key is taken in units of 64 bits, and each gives h one stage.
@@ -20,8 +20,8 @@ constexpr std::size_t kUnitSize = 8;
 using StageKeys = std::array<std::uint32_t, TwofishKey::kMaxSize / kUnitSize>;
 
 /// A fixed permutation of bytes, made from four of nibbles that are given as hexadecimal digits.
-constexpr Box permutationOf(const std::array<std::string_view, 4>& nibbleBoxes) {
-    Box box{};
+constexpr ByteTable permutationOf(const std::array<std::string_view, 4>& nibbleBoxes) {
+    ByteTable box{};
     for (int x = 0; x < std::ssize(box); ++x) {
         int high = x >> 4;
         int low = x & 15;
@@ -68,7 +68,7 @@ std::uint32_t twofish_rsMdsEncode(const std::uint8_t* unit) {
     return code;
 }
 
-void twofish_xor256(Box& box, std::uint8_t keyByte) {
+void twofish_xor256(ByteTable& box, std::uint8_t keyByte) {
     for (std::uint8_t& entry : box)
         entry ^= keyByte;
 }
@@ -77,10 +77,10 @@ void twofish_xor256(Box& box, std::uint8_t keyByte) {
 Boxes tablesOfH(const StageKeys& keys, std::size_t stageCount) {
     Boxes tables;
     for (std::size_t place = 0; place < tables.size(); ++place) {
-        Box box;
+        ByteTable box;
         std::iota(box.begin(), box.end(), 0);
         for (std::size_t stage = stageCount; stage-- > 0;) {
-            const Box& q = kQ[kQOfStage[stage][place]];
+            const ByteTable& q = kQ[kQOfStage[stage][place]];
             std::ranges::transform(box, box.begin(), [&](std::uint8_t x) { return q[x]; });
             twofish_xor256(box, byteOf(keys[stage], place));
         }
@@ -116,8 +116,8 @@ bool twofish_parseHexDword(std::string_view text, ByteSpan out) {
 
 /// One round, in which the half `a`, `b` changes the half `c`, `d`.
 template <bool kEncrypts>
-[[gnu::always_inline]] inline void runRound(const TwofishKey& key, std::size_t round, std::uint32_t a, std::uint32_t b,
-                                            std::uint32_t& c, std::uint32_t& d) {
+__attribute__((always_inline)) inline void runRound(const TwofishKey& key, std::size_t round, std::uint32_t a,
+                                                    std::uint32_t b, std::uint32_t& c, std::uint32_t& d) {
     const std::uint32_t left = g(key.boxes, a);
     const std::uint32_t right = g<1>(key.boxes, b);
     const std::uint32_t first = left + right + key.roundKeys[round][0];
@@ -146,7 +146,7 @@ bool twofish_makeKey(TwofishKey& key, bool decrypts, std::size_t bits, std::stri
     if (bits <= 8 * kUnitSize || bits > 8 * TwofishKey::kMaxSize)
         return false;
     key.decrypts = decrypts;
-    key.size = roundUpToBlocks(bits, 8 * kUnitSize) / 8;
+    key.size = roundUp(bits, 8 * kUnitSize) / 8;
     key.bytes = {};
     if (text.empty())
         return true;

@@ -28,13 +28,13 @@ struct TwofishCipher {
 
 /// Starts a key of `bits`, rounded up to 128, 192 or 256. With hexadecimal `text` it is then ready; without, it is all
 /// zeros, to be filled in and given to `twofish_reKey`. False for any other length or a faulty text.
-bool twofish_makeKey(TwofishKey& key, bool decrypts, std::size_t bits, std::string_view text = {});
+[[nodiscard]] bool twofish_makeKey(TwofishKey& key, bool decrypts, std::size_t bits, std::string_view text = {});
 
 /// Computes the schedule from the key's bytes.
 void twofish_reKey(TwofishKey& key);
 
 /// Starts a message from the hexadecimal `ivText`, or from zeros. False for a faulty text.
-bool twofish_cipherInit(TwofishCipher& cipher, bool chains, std::string_view ivText = {});
+[[nodiscard]] bool twofish_cipherInit(TwofishCipher& cipher, bool chains, std::string_view ivText = {});
 
 /// These work on the whole blocks of `in` and write as many to `out`, which is either the same place or apart from it.
 /// They turn a key round that was made for the other direction.

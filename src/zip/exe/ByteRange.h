@@ -13,9 +13,4 @@ inline std::optional<ByteView> rangeOf(ByteView bytes, std::uint64_t offset, std
     return bytes.subspan(offset, size);
 }
 
-/// `unit` is not 0.
-constexpr std::uint64_t roundUp(std::uint64_t value, std::uint64_t unit) {
-    return (value + unit - 1) / unit * unit;
-}
-
 } // namespace Zandrel

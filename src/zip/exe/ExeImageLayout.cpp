@@ -1,6 +1,7 @@
 // Where the sections go once the resources have changed their size.
 
 #include "base/LogBase.h"
+#include "base/RoundUp.h"
 #include "zip/exe/ExeImage.h"
 
 #include <bit>

@@ -2,6 +2,7 @@
 
 #include "base/LittleEndianFields.h"
 #include "base/LogBase.h"
+#include "base/RoundUp.h"
 #include "foundation/FileSys.h"
 #include "zip/exe/ByteRange.h"
 #include "zip/exe/ExeOutput.h"

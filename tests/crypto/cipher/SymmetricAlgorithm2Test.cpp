@@ -119,7 +119,8 @@ TEST_P(EveryCipher, GivesTheSameInChunksAsWhole) {
     decrypted.appendBuffer(cipher->decryptNextChunk(piece(whole, 32), chain));
     decrypted.appendBuffer(cipher->decryptLastChunk(piece(whole, 64), chain));
     EXPECT_EQ(decrypted.text(), plain);
-    EXPECT_TRUE(cipher->encryptLastChunk(piece(plain, 64), {}).empty()) << "in the other direction";
+    EXPECT_EQ(cipher->encryptLastChunk(piece(plain, 64), {}).text(), isBlowfish() ? whole.substr(64) : "")
+        << "in the other direction";
 }
 
 TEST_P(EveryCipher, WorksOnTheWholeSizeOfAContainer) {

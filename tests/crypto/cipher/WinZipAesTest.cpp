@@ -14,7 +14,7 @@
 
 #include <set>
 
-namespace Zandrel {
+namespace Zandrel::test {
 namespace {
 
 using testing::ElementsAre;
@@ -37,28 +37,12 @@ private:
     std::size_t m_left;
 };
 
-/// Delivers its bytes, then fails where it should have ended.
-class BreakingSource final : public DataSource {
-public:
-    explicit BreakingSource(ByteView data) : m_source(data) {}
-
-    bool readSource(ByteSpan buffer, std::size_t& got) override {
-        setReadError(!m_source.readSource(buffer, got));
-        return !hadReadError();
-    }
-
-    bool endOfStream() const override { return hadReadError(); }
-
-private:
-    MemoryDataSource m_source;
-};
-
 /// The data area of the only entry, stored, of an archive that 7z has encrypted.
 std::string areaFrom7z(const std::string& plain, int keyBits) {
-    const test::TempDirectory directory;
-    test::outputOf({"7z", "a", "-tzip", "-mx=0", "-mem=AES" + std::to_string(keyBits), std::string("-p") + kPassword,
-                    directory / "a.zip", directory.write("entry", plain)});
-    const std::string zip = test::readFile(directory / "a.zip");
+    const TempDirectory directory;
+    outputOf({"7z", "a", "-tzip", "-mx=0", "-mem=AES" + std::to_string(keyBits), std::string("-p") + kPassword,
+              directory / "a.zip", directory.write("entry", plain)});
+    const std::string zip = readFile(directory / "a.zip");
     const std::size_t start = 30 + loadLittle<std::uint16_t>(&zip[26]) + loadLittle<std::uint16_t>(&zip[28]);
     return zip.substr(start, loadLittle<std::uint32_t>(&zip[18]));
 }
@@ -76,14 +60,14 @@ protected:
     }
 
     bool decryptStream(std::string_view area, int keyMode = 1) {
-        test::TricklingSource source(asBytes(area), 7);
+        TricklingSource source(asBytes(area), 7);
         out.clear();
         OutputDataBuffer output(&out);
         return WinZipAes::decryptSource(source, password, keyMode, output, log, badPassword, authMismatch);
     }
 
     StringBuffer password{kPassword};
-    test::LineLog log;
+    LineLog log;
     DataBuffer out;
     std::uint64_t bytesRead = 99;
     bool badPassword = true;
@@ -91,7 +75,7 @@ protected:
 };
 
 TEST_F(WinZipAesTest, DecryptsWhat7zEncrypts) {
-    const std::string plain = test::randomBytes(20'001);
+    const std::string plain = randomBytes(20'001);
     for (const auto& [keyMode, keyBits] : {std::pair{1, 128}, {2, 192}, {3, 256}}) {
         const std::string area = areaFrom7z(plain, keyBits);
         EXPECT_EQ(area.size(), plain.size() + WinZipAes::encryptionOverhead(keyMode));
@@ -102,7 +86,7 @@ TEST_F(WinZipAesTest, DecryptsWhat7zEncrypts) {
 }
 
 TEST(AesCtrFileCrypt, EncryptsAs7zDoesInPiecesOfAnyLength) {
-    DataBuffer data(test::randomBytes(5000));
+    DataBuffer data(randomBytes(5000));
     const std::string area = areaFrom7z(std::string(data.text()), 256);
     const ByteView salt = asBytes(area).first(16);
 
@@ -111,8 +95,7 @@ TEST(AesCtrFileCrypt, EncryptsAs7zDoesInPiecesOfAnyLength) {
     ASSERT_EQ(crypt.init(256, asBytes(kPassword), salt, verifier), AesCtrFileCrypt::Status::Ok);
     for (std::size_t at = 0, size = 0; at < data.getSize(); at += size++)
         crypt.encrypt(data.span().subspan(at, std::min(size, data.getSize() - at)));
-    EXPECT_EQ(test::toHex(salt) + test::toHex(verifier) + test::toHex(data.view()) + test::toHex(crypt.finish()),
-              test::toHex(area));
+    EXPECT_EQ(toHex(salt) + toHex(verifier) + toHex(data.view()) + toHex(crypt.finish()), toHex(area));
 }
 
 TEST(AesCtrFileCrypt, ChecksThePasswordBeforeTheMode) {
@@ -121,18 +104,18 @@ TEST(AesCtrFileCrypt, ChecksThePasswordBeforeTheMode) {
     };
     for (const auto& [mode, passwordSize, saltSize, expected] : cases) {
         AesCtrFileCrypt::Verifier verifier;
-        const auto status = AesCtrFileCrypt().init(mode, asBytes(test::randomBytes(passwordSize)),
-                                                   asBytes(test::randomBytes(saltSize)), verifier);
+        const auto status =
+            AesCtrFileCrypt().init(mode, asBytes(randomBytes(passwordSize)), asBytes(randomBytes(saltSize)), verifier);
         EXPECT_EQ(static_cast<int>(status), expected) << mode << ", " << passwordSize;
     }
 }
 
 TEST_F(WinZipAesTest, BytesAndFilesRoundTripAtTheEdgesOfAPiece) {
-    const test::TempDirectory directory;
+    const TempDirectory directory;
     int keyMode = 0;
     for (const std::size_t size : {0, 1, 8086, 8095, 8096, 8097, 2 * 8096}) {
         keyMode = keyMode % 3 + 1;
-        const std::string plain = test::randomBytes(size);
+        const std::string plain = randomBytes(size);
         EXPECT_TRUE(decryptStream(encrypted(plain, keyMode), keyMode) && out.text() == plain) << size;
 
         DataBuffer area;
@@ -218,17 +201,19 @@ TEST_F(WinZipAesTest, AShortWriteIsAFailure) {
 
 TEST_F(WinZipAesTest, AFailedReadIsAFailure) {
     OutputDataBuffer output(&out);
-    BreakingSource plain(asBytes("plain"));
+    TricklingSource plain(asBytes("plain"), 7);
+    plain.failAtEnd();
     EXPECT_FALSE(WinZipAes::encryptSource(plain, password, 1, output, log, bytesRead));
 
     const std::string area = encrypted("plain");
-    BreakingSource whole(asBytes(area));
+    TricklingSource whole(asBytes(area), 7);
+    whole.failAtEnd();
     EXPECT_FALSE(WinZipAes::decryptSource(whole, password, 1, output, log, badPassword, authMismatch));
     EXPECT_FALSE(badPassword || authMismatch);
 
-    const test::TempDirectory directory;
+    const TempDirectory directory;
     EXPECT_FALSE(WinZipAes::encryptFile((directory / "missing").c_str(), password, 1, output, log, bytesRead));
 }
 
 } // namespace
-} // namespace Zandrel
+} // namespace Zandrel::test

@@ -1,19 +1,16 @@
 #include "crypto/cipher/WinZipPrimitives.h"
 
-#include "support/TestData.h"
+#include "crypto/CipherPeers.h"
 
 #include <gtest/gtest.h>
 
-namespace Zandrel {
+namespace Zandrel::test {
 namespace {
 
 using namespace std::string_view_literals;
-using test::fromHex;
-using test::toHex;
 
 TEST(WinZipPrimitives, AesTakesItsKeyLengthInBytesOrBits) {
     // FIPS 197, appendix C.
-    const std::string key = fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
     CipherBlock plain;
     std::ranges::copy(fromHex("00112233445566778899aabbccddeeff"), plain.begin());
     const std::string untouched(32, '0');
@@ -25,7 +22,7 @@ TEST(WinZipPrimitives, AesTakesItsKeyLengthInBytesOrBits) {
     zaes_ctx context;
     for (const auto& [length, expected] : cases) {
         CipherBlock encrypted{};
-        EXPECT_EQ(zaes_setEncryptKey(asBytes(key).data(), length, context), expected != untouched) << length;
+        EXPECT_EQ(zaes_setEncryptKey(countingKey().getData(), length, context), expected != untouched) << length;
         EXPECT_EQ(zaes_encryptBlock(plain, encrypted, context), expected != untouched) << length;
         EXPECT_EQ(toHex(encrypted), expected) << length;
     }
@@ -90,4 +87,4 @@ TEST(WinZipPrimitives, Pbkdf2GivesTheKeysOfRfc6070) {
 }
 
 } // namespace
-} // namespace Zandrel
+} // namespace Zandrel::test

@@ -8,10 +8,8 @@
 
 // The expected digests come from PHP: hash("haval128,3", ...) and its like.
 
-namespace Zandrel {
+namespace Zandrel::test {
 namespace {
-
-using test::toHex;
 
 Haval havalOf(int bits) {
     Haval haval;
@@ -63,10 +61,10 @@ TEST(Haval, RoundsTheOutputLengthDown) {
 }
 
 TEST(Haval, DigestsAFileUnlessItCannotBeRead) {
-    const test::TempDirectory directory;
+    const TempDirectory directory;
     const Haval haval;
     DataBuffer digest;
-    EXPECT_EQ(haval.digestFile(directory.write("file", test::repeated("abc", 1000)).c_str(), digest), 0);
+    EXPECT_EQ(haval.digestFile(directory.write("file", repeated("abc", 1000)).c_str(), digest), 0);
 
     EXPECT_EQ(haval.digestFile((directory / "missing").c_str(), digest), 1);
     EXPECT_EQ(haval.digestFile("/proc/self/mem", digest), 1); // opens, but cannot be read at its start
@@ -86,4 +84,4 @@ TEST(Haval, PrintsADigestInUpperCase) {
 }
 
 } // namespace
-} // namespace Zandrel
+} // namespace Zandrel::test

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace Zandrel {
+namespace Zandrel::test {
 namespace {
-
-using test::toHex;
 
 constexpr std::string_view kTwoBlocks = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
 
@@ -49,7 +47,7 @@ TEST(Sha, GivesTheDigestsOfFips180) {
 }
 
 TEST(Sha, ThePortableFormsAgreeWithTheFastest) {
-    const std::string data = test::randomBytes(1 + 50 * Sha1::kBlockSize);
+    const std::string data = randomBytes(1 + 50 * Sha1::kBlockSize);
     const auto compare = [blocks = asBytes(data).subspan(1)](auto portable) {
         auto fastest = portable;
         shaCompression::compressPortable(portable, blocks);
@@ -62,7 +60,7 @@ TEST(Sha, ThePortableFormsAgreeWithTheFastest) {
 
 TEST(ShaContext, AgreesWithPythonAtEveryLengthAndInPiecesOfAnySize) {
     constexpr std::size_t kPieceSizes[] = {1, 63, 64, 65, 127, 1000};
-    const std::string data = test::randomBytes(400);
+    const std::string data = randomBytes(400);
     const char* digestsOfPrefixes = "import hashlib, sys\n"
                                     "data = sys.stdin.buffer.read()\n"
                                     "for n in range(len(data)): print(hashlib.new(sys.argv[1], data[:n]).hexdigest())";
@@ -75,14 +73,14 @@ TEST(ShaContext, AgreesWithPythonAtEveryLengthAndInPiecesOfAnySize) {
                 context.update(asBytes(data).subspan(at, std::min(pieceSize, length - at)));
             digests += finalOf(context, member) + '\n';
         }
-        EXPECT_EQ(digests, test::outputOf(test::python(digestsOfPrefixes, {member.name}), data)) << member.name;
+        EXPECT_EQ(digests, outputOf(python(digestsOfPrefixes, {member.name}), data)) << member.name;
     }
 }
 
 TEST(ShaContext, ResetForgetsTheMessage) {
     for (const Member& member : kFamily) {
         ShaContext context(member.algorithm);
-        context.update(asBytes(test::randomBytes(200)));
+        context.update(asBytes(randomBytes(200)));
         context.reset();
         context.update(asBytes("abc"));
         EXPECT_EQ(finalOf(context, member), member.digestOfAbc);
@@ -115,4 +113,4 @@ TEST(ShaContext, TheShorthandsChooseTheirAlgorithmAndAppend) {
 }
 
 } // namespace
-} // namespace Zandrel
+} // namespace Zandrel::test
