@@ -11,6 +11,9 @@ constexpr char kEscape = '=';
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kSoftLineBreak = "=\r\n";
 
+/// Some encoders widen a signed character to 32 bits, and write 0xE9 as "=FFFFFFE9". This is what follows their "=FF".
+constexpr std::string_view kSignBits = "FFFF";
+
 /// Whether the first byte of `rest` is written as it is.
 bool standsForItself(std::string_view rest, bool startsLine) {
     const char c = rest.front();
@@ -29,8 +32,6 @@ int takeEscapedByte(std::string_view& text) {
         return -1;
     text.remove_prefix(2);
 
-    // Some encoders widen a signed character to 32 bits, and write 0xE9 as "=FFFFFFE9".
-    constexpr std::string_view kSignBits = "FFFF";
     if (byte != 0xFF || !text.starts_with(kSignBits))
         return byte;
     const int lowByte = ascii::hexPairValue(text.substr(kSignBits.size()));
@@ -71,7 +72,8 @@ std::string ContentCoding::encodeQuotedPrintableAlloc(ByteView data) const {
             rest.remove_prefix(kLineBreak.size());
             continue;
         }
-        if (standsForItself(rest, out.size() == lineStart))
+        const bool looksWidened = rest.starts_with(kSignBits) && out.ends_with("=FF");
+        if (standsForItself(rest, out.size() == lineStart) && !looksWidened)
             out += rest.front();
         else
             ascii::appendHexEscape(out, kEscape, rest.front());

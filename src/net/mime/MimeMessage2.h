@@ -12,10 +12,13 @@
 
 namespace Zandrel {
 
+class CertificateStore;
 class LogBase;
 class Rfc822Address;
 class TreeNode;
 class XString;
+struct SecurityContext;
+struct SecurityReport;
 
 /// One MIME entity: a header, a decoded body and the sub-parts that it owns. A message is the root of such a tree.
 ///
@@ -134,11 +137,12 @@ public:
     const DataBuffer& bodyBuffer() const { return m_body; }
     void clearBody() { m_body.clear(); }
 
-    /// Each of these replaces the body, and converts it from `charset` unless it plainly is UTF-8 already. Base64 and
-    /// quoted-printable are converted whatever `isText` says, and "binary" changes the entity's encoding to base64.
-    void setBodyEncoded(const char* encoding, ByteView bytes, const Charset& charset, bool isText);
-    void setBodyEncodedText(const char* encoding, const StringBuffer& text, const Charset& charset);
+    /// Each of these replaces the body, and converts it from `charset` unless it plainly is UTF-8 already.
     void setBodyText(const StringBuffer& text, const Charset& charset);
+    void setBodyEncodedText(const char* encoding, const StringBuffer& text, const Charset& charset);
+
+    /// Base64 and quoted-printable are converted whatever `isText` says. "binary" makes the entity's encoding base64.
+    void setBodyEncoded(const char* encoding, ByteView bytes, const Charset& charset, bool isText);
 
     /// Text without a charset is read as ISO-8859-1.
     void setBodyBytes(ByteView bytes, const Charset& charset, bool isText);
@@ -301,8 +305,33 @@ public:
     static void collectMimeFromXml(const TreeNode& element, const char* tag, ExtPtrArray<MimeMessage2>& out,
                                    bool addPreamble, LogBase& log);
 
+    // S/MIME (see "net/mime/SecurityLayers.h"). Verification checks the signature, NOT TRUST: anybody can sign with a
+    // certificate of their own making. And a tree WITHOUT ANY SIGNATURE VERIFIES as true.
+
+    /// Replaces each layer by its content, whose header fields override those outside it. A layer that fails stays as
+    /// it is. The parts of a multipart/mixed entity are not looked at, and one entity loses at most 30 layers.
+    [[nodiscard]] SecurityReport unwrapSecurity(const SecurityContext& context, LogBase& log);
+
+    /// The same, adding to a report.
+    void unwrapLayers(const SecurityContext& context, SecurityReport& report, LogBase& log);
+
+    /// Each takes off one layer of its kind. The first also unwraps the content, and the last also takes off an opaque
+    /// signature right inside the envelope.
+    void unwrapMultipartSigned(const SecurityContext& context, SecurityReport& report, LogBase& log);
+    void unwrapOpaqueSigned(const SecurityContext& context, SecurityReport& report, LogBase& log);
+    void unwrapEnveloped(const SecurityContext& context, SecurityReport& report, LogBase& log);
+
+    /// The content of one layer; null on failure, and for an entity of another kind. `extraStores` may be null.
+    std::unique_ptr<MimeMessage2> decryptToNew(const ExtPtrArray<CertificateStore>* extraStores, LogBase& log) const;
+    std::unique_ptr<MimeMessage2> verifyOpaqueToNew(LogBase& log) const;
+
+    /// Whether no multipart/signed entity of the tree fails, be there any or not; each other entity logs an error.
+    /// What is checked is the raw text, not what has been done to a part since it was parsed.
+    [[nodiscard]] bool verifyDetachedSignatures(LogBase& log) const;
+
 private:
     class Parser;
+    class Unwrapper;
 
     std::string decodedField(const char* name) const;
     void getAddresses(const char* name, ExtPtrArray<Rfc822Address>& out) const;
@@ -339,6 +368,10 @@ private:
     bool needsBase64ForNul() const;
     StringBuffer encodeBodyForXml();
     void newMultipart(const char* mediaType, const char* boundarySuffix);
+
+    /// Takes the parts, the body and the header fields of what was inside this entity.
+    void absorb(MimeMessage2& content);
+    bool verifyOwnSignature(LogBase& log) const;
 
     MimeHeader m_header;
     ContentType m_type;

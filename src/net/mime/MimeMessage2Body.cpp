@@ -69,10 +69,12 @@ void MimeMessage2::setBodyEncoded(const char* encoding, ByteView bytes, const Ch
 }
 
 void MimeMessage2::setBodyEncodedText(const char* encoding, const StringBuffer& text, const Charset& charset) {
-    if (transferEncodingOf(encoding) == TransferEncoding::None)
-        setBodyText(text, charset);
-    else
-        setBodyEncoded(encoding, asBytes(text.view()), charset, true);
+    switch (transferEncodingOf(encoding)) {
+    case TransferEncoding::Base64: return setBodyBase64Text(text, charset);
+    case TransferEncoding::QuotedPrintable: setBodyQuotedPrintableText(text, charset); return;
+    case TransferEncoding::None:
+    case TransferEncoding::Binary: return setBodyText(text, charset);
+    }
 }
 
 void MimeMessage2::setBodyUnescaped(ByteView bytes) {

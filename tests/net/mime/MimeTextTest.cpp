@@ -194,6 +194,10 @@ TEST(MimeRendering, ClonesBinaryContentWhole) {
     LogNull log;
     const auto entity = parsedMime(kMixed + "--b\r\n" + kData + everyByte() + "\r\n--b--");
     EXPECT_EQ(outlineOf(*entity->cloneViaText(log)), '[' + everyByte() + ']');
+
+    // Written carelessly, this would be read as one byte with a widened sign.
+    EXPECT_EQ(outlineOf(*parsedMime(leafText("a/b", "quoted-printable", "=FF=46FFFE9"))->cloneViaText(log)),
+              "\377FFFFE9");
 }
 
 TEST(MimeRendering, MakesContainersAndStripsPaths) {
