@@ -33,6 +33,8 @@ constexpr std::string_view kFrench[] = {
     "Ce fut, de l’avis général, une très belle journée d’automne. ",
 };
 
+// One sentence a line: the formatter counts these characters as narrow and would pack them.
+// clang-format off
 constexpr std::string_view kJapanese[] = {
     "朝早く駅に着くと、ホームにはまだ誰もいなかった。",
     "窓の外には田んぼが広がり、遠くの山には雪が残っている。",
@@ -41,6 +43,7 @@ constexpr std::string_view kJapanese[] = {
     "コーヒーを飲みながら、今日の予定をゆっくり考えた。",
     "この町の図書館は、2006年に建て替えられたそうだ。",
 };
+// clang-format on
 
 class Iconv {
 public:
