@@ -49,7 +49,7 @@ struct FILETIME {
     }
 
     constexpr bool operator==(const FILETIME&) const = default;
-    constexpr auto operator<=>(const FILETIME&) const = default;
+    constexpr auto operator<=>(const FILETIME&) const = default; // NOLINT(modernize-use-nullptr): a false alarm on <=>
 };
 
 } // namespace Zandrel

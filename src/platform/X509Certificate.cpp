@@ -8,6 +8,7 @@
 #include <openssl/core_names.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace Zandrel::platform {
@@ -72,7 +73,9 @@ std::optional<std::vector<std::string>> readExtendedKeyUsage(const X509* native)
         return std::nullopt;
     std::vector<std::string> usages;
     const auto oids = decodeExtension<EXTENDED_KEY_USAGE, EXTENDED_KEY_USAGE_free>(native, NID_ext_key_usage);
-    for (int index = 0; index < sk_ASN1_OBJECT_num(oids.get()); ++index)
+    const int count = sk_ASN1_OBJECT_num(oids.get());
+    usages.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int index = 0; index < count; ++index)
         usages.push_back(oidText(sk_ASN1_OBJECT_value(oids.get(), index)));
     return usages;
 }

@@ -17,7 +17,7 @@ struct CertificateId {
     std::string serial;
     std::string keyId;
 
-    auto operator<=>(const CertificateId&) const = default;
+    auto operator<=>(const CertificateId&) const = default; // NOLINT(modernize-use-nullptr): a false alarm on <=>
 };
 
 struct AlgorithmIdentifier {
