@@ -31,18 +31,29 @@ void ClsAesInterop::setUpAes(Rijndael2& cipher) const {
 }
 
 void ClsAesInterop::EncryptBytes(const DataBuffer& in, DataBuffer& out) const {
+    const auto context = LogContext::forOperation(m_log, "EncryptBytes");
+    encryptAes(in, out);
+}
+
+void ClsAesInterop::encryptAes(const DataBuffer& in, DataBuffer& out) const {
     Rijndael2 cipher;
     setUpAes(cipher);
     cipher.encryptToBuffer(in, out);
 }
 
 void ClsAesInterop::BlowfishEncrypt(const DataBuffer& in, DataBuffer& out) const {
+    const auto context = LogContext::forOperation(m_log, "BlowfishEncrypt");
     BlowFish cipher;
     setUpKey(cipher);
     cipher.encryptToBuffer(in, out);
 }
 
 bool ClsAesInterop::DecryptBytes(const DataBuffer& in, DataBuffer& out) const {
+    const auto context = LogContext::forOperation(m_log, "DecryptBytes");
+    return decryptAes(in, out);
+}
+
+bool ClsAesInterop::decryptAes(const DataBuffer& in, DataBuffer& out) const {
     if (CryptHeader::begins(in.view()))
         return decryptFramed(in, out);
     Rijndael2 cipher;
@@ -54,6 +65,7 @@ bool ClsAesInterop::DecryptBytes(const DataBuffer& in, DataBuffer& out) const {
 }
 
 bool ClsAesInterop::BlowfishDecrypt(const DataBuffer& in, DataBuffer& out) const {
+    const auto context = LogContext::forOperation(m_log, "BlowfishDecrypt");
     if (CryptHeader::begins(in.view()))
         return decryptFramed(in, out);
     BlowFish cipher;
@@ -89,22 +101,24 @@ bool ClsAesInterop::hasWholeBlocks(const DataBuffer& encrypted, const SymmetricA
 }
 
 bool ClsAesInterop::EncryptFile(const char* inPath, const char* outPath) const {
+    const auto context = LogContext::forOperation(m_log, "EncryptFile");
     DataBuffer data;
     if (!data.loadFileUtf8(inPath, m_log))
         return false;
     if (data.empty())
         return true;
-    EncryptBytes(data, data);
+    encryptAes(data, data);
     if (data.empty())
         return m_log.fail("The padding scheme leaves a partial block");
     return data.saveToFileUtf8(outPath, m_log);
 }
 
 bool ClsAesInterop::DecryptFile(const char* inPath, const char* outPath) const {
+    const auto context = LogContext::forOperation(m_log, "DecryptFile");
     DataBuffer data;
     if (!data.loadFileUtf8(inPath, m_log))
         return false;
-    return data.empty() || (DecryptBytes(data, data) && data.saveToFileUtf8(outPath, m_log));
+    return data.empty() || (decryptAes(data, data) && data.saveToFileUtf8(outPath, m_log));
 }
 
 } // namespace Zandrel

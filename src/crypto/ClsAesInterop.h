@@ -14,7 +14,8 @@ class SymmetricAlgorithm2;
 /// A new object uses AES-128 in CBC with PKCS #7 padding; its key and its initial vector are 16 zero bytes.
 ///
 /// Nothing is authenticated, so a wrong key gives garbage, not a failure. An operation's `in` and `out` may be one
-/// buffer, and its result replaces the content of `out` unless it says otherwise.
+/// buffer, and its result replaces the content of `out` unless it says otherwise. Each operation that encrypts,
+/// decrypts or digests replaces the log by its own story.
 class ClsAesInterop : public ClsBase {
 public:
     // Settings
@@ -91,6 +92,8 @@ public:
 private:
     void setUpKey(SymmetricAlgorithm2& cipher) const;
     void setUpAes(Rijndael2& cipher) const;
+    void encryptAes(const DataBuffer& in, DataBuffer& out) const;
+    bool decryptAes(const DataBuffer& in, DataBuffer& out) const;
     bool decryptFramed(const DataBuffer& in, DataBuffer& out) const;
     bool hasWholeBlocks(const DataBuffer& encrypted, const SymmetricAlgorithm2& cipher) const;
 

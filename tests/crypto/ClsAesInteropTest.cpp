@@ -3,10 +3,15 @@
 #include "crypto/CipherPeers.h"
 #include "crypto/CryptHeader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace Zandrel::test {
 namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
 
 const std::string kPlain = "Twenty bytes of text";
 
@@ -28,6 +33,12 @@ protected:
         EXPECT_EQ(data.text(), opensslEnc(arguments, kPlain)) << arguments[0];
         EXPECT_TRUE(aes.DecryptBytes(data, data));
         EXPECT_EQ(data.text(), kPlain);
+    }
+
+    std::string log() const {
+        StringBuffer text;
+        aes.GetTextLog(text);
+        return std::string(text.view());
     }
 
     ClsAesInterop aes;
@@ -125,6 +136,18 @@ TEST_F(AesInterop, WritesAFileOnlyWhenThereIsAResult) {
     EXPECT_EQ(readFile(output).size(), 32U);
     ASSERT_TRUE(aes.DecryptFile(output.c_str(), output.c_str()));
     EXPECT_EQ(readFile(output), kPlain);
+}
+
+TEST_F(AesInterop, TellsTheStoryOfTheLastOperationOnly) {
+    DataBuffer out;
+    EXPECT_FALSE(aes.DecryptBytes(DataBuffer("odd"), out));
+    EXPECT_THAT(log(), AllOf(HasSubstr("DecryptBytes"), HasSubstr("partial block")));
+
+    EXPECT_FALSE(aes.DecryptFile(directory.write("input", "odd").c_str(), output.c_str()));
+    EXPECT_THAT(log(), AllOf(HasSubstr("DecryptFile"), HasSubstr("partial block"), Not(HasSubstr("DecryptBytes"))));
+
+    aes.Sha256(out, out);
+    EXPECT_THAT(log(), Not(HasSubstr("partial block")));
 }
 
 } // namespace
