@@ -108,6 +108,8 @@ public:
 
 private:
     friend class Adoption;
+
+    /// Takes over the entry; for null, a new entry as the default constructor makes it. No login or password.
     explicit BlogPost(std::unique_ptr<Zandrel::ClsXml> xml) noexcept;
 
     std::unique_ptr<Zandrel::ClsXml> m_xml;

@@ -63,6 +63,7 @@ private:
     friend class Adoption;
     friend class MetaWeblog;
 
+    /// Takes over the record. For null, every member gives its failure value, as after a move.
     explicit BlogPost1(std::unique_ptr<Zandrel::ClsBlogPost1> post) noexcept;
 
     std::unique_ptr<Zandrel::ClsBlogPost1> m_post;

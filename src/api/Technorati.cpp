@@ -15,7 +15,9 @@ std::optional<Rss> asRss(const std::unique_ptr<ClsTechnorati>& core, Query query
     auto reply = withCore(core, [&](ClsTechnorati& client) {
         client.rssRequest = true;
         client.rawRequest = false;
-        return (client.*query)(toX(argument)...);
+        auto document = (client.*query)(toX(argument)...);
+        client.rssRequest = false; // so that the core's own callers get the format that they set
+        return document;
     });
     return Adoption::ifAny<Rss>(std::move(reply));
 }
