@@ -60,6 +60,11 @@ bool isHalfWidth(std::uint8_t byte) {
     return within(byte, kFirstHalfWidth, 0xDF);
 }
 
+/// The single bytes of page 932 above ASCII that are no half-width katakana: 0x80, 0xA0 and 0xFD to 0xFF.
+bool isEightBitSingle(std::uint8_t byte) {
+    return byte >= kHighBit && !isLeadByte(byte) && !isExtensionLeadByte(byte) && !isHalfWidth(byte);
+}
+
 bool isEucByte(std::uint8_t byte) {
     return within(byte, 0xA1, 0xFE);
 }
@@ -139,6 +144,8 @@ bool Japanese::sjisToJis(ByteView sjis, DataBuffer& out) {
             complete = false;
             if (!sjis.empty() && isTrailByte(sjis.front()))
                 take(sjis);
+        } else if (isEightBitSingle(byte)) {
+            complete = false; // a seven-bit form has no room for it
         } else {
             writer.writeSingle(byte);
         }

@@ -20,7 +20,7 @@ public:
     };
 
     /// Half-width katakana become full-width. False when a character was dropped: ISO-2022-JP cannot hold the codes
-    /// with the lead bytes 0xF0 to 0xFC.
+    /// with the lead bytes 0xF0 to 0xFC, nor the single bytes 0x80, 0xA0 and 0xFD to 0xFF.
     [[nodiscard]] static bool sjisToJis(ByteView sjis, DataBuffer& out);
 
     /// Escape sequences other than those of ASCII, JIS X 0201 Roman and JIS X 0208 are dropped without effect.

@@ -94,6 +94,7 @@ TEST(Iso2022, DropsAndReportsCharactersOutsideItsSets) {
     expectConversions({
         {kUtf8, kIso2022Jp, "e38182 ee8080 e38182", "1b2442 2422 2422 1b2842", false},
         {kShiftJis, kIso2022Jp, "41 fa5c fcb1 42", "41 42", false},
+        {kUtf8, kIso2022Jp, "c280 41 efa3b0 efa3b3", "41", false},
         {kUtf8, kIso2022Jp, "41 eab080", "41", false},
         {kUtf8, kIso2022Kr, "eab080 eab082 41", "1b242943 0e 3021 0f 41", false},
         {kUnifiedHangul, kIso2022Kr, "b141 81a1 42", "1b242943 42", false},
