@@ -1,4 +1,5 @@
-// Parses any bytes and writes the tree. What was written must read back as a tree of the same shape.
+// Parses any bytes and writes the tree. What was written must read back as a tree of the same shape and, with trimming,
+// be written again byte for byte.
 
 #include "base/DataBuffer.h"
 #include "base/LogBase.h"
@@ -49,5 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const NodeRef again = TreeNode::parseXmlString(written.view(), log, nullptr, trim);
     if (hasOnlyPlainTags(*root) && !(again && haveSameShape(*root, *again)))
         std::abort();
+    if (trim && hasOnlyPlainTags(*root)) {
+        StringBuffer rewritten;
+        again->toXml(rewritten);
+        if (rewritten.view() != written.view())
+            std::abort();
+    }
     return 0;
 }
