@@ -19,6 +19,18 @@ class InstallTest : public testing::Test {
 protected:
     void SetUp() override { outputOf({VELMORA_CMAKE, "--install", VELMORA_BUILD_DIR, "--prefix", m_prefix}); }
 
+    /// Compiles one source file with the flags that pkg-config gives for the installed copy, and gives the program.
+    std::string buildWithPkgConfig(const std::string& source) const {
+        const std::string flags = outputOf(
+            {"env", "PKG_CONFIG_PATH=" + m_libraries + "/pkgconfig", "pkg-config", "--cflags", "--libs", "velmora"});
+        const std::string program = m_scratch / "program";
+        Command compile{VELMORA_COMPILER, "-std=c++20", source, "-o", program};
+        for (const std::string& flag : wordsOf(flags + " " VELMORA_SANITIZER_FLAGS))
+            compile.push_back(flag);
+        outputOf(compile);
+        return program;
+    }
+
     TempDirectory m_scratch;
     std::string m_prefix = m_scratch / "prefix";
     std::string m_libraries = m_prefix + "/" VELMORA_INSTALL_LIBDIR;
@@ -36,16 +48,28 @@ TEST_F(InstallTest, AnApplicationBuildsWithCMake) {
 }
 
 TEST_F(InstallTest, AnApplicationBuildsWithPkgConfig) {
-    const std::string flags = outputOf(
-        {"env", "PKG_CONFIG_PATH=" + m_libraries + "/pkgconfig", "pkg-config", "--cflags", "--libs", "velmora"});
-    const std::string program = m_scratch / "program";
-    Command compile{VELMORA_COMPILER, "-std=c++20", fixturePath("../examples/write-feed.cpp"), "-o", program};
-    for (const std::string& flag : wordsOf(flags + " " VELMORA_SANITIZER_FLAGS))
-        compile.push_back(flag);
-    outputOf(compile);
-
+    const std::string program = buildWithPkgConfig(fixturePath("../examples/write-feed.cpp"));
     EXPECT_THAT(outputOf({"env", "LD_LIBRARY_PATH=" + m_libraries, program, "atom"}),
                 HasSubstr("<title>Garden notes</title>"));
+}
+
+TEST_F(InstallTest, TheReadmeSampleBuildsAndListsTheTitlesOfAFeed) {
+    const std::string readme = readFile(fixturePath("../README.md"));
+    const std::string opening = "```cpp\n";
+    const std::size_t start = readme.find(opening);
+    ASSERT_NE(start, std::string::npos) << "README.md shows no C++";
+    const std::size_t end = readme.find("```\n", start + opening.size());
+    ASSERT_NE(end, std::string::npos);
+
+    const std::string program = buildWithPkgConfig(
+        m_scratch.write("sample.cpp", readme.substr(start + opening.size(), end - start - opening.size())));
+    m_scratch.write("feed.xml", readFile(fixturePath("../examples/sample-feed.xml")));
+    const CurrentDirectory here(m_scratch.path());
+    // What any XML reader makes of the three titles.
+    EXPECT_EQ(outputOf({"env", "LD_LIBRARY_PATH=" + m_libraries, program}),
+              "It’s herring season\n"
+              "Ropes & knots: a \"bowline\" in < 5 seconds\n"
+              "The quay café opens again ⚓\n");
 }
 
 TEST_F(InstallTest, TheLibraryExportsThePublicClassesAndNothingElse) {
