@@ -447,5 +447,53 @@ TEST_F(ZipPipelineTest, StreamsPassInConstantMemory) {
     }
 }
 
+TEST_F(ZipPipelineTest, CountsPastFourGibibytes) {
+    constexpr std::uint64_t kSize = (std::uint64_t{1} << 32) + 3;
+    constexpr std::uint32_t kCrc = 0x2144'DF1C; // as zlib computes it
+
+    /// Zero bytes, made as they are read.
+    struct Zeros final : DataSource {
+        bool readSource(ByteSpan buffer, std::size_t& got) override {
+            got = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left));
+            std::fill_n(buffer.begin(), got, std::uint8_t{0});
+            left -= got;
+            return true;
+        }
+        bool endOfStream() const override { return left == 0; }
+        std::uint64_t left = kSize;
+    };
+    struct Counter final : Output {
+        std::size_t write(ByteView data) override {
+            size += data.size();
+            return data.size();
+        }
+        std::uint64_t tell() const override { return size; }
+        std::uint64_t size = 0;
+    };
+    Zeros zeros;
+    DataBuffer deflated;
+    OutputDataBuffer out(&deflated);
+    ZipPipeline deflating;
+    deflating.setSource(&zeros);
+    deflating.setOutput(&out);
+    deflating.setDeflate(true);
+    deflating.setCompressionLevel(1);
+    std::uint32_t crc = 0;
+    ASSERT_TRUE(deflating.run(crc, log));
+    EXPECT_EQ(crc, kCrc);
+    EXPECT_EQ(deflating.getUncompressedSize(), kSize);
+    EXPECT_EQ(deflating.getCompressedSize(), deflated.getSize());
+
+    Counter plain;
+    ZipPipeline inflating;
+    inflating.borrowSourceData(deflated.view());
+    inflating.setOutput(&plain);
+    inflating.setInflate(true);
+    ASSERT_TRUE(inflating.run(crc, log));
+    EXPECT_EQ(plain.size, kSize);
+    EXPECT_EQ(inflating.getUncompressedSize(), kSize);
+    EXPECT_EQ(inflating.getPlainCrc(), kCrc);
+}
+
 } // namespace
 } // namespace Zandrel
