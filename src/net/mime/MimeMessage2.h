@@ -326,7 +326,8 @@ public:
     std::unique_ptr<MimeMessage2> verifyOpaqueToNew(LogBase& log) const;
 
     /// Whether no multipart/signed entity of the tree fails, be there any or not; each other entity logs an error.
-    /// What is checked is the raw text, not what has been done to a part since it was parsed.
+    /// What is checked is the raw text, not what has been done to a part since it was parsed; a content part that was
+    /// not parsed is checked as it is written.
     [[nodiscard]] bool verifyDetachedSignatures(LogBase& log) const;
 
 private:
@@ -353,7 +354,8 @@ private:
     /// The content of a multipart/signed entity, whether it stands before or behind the signature; otherwise null.
     MimeMessage2* signedPart() const;
 
-    /// The raw text as it was signed.
+    /// The text that a signature of this part covers: the raw text that it was read from, or, when it was not read,
+    /// the part as it is written.
     DataBuffer signedBytes() const;
 
     static std::unique_ptr<MimeMessage2> fromText(ByteView text, LogBase& log);

@@ -108,12 +108,6 @@ MimeMessage2* MimeMessage2::signedPart() const {
     return getPart(getPart(0)->isSignaturePart() ? 1 : 0);
 }
 
-DataBuffer MimeMessage2::signedBytes() const {
-    DataBuffer bytes;
-    unescapeNulMarkers(asBytes(m_rawText.view()), bytes);
-    return bytes;
-}
-
 bool MimeMessage2::isEncrypted() const {
     return isPkcs7Mime() && !isOpaqueSigned();
 }

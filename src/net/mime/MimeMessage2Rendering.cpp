@@ -98,6 +98,19 @@ void MimeMessage2::renderBody(DataBuffer& out) const {
     appendAsBytes(*this, &MimeMessage2::renderBodyText, out);
 }
 
+DataBuffer MimeMessage2::signedBytes() const {
+    DataBuffer bytes;
+    if (!m_rawText.empty()) {
+        unescapeNulMarkers(asBytes(m_rawText.view()), bytes);
+        return bytes;
+    }
+    StringBuffer text;
+    appendHeader(*this, text);
+    renderBodyText(text);
+    bytes.append(text.view());
+    return bytes;
+}
+
 std::unique_ptr<MimeMessage2> MimeMessage2::cloneViaText(LogBase& log) const {
     StringBuffer text;
     renderMimeText(text);

@@ -142,6 +142,21 @@ TEST_F(Smime, OpenSslUnwrapsTheLayersThatWeMake) {
     EXPECT_EQ(cms(verify, renderedMime(*parsedMime(sign(untidy)))), untidy);
 }
 
+TEST_F(Smime, VerifiesASignedMessageThatWasBuiltAsItIsWritten) {
+    const DataBuffer signature = *ZN_Crypt().createDetachedSignature(m_ann.get(), asBytes(kContent), m_log);
+    for (const bool signatureFirst : {false, true}) {
+        const auto message = parsedMime(R"(Content-Type: multipart/signed; boundary=b)");
+        message->addPart(signatureFirst ? pkcs7Part("application/pkcs7-signature", signature) : parsedMime(kContent));
+        message->addPart(signatureFirst ? parsedMime(kContent) : pkcs7Part("application/pkcs7-signature", signature));
+        if (!signatureFirst) {
+            EXPECT_EQ(cms({"-verify", "-CAfile", m_certificatePath}, renderedMime(*message)), kContent);
+        }
+        EXPECT_TRUE(message->verifyDetachedSignatures(m_log));
+        EXPECT_TRUE(unwrap(*message).sigOk);
+        EXPECT_EQ(outlineOf(*message), kBody);
+    }
+}
+
 TEST_F(Smime, OneChangedByteFailsAndLeavesTheMessageAlone) {
     std::string changed = kContent;
     changed[changed.find("pay")] = 's';
