@@ -74,6 +74,12 @@ TEST_F(BlogClients, KeepOnlyTheEscapesThatXmlKnows) {
     ASSERT_TRUE(m_metaWeblog.NewPost("1", "THE_DESCRIP ]]> é🍮", "&nbsp;&copy;&#zz &#65 &lt;&amp;&#65;&#x42;", true));
     EXPECT_EQ(m_server.lastCall(), "metaWeblog.newPost ['1', 'ann', 'secret', {'title': 'THE_DESCRIP ]]> é🍮', "
                                    "'description': '&nbsp;&copy;&#zz &#65 <&AB', 'mt_convert_breaks': True}, True]");
+
+    // XML has no way to refer to these characters, and a parser refuses the whole call for such a reference.
+    ASSERT_TRUE(m_metaWeblog.NewPost("1", "&#0;&#x1;&#9;", "&#xFFFE; &#xD800; &#1114112; &#99999999999;", true));
+    EXPECT_EQ(m_server.lastCall(), R"(metaWeblog.newPost ['1', 'ann', 'secret', {'title': '&#0;&#x1;\t', )"
+                                   R"('description': '&#xFFFE; &#xD800; &#1114112; &#99999999999;', )"
+                                   R"('mt_convert_breaks': True}, True])");
 }
 
 TEST(BlogCredentials, ArriveAsTheyAre) {

@@ -1,10 +1,27 @@
 #include "clients/xmlrpc/Request.h"
 
+#include "base/References.h"
 #include "base/XmlEscaping.h"
 #include "charset/ContentCoding.h"
 
 namespace Zandrel::xmlrpc {
 namespace {
+
+/// The characters that XML 1.0 can hold, written or as a reference.
+constexpr bool isXmlCharacter(char32_t c) {
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+/// Whether `text` begins with a complete numeric reference to a character that XML cannot hold, such as "&#0;". A
+/// parser refuses the whole document for it.
+bool beginsWithForbiddenReference(std::string_view text) {
+    for (const int base : {10, 16}) {
+        if (const references::Number number = references::numberAt(text, base); number.terminated)
+            return !isXmlCharacter(number.value);
+    }
+    return false;
+}
 
 Value typed(std::string_view type, std::string_view content) {
     std::string xml = "<value><";
@@ -15,7 +32,18 @@ Value typed(std::string_view type, std::string_view content) {
 } // namespace
 
 std::string escaped(std::string_view text) {
-    return escapedXml(text, {.quotes = XmlQuotes::None, .kept = KeptReferences::Xml});
+    constexpr XmlEscaping kRules = {.quotes = XmlQuotes::None, .kept = KeptReferences::Xml};
+    std::string xml;
+    std::size_t copied = 0;
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1)) {
+        if (!beginsWithForbiddenReference(text.substr(at)))
+            continue;
+        appendEscapedXml(xml, text.substr(copied, at - copied), kRules);
+        xml.append("&amp;");
+        copied = at + 1;
+    }
+    appendEscapedXml(xml, text.substr(copied), kRules);
+    return xml;
 }
 
 std::string escapedInFull(std::string_view text) {

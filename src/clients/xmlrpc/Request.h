@@ -11,7 +11,7 @@
 namespace Zandrel::xmlrpc {
 
 /// For text that the caller may have escaped already: `&` stays before the five entities of XML and before a complete
-/// numeric reference. Quotes are not changed.
+/// numeric reference to a character that XML can hold. Quotes are not changed.
 std::string escaped(std::string_view text);
 
 /// For text that must arrive as it is: every `&` is escaped, and so is CR, which a parser would turn into LF.
