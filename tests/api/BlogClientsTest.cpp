@@ -42,6 +42,7 @@ TEST_F(BlogClients, BloggerReadsTheAccountAndForgetsItAfterAFailure) {
     m_blogger.put_Password("wrong");
     EXPECT_FALSE(m_blogger.GetUsersBlogs());
     EXPECT_FALSE(m_blogger.GetUserInfo());
+    EXPECT_EQ(m_blogger.NewPost("1", "Plain", false), std::nullopt);
     EXPECT_EQ(m_blogger.get_NumBlogs(), 0);
     EXPECT_EQ(m_blogger.get_FirstName(), "");
 }

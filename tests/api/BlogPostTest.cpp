@@ -10,6 +10,7 @@ namespace {
 
 using namespace test;
 using testing::ContainsRegex;
+using testing::HasSubstr;
 using Velmora::BlogPost;
 using Velmora::DateTime;
 
@@ -48,6 +49,14 @@ TEST(BlogPost, WritesAnAtomEntry) {
         <content type="application/xhtml+xml"><div xmlns="http://www.w3.org/1999/xhtml">One <b>more</b> cup</div></content>
         <draft xmlns="http://purl.org/atom-blog/ns#">true</draft>
         <modified>2006-03-08T00:00:00Z</modified></entry>)"));
+}
+
+TEST(BlogPost, AnAuthorAddedForAnEmptyAddressHasNoAddress) {
+    BlogPost post;
+    post.put_AuthorEmail("");
+    EXPECT_THAT(canonical(post.ToXmlString()), HasSubstr("<author></author>"));
+    post.put_AuthorName("Ann");
+    EXPECT_THAT(canonical(post.ToXmlString()), HasSubstr("<author><name>Ann</name></author>"));
 }
 
 TEST(BlogPost, WrapsContentUnlessItIsASingleDiv) {

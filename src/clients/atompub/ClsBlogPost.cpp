@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kEmptyEntry = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
                                     "<entry xmlns=\"http://purl.org/atom/ns#\"></entry>";
 constexpr const char* kDraftNamespace = "http://purl.org/atom-blog/ns#";
+constexpr const char* kAuthor = "author";
 
 /// The URL goes to the first generator, even where that is not the one that is added here.
 void stamp(ClsXml& entry) {
@@ -69,7 +70,14 @@ void ClsBlogPost::SetTitle(ClsXml& entry, const char* title) {
 }
 
 void ClsBlogPost::SetAuthorField(ClsXml& entry, const char* field, const char* text) {
-    entry.GetOrCreateChild("author")->UpdateChildContent(field, text);
+    const auto ifField = [&](std::string_view name) { return viewOf(field) == name ? text : nullptr; };
+    const char* name = ifField("name");
+    const char* uri = ifField("uri");
+    const char* email = ifField("email");
+    if (ClsAtom::HasElement(entry, kAuthor))
+        ClsAtom::UpdatePerson(entry, kAuthor, 0, name, uri, email);
+    else
+        ClsAtom::AddPerson(entry, kAuthor, name, uri, email);
 }
 
 void ClsBlogPost::SetContent(ClsXml& entry, const char* xhtml) {
@@ -122,15 +130,15 @@ void ClsBlogPost::get_AlternateUrlX(XString& out) const {
 }
 
 void ClsBlogPost::get_AuthorNameX(XString& out) const {
-    ClsAtom::GetPersonInfoX(m_entry, "author", 0, "name", out);
+    ClsAtom::GetPersonInfoX(m_entry, kAuthor, 0, "name", out);
 }
 
 void ClsBlogPost::get_AuthorUriX(XString& out) const {
-    ClsAtom::GetPersonInfoX(m_entry, "author", 0, "uri", out);
+    ClsAtom::GetPersonInfoX(m_entry, kAuthor, 0, "uri", out);
 }
 
 void ClsBlogPost::get_AuthorEmailX(XString& out) const {
-    ClsAtom::GetPersonInfoX(m_entry, "author", 0, "email", out);
+    ClsAtom::GetPersonInfoX(m_entry, kAuthor, 0, "email", out);
 }
 
 bool ClsBlogPost::get_Issued(SYSTEMTIME& out) const {

@@ -22,7 +22,8 @@ public:
 
     static void SetTitle(ClsXml& entry, const char* title);
 
-    /// Sets the child "name", "uri" or "email" of the first author, who is added if there is none.
+    /// Sets the child "name", "uri" or "email" of the first author. An author who is added for it gets no empty "uri"
+    /// or "email", as a person construct has none.
     static void SetAuthorField(ClsXml& entry, const char* field, const char* text);
 
     /// Stores XHTML, trimmed, and wrapped in a `div` unless it is a single one.
