@@ -30,10 +30,13 @@ Verdict check(std::string_view comment, const char* password, std::uint32_t keyL
     if (!announcesEncryption(comment) || open == std::string_view::npos)
         return Verdict::Accepted;
     const std::size_t close = comment.find(']', open);
-    if (close == std::string_view::npos || close == open + 1)
+    if (close == std::string_view::npos)
         return Verdict::Malformed;
 
+    // The lenient decoder gives nothing only for a text that holds no digit before its first `=`.
     const std::string encrypted = ContentCoding::decodeBase64(comment.substr(open + 1, close - open - 1));
+    if (encrypted.empty())
+        return Verdict::Malformed;
     for (const int bits : {kWrittenKeyLength, 128, 192, static_cast<int>(keyLength)}) {
         DataBuffer plain;
         if (EasyCrypt::decryptBytes(kAlgorithm, bits, password, asBytes(encrypted), plain) &&

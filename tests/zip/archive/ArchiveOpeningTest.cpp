@@ -87,6 +87,7 @@ TEST_F(ArchiveOpening, TakesOnlyABracketAfterTheNoticeForAVerifier) {
         {marker + " no bracket", nullptr},
         {"another [QUJD]", nullptr},
         {marker + " []", "Invalid Zip file comment."},
+        {marker + " [ ==]", "Invalid Zip file comment."},
         {marker + " [QUJD", "Invalid Zip file comment."},
         {marker + " [QUJD]", "Invalid password (7)"},
     };
