@@ -190,8 +190,9 @@ void Html::decodeAnchorTags() {
 void Html::decodeUrlEscapes(StringBuffer& text) {
     std::string decoded;
     for (std::string_view rest = text.view(); !rest.empty();) {
-        const std::size_t size =
-            rest.front() == '%' ? decodePercentEscape(rest, decoded) : decodeReference(rest, decoded);
+        const std::size_t size = rest.front() == '%'   ? decodePercentEscape(rest, decoded)
+                                 : rest.front() == '&' ? decodeReference(rest, decoded)
+                                                       : 0;
         if (size == 0)
             decoded += take(rest, 1);
         else
