@@ -147,6 +147,14 @@ TEST_F(ExeImageTest, AProgramWithoutResourcesIsCopiedButTakesNone) {
     EXPECT_FALSE(image->findNamedResource("a"));
     ASSERT_TRUE(write(*image));
     EXPECT_EQ(readFile(target), program);
+
+    // The directory of resources lies where the last section has no bytes in the file.
+    const std::string sample = buildProgram();
+    const Places at(sample);
+    const std::uint32_t lastAddress = loadLittle<std::uint32_t>(&sample[at.section(3) + 12]);
+    const auto beyond = open(patched(patched(sample, at.section(3) + 8, 0x1000), at.directory(2), lastAddress + 0x800));
+    ASSERT_TRUE(beyond);
+    EXPECT_FALSE(beyond->addResourceFromMemory("a", {}, log));
 }
 
 TEST_F(ExeImageTest, RefusesToOpenWhatIsNotAWholeProgram) {
