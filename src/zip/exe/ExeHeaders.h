@@ -60,6 +60,10 @@ public:
     std::size_t sizeInFile() const { return kOptionalHeader + get16(kFileHeader + 16); }
 
     std::uint16_t sectionCount() const { return get16(kFileHeader + 2); }
+
+    /// A position, or 0 when there is no COFF symbol table. Some linkers put one behind the sections.
+    std::uint32_t symbolTablePosition() const { return get32(kFileHeader + 8); }
+    void setSymbolTablePosition(std::uint32_t position) { set32(kFileHeader + 8, position); }
     std::uint32_t sectionAlignment() const { return get32(kOptionalHeader + 32); }
     std::uint32_t fileAlignment() const { return get32(kOptionalHeader + 36); }
     std::uint32_t imageSize() const { return get32(kImageSize); }

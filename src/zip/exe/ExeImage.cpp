@@ -58,8 +58,8 @@ bool ExeImage::readHeaders(LogBase& log) {
 bool ExeImage::readResources(LogBase& log) {
     const std::uint32_t address = m_ntHeader.directoryAddress(ExeNtHeader::kResourceDirectory);
     const auto position = address != 0 ? m_sections.positionOf(address) : std::nullopt;
-    if (!position)
-        return true;
+    if (!position || *position >= m_file.size())
+        return true; // the directory is nowhere in the file
     m_resources = ExeResource::readTree(m_file, m_sections, *position);
     return m_resources || log.fail("The resources of the executable are damaged");
 }

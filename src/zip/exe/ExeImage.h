@@ -74,6 +74,7 @@ private:
     bool hasOrdinaryLayout() const;
     bool hasOwnResourceSection() const;
     void moveDirectories(Layout& layout) const;
+    std::uint32_t movedBehindSections(std::uint32_t position, const Layout& layout) const;
 
     bool writeHeaders(const Layout& layout, ExeOutput& out, LogBase& log) const;
     bool writeSections(const Layout& layout, ExeOutput& out, LogBase& log) const;

@@ -64,6 +64,7 @@ std::optional<ExeImage::Layout> ExeImage::layoutSections(LogBase& log) {
     }
     layout.ntHeader.setImageSize(static_cast<std::uint32_t>(next.address));
     moveDirectories(layout);
+    layout.ntHeader.setSymbolTablePosition(movedBehindSections(m_ntHeader.symbolTablePosition(), layout));
     return layout;
 }
 
@@ -106,15 +107,21 @@ void ExeImage::moveDirectories(Layout& layout) const {
     for (std::size_t i = 0; i < m_ntHeader.directoryCount(); ++i) {
         const std::uint32_t old = m_ntHeader.directoryAddress(i);
         std::uint64_t moved = old;
-        if (i == ExeNtHeader::kCertificateDirectory) {
-            if (old >= m_sections.endInFile())
-                moved = layout.sections.endInFile() + (old - m_sections.endInFile());
-        } else if (const ExeSection* section = m_sections.containing(old); section && old != 0) {
+        if (i == ExeNtHeader::kCertificateDirectory)
+            moved = movedBehindSections(old, layout);
+        else if (const ExeSection* section = m_sections.containing(old); section && old != 0) {
             const auto index = static_cast<std::size_t>(section - m_sections.all().data());
             moved = layout.sections.all()[index].address() + (old - section->address());
         }
         layout.ntHeader.setDirectoryAddress(i, static_cast<std::uint32_t>(moved));
     }
+}
+
+/// What was appended to the sections follows them wherever they end. Any other position stays.
+std::uint32_t ExeImage::movedBehindSections(std::uint32_t position, const Layout& layout) const {
+    if (position == 0 || position < m_sections.endInFile())
+        return position;
+    return static_cast<std::uint32_t>(layout.sections.endInFile() + (position - m_sections.endInFile()));
 }
 
 } // namespace Zandrel

@@ -80,8 +80,8 @@ TEST_F(ExeImageTest, AddedResourcesJoinThoseThatWereThere) {
     EXPECT_FALSE(reopened->findNamedResource("Z"));
 }
 
-TEST_F(ExeImageTest, WhatFollowsTheResourcesMovesWithItsDirectories) {
-    std::string program = buildProgram();
+TEST_F(ExeImageTest, WhatFollowsTheResourcesMovesWithWhatPointsToIt) {
+    std::string program = buildProgram(kSampleResources, "i686", {"/debug:symtab"}); // a symbol table behind it all
     program = patched(program, Places(program).directory(4), program.size() + 2) + "..certificate";
     const auto image = open(program);
     ASSERT_TRUE(image && image->addResourceFromMemory("big", asBytes(randomBytes(10'000)), log) && write(*image));
@@ -98,7 +98,8 @@ TEST_F(ExeImageTest, WhatFollowsTheResourcesMovesWithItsDirectories) {
     EXPECT_EQ(written.substr(numberIn(headers, "CertificateTableRVA")), "certificate");
     EXPECT_EQ(numberIn(headers, "ResourceTableSize"), numberIn(readobj("--file-headers", source), "ResourceTableSize"));
 
-    for (const char* option : {"--coff-basereloc", "--hex-dump=.text", "--hex-dump=.data"}) {
+    ASSERT_THAT(readobj("--symbols", source), testing::HasSubstr("_start"));
+    for (const char* option : {"--symbols", "--coff-basereloc", "--hex-dump=.text", "--hex-dump=.data"}) {
         const std::string before = readobj(option, source);
         const std::string after = readobj(option, target);
         EXPECT_EQ(after.substr(after.find("Format:")), before.substr(before.find("Format:"))) << option;
@@ -146,6 +147,14 @@ TEST_F(ExeImageTest, AProgramWithoutResourcesIsCopiedButTakesNone) {
     EXPECT_FALSE(image->findNamedResource("a"));
     ASSERT_TRUE(write(*image));
     EXPECT_EQ(readFile(target), program);
+
+    // The directory of resources lies where the last section has no bytes in the file.
+    const std::string sample = buildProgram();
+    const Places at(sample);
+    const std::uint32_t lastAddress = loadLittle<std::uint32_t>(&sample[at.section(3) + 12]);
+    const auto beyond = open(patched(patched(sample, at.section(3) + 8, 0x1000), at.directory(2), lastAddress + 0x800));
+    ASSERT_TRUE(beyond);
+    EXPECT_FALSE(beyond->addResourceFromMemory("a", {}, log));
 }
 
 TEST_F(ExeImageTest, RefusesToOpenWhatIsNotAWholeProgram) {

@@ -24,7 +24,8 @@ sys.stdout.buffer.write(directory + images)
                            arguments));
 }
 
-std::string buildProgram(const std::string& resourceScript, const std::string& cpu) {
+std::string buildProgram(const std::string& resourceScript, const std::string& cpu,
+                         const std::vector<std::string>& linkOptions) {
     const TempDirectory work;
     const CurrentDirectory inWork(work.path()); // these tools would take a path from the root for an option
     work.write("main.c", "int count = 1; int* place = &count; int start(void) { return *place; }");
@@ -32,6 +33,7 @@ std::string buildProgram(const std::string& resourceScript, const std::string& c
               "main.obj"});
 
     Command link{"lld-link", "/entry:start", "/subsystem:console", "/nodefaultlib", "/out:main.exe", "main.obj"};
+    link.insert(link.end(), linkOptions.begin(), linkOptions.end());
     if (!resourceScript.empty()) {
         work.write("small.ico", iconFile({2}));
         work.write("large.ico", iconFile({4}));

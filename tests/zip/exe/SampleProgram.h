@@ -18,8 +18,9 @@ constexpr const char* kSampleResources = R"(
 )";
 
 /// The bytes of a Windows program that LLVM's tools build, which is never run. Its sections are .text, .data, .rsrc
-/// (unless there is no script) and .reloc.
-std::string buildProgram(const std::string& resourceScript = kSampleResources, const std::string& cpu = "i686");
+/// (unless there is no script) and .reloc. `linkOptions` go to the linker.
+std::string buildProgram(const std::string& resourceScript = kSampleResources, const std::string& cpu = "i686",
+                         const std::vector<std::string>& linkOptions = {});
 
 /// What llvm-readobj prints for one option.
 std::string readobj(const std::string& option, const std::string& path);
