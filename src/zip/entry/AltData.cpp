@@ -92,9 +92,9 @@ std::uint64_t AltData::deflateData(std::uint16_t method, int level) {
 }
 
 void AltData::getFileTime(FILETIME& out) {
-    out = platform::Clock::toLocal(platform::Clock::now());
     if (!m_modified)
-        setDosTime(out);
+        setDosTime(platform::Clock::toLocal(platform::Clock::now()));
+    out = m_modified->toUtc();
 }
 
 void AltData::setDosTime(FILETIME local) {

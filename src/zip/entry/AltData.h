@@ -42,7 +42,7 @@ public:
     /// The size that the bytes have under this method and level. It is worked out only after a change.
     std::uint64_t deflateData(std::uint16_t method, int level);
 
-    /// Gives the present local time. The first call, or the first write, fixes the entry's time.
+    /// Gives the entry's time as UTC. The first call, or the first write, fixes it at the present.
     void getFileTime(FILETIME& out);
     void setDosTime(FILETIME local);
 

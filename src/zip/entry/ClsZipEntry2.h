@@ -145,7 +145,7 @@ public:
 
     // Times: "ClsZipEntry2Times.cpp"
 
-    /// UTC for a mapped entry and for a file that exists; else the present local time.
+    /// UTC for a mapped or a data entry and for a file that exists; else the present local time.
     void GetFileTime(FILETIME& out);
 
     /// As `GetFileTime`, but a file entry gives back a time that was set.

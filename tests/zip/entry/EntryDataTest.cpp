@@ -118,6 +118,26 @@ for time in (1980, 0, 0, 0, 0, 0), (2001, 2, 31, 31, 63, 62): z.writestr(ZipInfo
     EXPECT_EQ(time, (SYSTEMTIME{2001, 2, 3, 28, 23, 59, 59, 0}));
 }
 
+TEST(EntryData, GivesTheTimeThatADataEntryIsWrittenWith) {
+    const FakeClock clock(1'000'000'000, -60);
+    const TempDirectory directory;
+    EntryHolder zip;
+    ClsZipEntry2& entry = zip.addData("a", "x");
+    SYSTEMTIME first;
+    entry.GetFileDateTime(first);
+    platform::Clock::sleep(3'600'000);
+    SYSTEMTIME later;
+    entry.GetFileDateTime(later);
+    ASSERT_TRUE(zip.writeTo(directory / "a.zip"));
+
+    // The archive holds local time, an hour ahead of the UTC of 1,000,000,000 seconds after 1970.
+    EXPECT_EQ(outputOf(python("import sys, zipfile\nprint(*zipfile.ZipFile(sys.argv[1]).infolist()[0].date_time)",
+                              {directory / "a.zip"})),
+              "2001 9 9 2 46 40\n");
+    EXPECT_EQ(first, (SYSTEMTIME{2001, 9, 0, 9, 1, 46, 40, 0}));
+    EXPECT_EQ(later, first);
+}
+
 TEST(EntryData, AClearedEntryStandsForNothing) {
     EntryHolder zip;
     ClsZipEntry2& entry = zip.addData("a", "data");
