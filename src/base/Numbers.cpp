@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace Zandrel {
 namespace {
@@ -54,7 +55,9 @@ int leadingHex(std::string_view text) {
     SignedText number = splitSign(text);
     if (ascii::startsWithNoCase(number.magnitude, "0x"))
         number.magnitude.remove_prefix(2);
-    return readSaturating<int>(number, 16);
+    const bool negative = std::exchange(number.negative, false);
+    const auto bits = readSaturating<std::uint32_t>(number, 16);
+    return static_cast<int>(negative ? 0U - bits : bits);
 }
 
 double leadingDouble(std::string_view text) {

@@ -13,7 +13,8 @@ namespace Zandrel {
 int leadingInt(std::string_view text);
 std::int64_t leadingInt64(std::string_view text);
 
-/// Digits of either case, with or without "0x".
+/// Digits of either case, with or without "0x", read as an unsigned 32-bit number whose bits the result keeps:
+/// "ffffffff" is -1, and so is anything larger. A minus sign negates modulo 2^32.
 int leadingHex(std::string_view text);
 
 /// Decimal, with an optional fraction and exponent. Words such as "information" are not numbers.

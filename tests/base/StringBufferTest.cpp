@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <set>
@@ -154,11 +155,17 @@ TEST(StringBuffer, ReadsLeadingNumbersAndSaturates) {
     for (const auto& [text, expected] : integers)
         EXPECT_EQ(Buffer(text).intValue(), expected) << text;
 
+    // Hexadecimal is read as an unsigned 32-bit number, as the C library's "%x" reads it, and saturates beyond.
     const std::pair<const char*, int> hexadecimals[] = {
-        {nullptr, 0}, {"g", 0}, {"fF;x", 255}, {" 0X1a", 26}, {"100000000", INT_MAX},
+        {nullptr, 0}, {"g", 0}, {"fF;x", 255}, {" 0X1a", 26}, {"100000000", -1},
     };
     for (const auto& [text, expected] : hexadecimals)
         EXPECT_EQ(Buffer::parseHex(text), expected) << viewOf(text);
+    for (const char* text : {"7fffffff", "80000000", "DEADBEEF", "ffffffff", "-1", "-ffffffff", " +0x10"}) {
+        unsigned int scanned = 0;
+        ASSERT_EQ(std::sscanf(text, "%x", &scanned), 1) << text;
+        EXPECT_EQ(Buffer::parseHex(text), static_cast<int>(scanned)) << text;
+    }
 
     constexpr double kLargest = std::numeric_limits<double>::max();
     const std::pair<const char*, double> reals[] = {
