@@ -35,7 +35,7 @@ public:
     /// An impossible month or day of the week is changed, in `time` too, to January or Sunday.
     static void formatRfc822(SYSTEMTIME& time, StringBuffer& out);
 
-    /// Sets `out` to the fields as they stand: "2005-01-02T10:05:09Z".
+    /// Sets `out` to the fields as they stand: "2005-01-02T10:05:09Z". The year has at least four digits.
     static void formatIso8601Utc(const SYSTEMTIME& time, StringBuffer& out);
 
     /// These set `out` to the local time with its offset.

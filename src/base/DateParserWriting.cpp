@@ -3,6 +3,7 @@
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +15,14 @@ using platform::kMinutesPerHour;
 
 std::string twoDigits(int value) {
     return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+/// ISO 8601 and the Atom and XML-RPC dates built on it have a year of four digits.
+constexpr std::size_t kYearDigits = 4;
+
+std::string fourDigits(int year) {
+    const std::string digits = std::to_string(year);
+    return std::string(kYearDigits - std::min(digits.size(), kYearDigits), '0') + digits;
 }
 
 std::string timeOfDay(const SYSTEMTIME& time) {
@@ -40,7 +49,7 @@ std::string yearTimeAndOffset(const SYSTEMTIME& time) {
 }
 
 std::string isoDateAndTime(const SYSTEMTIME& time) {
-    return std::to_string(time.year) + '-' + twoDigits(time.month) + '-' + twoDigits(time.day) + 'T' + timeOfDay(time);
+    return fourDigits(time.year) + '-' + twoDigits(time.month) + '-' + twoDigits(time.day) + 'T' + timeOfDay(time);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST(Atom, WritesAndReadsDatesInUtc) {
     entry.DeleteElement("d", 1);
     EXPECT_EQ(entry.AddElementDate("d", {999}), 1);
     EXPECT_EQ(entry.AddElementDate("d", {2006, 13}), -1);
-    EXPECT_EQ(textOf(entry), "<e><d>2006-03-07T14:05:09Z</d><d>999-01-01T00:00:00Z</d></e>");
+    EXPECT_EQ(textOf(entry), "<e><d>2006-03-07T14:05:09Z</d><d>0999-01-01T00:00:00Z</d></e>");
 }
 
 TEST(Atom, EditsAttributes) {

@@ -137,6 +137,13 @@ TEST(DateParser, AppendsTheLocalOffsetWithoutConverting) {
     }
 }
 
+TEST(DateParser, WritesAnIsoYearWithFourDigits) {
+    StringBuffer text;
+    DateParser::formatIso8601Utc({.year = 1, .month = 1, .dayOfWeek = 1, .day = 1}, text);
+    EXPECT_EQ(text.view(), "0001-01-01T00:00:00Z");
+    EXPECT_EQ(fromIso8601(text.getString()), "0001-01-01T00:00:00Z Mon");
+}
+
 TEST(DateParser, StampsTheLocalTime) {
     const test::FakeClock clock(kSundayMorning, 11 * 60 + 30);
     EXPECT_EQ(stamp(DateParser::currentTimeRfc822), "Sat, 01 Jan 2005 22:35:09 -1130");
@@ -150,7 +157,7 @@ TEST(DateParser, ReadsAutomationDatesAtTheirEdges) {
     const std::pair<double, const char*> cases[] = {
         {-1.25, "1899-12-29T06:00:00Z Fri"},
         {-1.9999999, "1899-12-30T00:00:00Z Sat"},
-        {-657434, "100-01-01T00:00:00Z Fri"},
+        {-657434, "0100-01-01T00:00:00Z Fri"},
         {2958465.75, "9999-12-31T18:00:00Z Fri"},
         {2958465.9999999, "9999-12-31T23:59:59Z Fri"},
         {2958466, now},

@@ -36,6 +36,11 @@ static class ValuesTest
         Expect.Equal(entry.GetElementDate("issued", 1), new DateTime(9999, 12, 31, 23, 59, 59));
         Expect.Equal(entry.GetElementDate("issued", 3), DateTime.MinValue);
 
+        var copy = new Atom();
+        copy.AddElementDate("issued", entry.GetElementDate("issued", 3));
+        Expect.Equal(copy.GetElement("issued", 0), "0001-01-01T00:00:00Z");
+        Expect.Equal(copy.GetElementDate("issued", 0), DateTime.MinValue);
+
         entry.AddElement("modified", "2006-03-07T14:05:09+01:00");
         Expect.Equal(entry.GetElementDate("modified", 0), new DateTime(2006, 3, 7, 13, 5, 9));
 
