@@ -13,16 +13,19 @@ namespace {
 using platform::Clock;
 using platform::kMinutesPerHour;
 
+/// `value` in decimal, with zeros in front up to `width` digits.
+std::string zeroPadded(int value, std::size_t width) {
+    const std::string digits = std::to_string(value);
+    return std::string(width - std::min(digits.size(), width), '0') + digits;
+}
+
 std::string twoDigits(int value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
+    return zeroPadded(value, 2);
 }
 
 /// ISO 8601 and the Atom and XML-RPC dates built on it have a year of four digits.
-constexpr std::size_t kYearDigits = 4;
-
-std::string fourDigits(int year) {
-    const std::string digits = std::to_string(year);
-    return std::string(kYearDigits - std::min(digits.size(), kYearDigits), '0') + digits;
+std::string fourDigitYear(int year) {
+    return zeroPadded(year, 4);
 }
 
 std::string timeOfDay(const SYSTEMTIME& time) {
@@ -49,7 +52,7 @@ std::string yearTimeAndOffset(const SYSTEMTIME& time) {
 }
 
 std::string isoDateAndTime(const SYSTEMTIME& time) {
-    return fourDigits(time.year) + '-' + twoDigits(time.month) + '-' + twoDigits(time.day) + 'T' + timeOfDay(time);
+    return fourDigitYear(time.year) + '-' + twoDigits(time.month) + '-' + twoDigits(time.day) + 'T' + timeOfDay(time);
 }
 
 } // namespace
