@@ -7,18 +7,11 @@
 namespace Zandrel::xmlrpc {
 namespace {
 
-/// The characters that XML 1.0 can hold, written or as a reference.
-constexpr bool isXmlCharacter(char32_t c) {
-    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-/// Whether `text` begins with a complete numeric reference to a character that XML cannot hold, such as "&#0;". A
-/// parser refuses the whole document for it.
+/// Whether `text` begins with a complete numeric reference to a character that XML cannot hold, such as "&#0;".
 bool beginsWithForbiddenReference(std::string_view text) {
     for (const int base : {10, 16}) {
         if (const references::Number number = references::numberAt(text, base); number.terminated)
-            return !isXmlCharacter(number.value);
+            return !number.isXmlCharacter();
     }
     return false;
 }
