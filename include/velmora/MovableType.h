@@ -48,6 +48,11 @@ public:
     int get_ProxyPort() const noexcept;
     void put_ProxyPort(int port) noexcept;
 
+    /// The story of the last call, as text: why it was not sent, or the log of its HTTP request. A call is not sent
+    /// when a text in it holds a control character other than TAB, LF and CR, which XML 1.0 cannot carry even as a
+    /// reference; the story names that text (`parameter 4, member "title"`).
+    std::string get_LastErrorText() const noexcept;
+
     // Posts
 
     /// Publishes a post, or rebuilds its page. False when the call fails or the server answers "false".

@@ -52,6 +52,10 @@ void Blogger1::put_ProxyPort(int port) noexcept {
     withCore(m_blogger, [&](ClsBlogger1& client) { client.proxyPort = port; });
 }
 
+std::string Blogger1::get_LastErrorText() const noexcept {
+    return textFrom(m_blogger, [](const ClsBlogger1& client, XString& out) { client.get_LastErrorText(out); });
+}
+
 std::string Blogger1::get_AppKey() const noexcept {
     return textFrom(m_blogger, [](const ClsBlogger1& client, XString& out) { client.get_AppKey(out); });
 }

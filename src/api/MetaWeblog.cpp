@@ -52,6 +52,10 @@ void MetaWeblog::put_ProxyPort(int port) noexcept {
     withCore(m_mwl, [&](ClsMetaWeblog& client) { client.proxyPort = port; });
 }
 
+std::string MetaWeblog::get_LastErrorText() const noexcept {
+    return textFrom(m_mwl, [](const ClsMetaWeblog& client, XString& out) { client.get_LastErrorText(out); });
+}
+
 std::optional<std::string> MetaWeblog::NewPost(const std::string& blogId, const std::string& title,
                                                const std::string& content, bool publish) noexcept {
     return optionalTextFrom(m_mwl, [&](const ClsMetaWeblog& client, XString& out) {

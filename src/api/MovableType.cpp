@@ -52,6 +52,10 @@ void MovableType::put_ProxyPort(int port) noexcept {
     withCore(m_mt, [&](ClsMovableType& client) { client.put_ProxyPort(port); });
 }
 
+std::string MovableType::get_LastErrorText() const noexcept {
+    return textFrom(m_mt, [](const ClsMovableType& client, XString& out) { client.get_LastErrorText(out); });
+}
+
 bool MovableType::PublishPost(const std::string& postId) noexcept {
     return withCore(m_mt, [&](ClsMovableType& client) { return client.PublishPost(toX(postId)); });
 }

@@ -37,17 +37,19 @@ constexpr XmlEntity xmlEntityAt(std::string_view text) {
     return text.starts_with("&apos;") ? XmlEntity{6, '\''} : XmlEntity{};
 }
 
+/// Whether XML 1.0 can hold the character, raw or as a reference: a parser refuses a whole document for any other.
+constexpr bool isXmlCharacter(char32_t value) {
+    return value == '\t' || value == '\n' || value == '\r' || (value >= 0x20 && value <= 0xD7FF) ||
+           (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= utf8::kMaxCodePoint);
+}
+
 struct Number {
     /// False for zero, a surrogate, a number beyond Unicode, and no reference at all.
     constexpr bool isCharacter() const {
         return value != 0 && value <= utf8::kMaxCodePoint && !utf8::isSurrogate(value);
     }
 
-    /// Whether XML 1.0 can hold the character: a parser refuses a whole document for a reference to any other.
-    constexpr bool isXmlCharacter() const {
-        return value == '\t' || value == '\n' || value == '\r' || (value >= 0x20 && value <= 0xD7FF) ||
-               (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= utf8::kMaxCodePoint);
-    }
+    constexpr bool isXmlCharacter() const { return references::isXmlCharacter(value); }
 
     std::size_t size = 0; ///< of the whole reference; 0 when there is none
     char32_t value = 0;   ///< stops growing just above the last code point

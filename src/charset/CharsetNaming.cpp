@@ -3,10 +3,12 @@
 #include "base/Ascii.h"
 #include "base/StringBuffer.h"
 #include "charset/CodePages.h"
+#include "charset/EncodingConvert.h"
 #include "charset/SystemCodePages.h"
 #include "platform/Bytes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 
 namespace Zandrel {
@@ -38,13 +40,14 @@ constexpr PageNames kPageNames[] = {
     {863, "ibm863", "ibm863,cp863"},
     {864, "ibm864", "ibm864,cp864"},
     {865, "ibm865", "ibm865,cp865"},
-    {866, "cp866", "ibm866,cp866"},
+    {866, "cp866", "ibm866,cp866,866,csibm866"},
     {869, "ibm869", "ibm869,cp869"},
     {870, "ibm870", "ibm870,cp870,csibm870,ebcdic-cp-roece,ebcdic-cp-yu"},
-    {874, "windows-874", "iso-8859-11,windows-874,dos-874,tis-620"},
+    {874, "windows-874", "iso-8859-11,windows-874,dos-874,tis-620,iso8859-11,iso885911"},
     {875, "cp875", "cp875"},
-    {932, "shift_jis", "x-ms-cp932,x-sjis,csshiftjis,cswindows31j,ms-kanji,shift-jis,sjis"},
-    {936, "gb2312", "iso-ir-58,csgb2312,csgb231280,csiso58gb231280,chinese,cn-gb,gb2312,gb2312-80,gbk,gb-2312-80"},
+    {932, "shift_jis", "x-ms-cp932,x-sjis,csshiftjis,cswindows31j,ms-kanji,shift-jis,sjis,ms932,windows-31j"},
+    {936, "gb2312",
+     "iso-ir-58,csgb2312,csgb231280,csiso58gb231280,chinese,cn-gb,gb2312,gb2312-80,gbk,gb-2312-80,gb-2312,x-gbk"},
     {949, "ks_c_5601-1987",
      "iso-ir-149,csksc56011987,ks-c-5601-1987,korean,ks-c-5601,ks-c5601,ksc5601,ksc-5601,ks-c-5601-1989"},
     {950, "big5", "x-x-big5,big5,big5-hkscs,csbig5,cn-big5"},
@@ -60,19 +63,19 @@ constexpr PageNames kPageNames[] = {
     {1147, "ibm01147", "ibm01147,cp01147,ccsid01147,ebcdic-fr-297+euro"},
     {1148, "ibm01148", "ibm01148,cp01148,ccsid01148"},
     {1149, "ibm01149", "ibm01149,cp01149,ccsid01149,ebcdic-is-871+euro"},
-    {1200, "unicode", "iso-10646-ucs-2,utf-16,ucs-2,unicode,utf-16le"},
+    {1200, "unicode", "iso-10646-ucs-2,utf-16,ucs-2,unicode,utf-16le,csunicode,unicodefeff"},
     {1201, "unicodefffe", "unicodefffe,utf-16be"},
     {1250, "windows-1250", "windows-1250,x-cp1250"},
     {1251, "windows-1251", "windows-1251,x-cp1251"},
-    {1252, "windows-1252", "windows-1252,x-ansi"},
-    {1253, "windows-1253", "windows-1253"},
-    {1254, "windows-1254", "windows-1254"},
-    {1255, "windows-1255", "windows-1255"},
-    {1256, "windows-1256", "windows-1256,cp1256"},
-    {1257, "windows-1257", "windows-1257"},
-    {1258, "windows-1258", "windows-1258"},
+    {1252, "windows-1252", "windows-1252,x-ansi,iso8859-1,iso88591,l1,x-cp1252"},
+    {1253, "windows-1253", "windows-1253,x-cp1253"},
+    {1254, "windows-1254", "windows-1254,iso8859-9,iso88599,l5,x-cp1254"},
+    {1255, "windows-1255", "windows-1255,x-cp1255"},
+    {1256, "windows-1256", "windows-1256,cp1256,x-cp1256"},
+    {1257, "windows-1257", "windows-1257,x-cp1257"},
+    {1258, "windows-1258", "windows-1258,x-cp1258"},
     {1361, "johab", "johab"},
-    {10000, "macintosh", "macintosh,macroman"},
+    {10000, "macintosh", "macintosh,macroman,csmacintosh,mac,x-mac-roman"},
     {10001, "x-mac-japanese", "x-mac-japanese,macjapanese"},
     {10002, "x-mac-chinesetrad", "x-mac-chinesetrad,macchinesetrad"},
     {10003, "x-mac-korean", "x-mac-korean,mackorean"},
@@ -127,19 +130,25 @@ constexpr PageNames kPageNames[] = {
     {21027, "", "x-cp21027"},
     {21866, "koi8-u", "koi8-u,koi8-ru"},
     {28591, "iso-8859-1", "iso-8859-1,iso-ir-100,iso-8859-1:1987,ibm819,cp819,csisolatin1,latin1"},
-    {28592, "iso-8859-2", "iso-8859-2,iso-ir-101,iso-8859-2:1987,csisolatin2,latin2"},
-    {28593, "iso-8859-3", "iso-8859-3,iso-ir-109,iso-8859-3:1988,csisolatin3,latin3"},
-    {28594, "iso-8859-4", "iso-8859-4,iso-ir-110,iso-8859-4:1988,csisolatin4,latin4"},
-    {28595, "iso-8859-5", "iso-8859-5,iso-ir-144,iso-8859-5:1988,csisolatincyrillic,cyrillic"},
-    {28596, "iso-8859-6", "iso-8859-6,iso-ir-127,iso-8859-6:1987,csisolatinarabic,ecma-114,arabic"},
-    {28597, "iso-8859-7", "iso-8859-7,iso-ir-126,iso-8859-7:1987,csisolatingreek,ecma-118,elot-928,greek,greek8"},
+    {28592, "iso-8859-2", "iso-8859-2,iso-ir-101,iso-8859-2:1987,csisolatin2,latin2,iso8859-2,iso88592,l2"},
+    {28593, "iso-8859-3", "iso-8859-3,iso-ir-109,iso-8859-3:1988,csisolatin3,latin3,iso8859-3,iso88593,l3"},
+    {28594, "iso-8859-4", "iso-8859-4,iso-ir-110,iso-8859-4:1988,csisolatin4,latin4,iso8859-4,iso88594,l4"},
+    {28595, "iso-8859-5", "iso-8859-5,iso-ir-144,iso-8859-5:1988,csisolatincyrillic,cyrillic,iso8859-5,iso88595"},
+    {28596, "iso-8859-6",
+     "iso-8859-6,iso-ir-127,iso-8859-6:1987,csisolatinarabic,ecma-114,arabic,csiso88596e,csiso88596i,iso-8859-6-e,iso-"
+     "8859-6-i,iso8859-6,iso88596"},
+    {28597, "iso-8859-7",
+     "iso-8859-7,iso-ir-126,iso-8859-7:1987,csisolatingreek,ecma-118,elot-928,greek,greek8,iso8859-7,iso88597,sun-eu-"
+     "greek"},
     {28598, "iso-8859-8",
-     "iso-8859-8,iso-8859-8 visual,iso-ir-138,iso-8859-8:1988,csisolatinhebrew,hebrew,logical,visual"},
+     "iso-8859-8,iso-8859-8 "
+     "visual,iso-ir-138,iso-8859-8:1988,csisolatinhebrew,hebrew,logical,visual,csiso88598e,iso-8859-8-e,iso8859-8,"
+     "iso88598"},
     {28599, "iso-8859-9", "iso-8859-9,iso-ir-148,iso-8859-9:1989,csisolatin5,latin5"},
-    {28603, "iso-8859-13", "iso-8859-13"},
-    {28605, "iso-8859-15", "iso-8859-15,csisolatin9,latin9"},
+    {28603, "iso-8859-13", "iso-8859-13,iso8859-13,iso885913"},
+    {28605, "iso-8859-15", "iso-8859-15,csisolatin9,latin9,iso8859-15,iso885915,l9"},
     {29001, "x-europa", "x-europa"},
-    {38598, "iso-8859-8-i", "iso-8859-8-i"},
+    {38598, "iso-8859-8-i", "iso-8859-8-i,csiso88598i"},
     {50000, "", "x-user-defined"},
     {50220, "iso-2022-jp", "iso-2022-jp"},
     {50221, "csiso2022jp", "iso-2022-jp-1,csiso2022jp"},
@@ -170,7 +179,9 @@ constexpr PageNames kPageNames[] = {
     {57011, "x-iscii-pa", "x-iscii-pa"},
     {65000, "utf-7",
      "utf-7,unicode-1-1-utf-7,unicode-2-0-utf-7,x-unicode-1-1-utf-7,x-unicode-2-0-utf-7,csunicode11utf7"},
-    {65001, "utf-8", "utf-8,unicode-1-1-utf-8,unicode-2-0-utf-8,x-unicode-1-1-utf-8,x-unicode-2-0-utf-8"},
+    {65001, "utf-8",
+     "utf-8,unicode-1-1-utf-8,unicode-2-0-utf-8,x-unicode-1-1-utf-8,x-unicode-2-0-utf-8,unicode11utf8,unicode20utf8,"
+     "utf8,x-unicode20utf8"},
     {65005, "utf-32", "utf-32"},
     {65006, "utf-32be", "utf-32be"},
 };
@@ -191,6 +202,20 @@ AliasIndex indexAliases() {
     return index;
 }
 
+/// "cpNNN" and "windows-NNN" name the code page NNN, where it is one that the engine converts.
+int numberedCodePage(std::string_view alias) {
+    for (const std::string_view prefix : {"cp", "windows-"}) {
+        if (!alias.starts_with(prefix))
+            continue;
+        const std::string_view digits = alias.substr(prefix.size());
+        int number = codepage::kNone;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error == std::errc() && end == digits.data() + digits.size() && EncodingConvert::supports(number))
+            return number;
+    }
+    return codepage::kNone;
+}
+
 std::string normalised(std::string_view name) {
     std::string alias = ascii::lowerCased(ascii::trim(name));
     std::ranges::replace(alias, '_', '-');
@@ -201,8 +226,9 @@ std::string normalised(std::string_view name) {
 
 int CharsetNaming::charsetNameToCodePage(const char* name) {
     static const AliasIndex index = indexAliases();
-    const auto found = index.find(normalised(viewOf(name)));
-    return found == index.end() ? codepage::kNone : found->second;
+    const std::string alias = normalised(viewOf(name));
+    const auto found = index.find(alias);
+    return found == index.end() ? numberedCodePage(alias) : found->second;
 }
 
 bool CharsetNaming::isKnownCharsetName(const char* name) {

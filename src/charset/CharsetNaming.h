@@ -8,7 +8,8 @@ class StringBuffer;
 /// That a page has a name does not mean that text can be converted to or from it.
 class CharsetNaming {
 public:
-    /// Ignores case and surrounding whitespace, and reads "_" as "-". 0 for a null or unknown name.
+    /// Ignores case and surrounding whitespace, and reads "_" as "-". Knows the labels that browsers use for the pages
+    /// that we convert, and "cpNNN" and "windows-NNN" for each of those pages. 0 for a null or unknown name.
     static int charsetNameToCodePage(const char* name);
 
     static bool isKnownCharsetName(const char* name);

@@ -25,6 +25,7 @@ constexpr std::size_t kMaxErrorBytes = 100;
 struct Text {
     int codePage;
     ByteView bytes;
+    bool intact = true; ///< false when a rewrite dropped invalid data on the way
 };
 
 struct ByteOrderMark {
@@ -66,8 +67,8 @@ void appendSwapped(ByteView bytes, DataBuffer& out) {
 /// Rewrites ISO 2022 and Mac Arabic text, in `storage`, as what their tables can read. Other text stays as it is.
 Text inTableForm(Text text, DataBuffer& storage) {
     if (isIso2022Jp(text.codePage)) {
-        Japanese::jisToSjis(text.bytes, storage);
-        return {kShiftJis, storage.view()};
+        const bool intact = Japanese::jisToSjis(text.bytes, storage);
+        return {kShiftJis, storage.view(), intact};
     }
     if (text.codePage == kIso2022Kr) {
         Korean::iso2022ToEuc(text.bytes, storage);
@@ -152,13 +153,13 @@ bool EncodingConvert::convert(int fromCodePage, int toCodePage, ByteView bytes, 
     const Text source = inTableForm({fromCodePage, bytes}, storage);
     const auto target = derivedTarget(toCodePage);
     if (!target)
-        return convertViaUcs2(source.codePage, toCodePage, source.bytes, out);
+        return convertViaUcs2(source.codePage, toCodePage, source.bytes, out) && source.intact;
 
     DataBuffer base;
     const bool complete = convertViaUcs2(source.codePage, target->base, source.bytes, base);
     if (!complete && !target->acceptsLoss)
         return false;
-    return target->rewrite(base.view(), out) && complete;
+    return target->rewrite(base.view(), out) && complete && source.intact;
 }
 
 bool EncodingConvert::convertViaUcs2(int fromCodePage, int toCodePage, ByteView bytes, DataBuffer& out) const {

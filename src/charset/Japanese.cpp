@@ -109,14 +109,48 @@ Pair takeFullWidth(ByteView& following, std::uint8_t halfWidth, Japanese::Form f
     return {kana.lead, kana.trail};
 }
 
-/// Removes what follows an escape byte from `jis`, and tells whether two-byte codes come after it.
-bool takeEscapeSequence(ByteView& jis, bool kanji) {
-    const std::string_view sequence = asText(jis).substr(0, 2);
-    const bool designates = sequence.starts_with('$') || sequence.starts_with('(');
-    jis = jis.subspan(std::min<std::size_t>(designates ? 2 : 1, jis.size()));
+bool isJisByte(std::uint8_t byte) {
+    return within(byte, 0x21, 0x7E);
+}
+
+/// What an escape sequence does to the state of the decoder.
+enum class Shift { ToKanji, ToSingleBytes, Nothing, Invalid };
+
+/// How many bytes at the start of `text`, which follows an escape byte, make a whole escape sequence; 0 for none.
+/// A two-byte set is designated by "$@", "$A" or "$B", and any set by a final byte after "(", ")", "$(" or "$)";
+/// a final byte alone makes a control function.
+std::size_t sequenceLength(std::string_view text) {
+    const auto finalAt = [text](std::size_t at) {
+        return at < text.size() && within(static_cast<std::uint8_t>(text[at]), 0x30, 0x7E);
+    };
+    if (text.starts_with("$(") || text.starts_with("$)"))
+        return finalAt(2) ? 3 : 0;
+    if (text.starts_with('$'))
+        return text.size() >= 2 && std::string_view("@AB").find(text[1]) != std::string_view::npos ? 2 : 0;
+    if (text.starts_with('(') || text.starts_with(')'))
+        return finalAt(1) ? 2 : 0;
+    return finalAt(0) ? 1 : 0;
+}
+
+/// Removes an escape sequence, which followed an escape byte, from the front of `jis`. Sequences of other ISO 2022
+/// forms have no effect. What is no whole sequence is invalid: its intermediate bytes are removed, and the byte that
+/// follows them stays.
+Shift takeEscapeSequence(ByteView& jis) {
+    const std::string_view text = asText(jis);
+    const std::size_t length = sequenceLength(text);
+    if (length == 0) {
+        const std::size_t intermediates =
+            std::min(text.find_first_not_of("$()"), std::min<std::size_t>(text.size(), 2));
+        jis = jis.subspan(intermediates);
+        return Shift::Invalid;
+    }
+    const std::string_view sequence = text.substr(0, length);
+    jis = jis.subspan(length);
     if (sequence == "$@" || sequence == "$B")
-        return true;
-    return kanji && sequence != "(B" && sequence != "(J";
+        return Shift::ToKanji;
+    if (sequence == "(B" || sequence == "(J")
+        return Shift::ToSingleBytes;
+    return Shift::Nothing;
 }
 
 void writeJis(Pair sjis, ShiftingWriter& writer) {
@@ -154,22 +188,29 @@ bool Japanese::sjisToJis(ByteView sjis, DataBuffer& out) {
     return complete;
 }
 
-void Japanese::jisToSjis(ByteView jis, DataBuffer& out) {
+bool Japanese::jisToSjis(ByteView jis, DataBuffer& out) {
     std::string sjis;
     bool kanji = false;
+    bool valid = true;
     while (!jis.empty()) {
         const std::uint8_t byte = take(jis);
-        if (byte == '\r' || byte == '\n')
+        if (byte == kEscape) {
+            const Shift shift = takeEscapeSequence(jis);
+            kanji = shift == Shift::ToKanji || (kanji && shift != Shift::ToSingleBytes);
+            valid = valid && shift != Shift::Invalid;
+        } else if (byte == '\r' || byte == '\n') {
             kanji = false;
-
-        if (byte == kEscape)
-            kanji = takeEscapeSequence(jis, kanji);
-        else if (!kanji)
             sjis += static_cast<char>(byte);
-        else if (!jis.empty())
+        } else if (!kanji || byte < 0x21) {
+            sjis += static_cast<char>(byte);
+        } else if (isJisByte(byte) && !jis.empty() && isJisByte(jis.front())) {
             append(sjisOf(byte, take(jis)), sjis);
+        } else {
+            valid = false; // half a character, or a byte that no two-byte code holds
+        }
     }
     out.append(asBytes(sjis));
+    return valid;
 }
 
 void Japanese::sjisToEuc(ByteView sjis, DataBuffer& out, bool fullWidthKana) {

@@ -9,6 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <tuple>
+
 namespace Velmora {
 namespace {
 
@@ -81,6 +84,38 @@ TEST_F(BlogClients, KeepOnlyTheEscapesThatXmlKnows) {
     EXPECT_EQ(m_server.lastCall(), R"(metaWeblog.newPost ['1', 'ann', 'secret', {'title': '&#0;&#x1;\t', )"
                                    R"('description': '&#xFFFE; &#xD800; &#1114112; &#99999999999;', )"
                                    R"('mt_convert_breaks': True}, True])");
+}
+
+TEST_F(BlogClients, DoNotSendATextThatXmlCannotCarry) {
+    ASSERT_TRUE(m_metaWeblog.NewPost("1", "Tab\t, line\n, return\r", "ok", true));
+    const std::string sent = m_server.lastCall();
+    EXPECT_THAT(sent, HasSubstr(R"('title': 'Tab\t, line\n, return\n')"));
+    EXPECT_EQ(m_metaWeblog.get_LastErrorText().find("not sent"), std::string::npos);
+
+    // Python's server, like every strict parser, refuses a whole call that holds any of these, even as a reference.
+    const std::tuple<std::function<bool()>, std::function<std::string()>, const char*> cases[] = {
+        {[&] { return m_metaWeblog.NewPost("1", "a\x01" "b", "text", true).has_value(); },
+         [&] { return m_metaWeblog.get_LastErrorText(); },
+         R"(metaWeblog.newPost was not sent: parameter 4, member "title")"},
+        {[&] { return m_metaWeblog.EditPost("101", "title", "a\x1F", true); },
+         [&] { return m_metaWeblog.get_LastErrorText(); },
+         R"(metaWeblog.editPost was not sent: parameter 4, member "description")"},
+        {[&] { return m_blogger.NewPost("1", "Body\x0B", false).has_value(); },
+         [&] { return m_blogger.get_LastErrorText(); }, "blogger.newPost was not sent: parameter 5"},
+        {[&] { return m_movableType.PublishPost("10\x02"); },
+         [&] { return m_movableType.get_LastErrorText(); }, "mt.publishPost was not sent: parameter 1"},
+    };
+    for (const auto& [call, story, expected] : cases) {
+        SCOPED_TRACE(expected);
+        EXPECT_FALSE(call());
+        EXPECT_THAT(story(), HasSubstr(expected));
+        EXPECT_EQ(m_server.lastCall(), sent);
+    }
+
+    m_movableType.put_Password("se\x07" "cret");
+    EXPECT_FALSE(m_movableType.PublishPost("101"));
+    EXPECT_THAT(m_movableType.get_LastErrorText(), HasSubstr("parameter 3 holds a control character"));
+    EXPECT_EQ(m_server.lastCall(), sent);
 }
 
 TEST(BlogCredentials, ArriveAsTheyAre) {

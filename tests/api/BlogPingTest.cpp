@@ -45,6 +45,18 @@ TEST(BlogPing, CallsTheServicesThatAreSwitchedOn) {
               "weblogUpdates.ping|<Thé> & &nbsp;&#zz é WEBLOG_URL|http://a.org/?a=1&b=2");
 }
 
+TEST(BlogPing, SendsNothingThatXmlCannotCarry) {
+    ScriptedServer server({httpResponse(kAccepted), httpResponse(kAccepted)});
+    const ServiceAt blogSearch(Service::BlogSearchPing, server.port());
+    const ServiceAt weblogs(Service::WeblogUpdatePing, server.port());
+    Velmora::BlogPing pinger;
+    pinger.put_Weblogs(true);
+    pinger.put_Technorati(true);
+    EXPECT_EQ(pinger.Ping("http://a.org/", "Tea\x1B"), 0);
+    EXPECT_EQ(pinger.Ping("http://a.org/\x7F\x01", "Tea"), 0);
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST(BlogPing, CountsOnlyRepliesThatReportNoError) {
     const std::pair<std::string, int> cases[] = {
         {httpResponse(replyWith("<name>flerror</name><value>0</value>")), 1},

@@ -1,10 +1,16 @@
 #include "charset/Charset.h"
 
+#include "base/DataBuffer.h"
 #include "base/StringBuffer.h"
 #include "charset/CharsetNaming.h"
+#include "charset/CodePages.h"
+#include "charset/EncodingConvert.h"
 #include "charset/SystemCodePages.h"
+#include "support/Process.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace Zandrel {
 namespace {
@@ -20,8 +26,6 @@ TEST(CharsetNaming, ReadsAliasesInAnySpelling) {
         {"euc-jp", 51932},
         {"iso-2022-jp", 50220},
         {"x-user-defined", 50000},
-        {"cp1252", 0},
-        {"l1", 0},
         {"us", 0},
         {"utf-", 0},
         {"ibm437,cp437", 0},
@@ -32,6 +36,49 @@ TEST(CharsetNaming, ReadsAliasesInAnySpelling) {
         EXPECT_EQ(CharsetNaming::charsetNameToCodePage(name), codePage) << viewOf(name);
         EXPECT_EQ(CharsetNaming::isKnownCharsetName(name), codePage != 0) << viewOf(name);
     }
+}
+
+TEST(CharsetNaming, ReadsTheLabelsOfTheWebAndOfWindows) {
+    // Each label with the name under which iconv reads the same page, and a text that the page holds.
+    const std::tuple<const char*, const char*, std::string_view> cases[] = {
+        {"cp1252", "CP1252", "Caf\xC3\xA9 \xE2\x82\xAC"},
+        {"l1", "CP1252", "\xE2\x80\x9Cq\xE2\x80\x9D"},
+        {"x-cp1252", "CP1252", "\xC5\x93"},
+        {"utf8", "UTF-8", "\xF0\x9F\x98\x80"},
+        {"cp932", "CP932", "\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"windows-31j", "CP932", "\xE2\x91\xA0"},
+        {"ms932", "CP932", "\xE3\x81\x82"},
+        {"x-sjis", "SHIFT_JIS", "\xE3\x81\x82"},
+        {"cp949", "CP949", "\xED\x95\x9C\xEA\xB8\x80"},
+        {"windows-949", "CP949", "\xEA\xB0\x82"},
+        {"cp936", "CP936", "\xE4\xB8\xAD"},
+        {"x-gbk", "GBK", "\xE4\xB8\xAD"},
+        {"windows-1251", "CP1251", "\xD0\x96"},
+        {"cp1254", "CP1254", "\xC4\x9F"},
+        {"iso88592", "ISO-8859-2", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+        {"l9", "ISO-8859-15", "\xE2\x82\xAC"},
+        {"mac", "MACINTOSH", "\xC3\xA9"},
+        {"cp874", "CP874", "\xE0\xB8\x81"},
+        {"csunicode", "UTF-16LE", "\xC3\xA9"},
+        {"windows-437", "CP437", "\xE2\x95\x94"},
+    };
+    for (const auto& [label, peerName, text] : cases) {
+        SCOPED_TRACE(label);
+        const std::string bytes = test::outputOf({"iconv", "-f", "UTF-8", "-t", peerName}, text);
+        DataBuffer utf8;
+        EXPECT_TRUE(EncodingConvert().convertFromName(label, codepage::kUtf8, asBytes(bytes), utf8));
+        EXPECT_EQ(utf8.text(), test::outputOf({"iconv", "-f", peerName, "-t", "UTF-8"}, bytes));
+    }
+}
+
+TEST(CharsetNaming, KeepsTheMeaningOfTheLabelsThatItKnew) {
+    const std::pair<const char*, int> cases[] = {
+        {"iso-8859-1", 28591}, {"ascii", 20127}, {"iso-8859-9", 28599}, {"logical", 28598}, {"csksc56011987", 949},
+        {"cp00858", 858},      {"cp850", 850},   {"asmo-708", 708},     {"cp", 0},          {"cp12", 0},
+        {"cp1252x", 0},        {"windows-", 0},
+    };
+    for (const auto& [name, codePage] : cases)
+        EXPECT_EQ(CharsetNaming::charsetNameToCodePage(name), codePage) << name;
 }
 
 TEST(CharsetNaming, ReadsBackEveryNameThatItWrites) {

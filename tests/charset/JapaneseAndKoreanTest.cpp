@@ -1,4 +1,6 @@
 #include "Conversion.h"
+#include "base/StringBuffer.h"
+#include "charset/ContentCoding.h"
 #include "charset/Japanese.h"
 #include "charset/Korean.h"
 #include "support/Process.h"
@@ -69,11 +71,58 @@ TEST(Japanese, ReadsDamagedText) {
                                             {"1b2440 2422 1b284a 41", "82a0 41"},
                                             {"1b2442 2422 0a 41", "82a0 0a 41"},
                                             {"1b2441 41 1b4e 42", "41 42"},
-                                            {"1b2442 1b2849 2422 24", "82a0"},
-                                            {"41 1b24", "41"},
-                                            {"41 1b", "41"},
+                                            {"1b2442 1b2849 2422 24", "82a0", false},
+                                            {"41 1b24", "41", false},
+                                            {"41 1b", "41", false},
                                         });
     expectRewrites(Japanese::sjisToJis, {{"8220 41", "8220 41"}, {"41 82", "41", false}});
+}
+
+/// ISO-2022-JP text read to UTF-8 by iconv, which leaves out what it cannot read.
+std::string iconvFromJis(std::string_view jis) {
+    return run({"iconv", "-c", "-f", "ISO-2022-JP", "-t", "UTF-8"}, jis).output;
+}
+
+/// Whether iconv finds text that it cannot read.
+bool iconvRefuses(std::string_view jis) {
+    return run({"iconv", "-f", "ISO-2022-JP", "-t", "UTF-8"}, jis).status != 0;
+}
+
+TEST(Japanese, DropsAStrayByteOfATwoByteSetAndKeepsTheTextRoundIt) {
+    const std::string_view damaged[] = {
+        "\x1B$B\x30\x21\x30\x1B(BThe rest",      // an odd byte before the escape back to ASCII
+        "\x1B$B\x30\x21\x30\xA1\x30\x21\x1B(B.", // a byte that no two-byte code holds
+        "\x1B$B\x30\x21\x30",                    // half a character at the end
+    };
+    for (const std::string_view jis : damaged) {
+        SCOPED_TRACE(toHex(asBytes(jis)));
+        ASSERT_TRUE(iconvRefuses(jis));
+        DataBuffer out;
+        EXPECT_FALSE(EncodingConvert().convert(kIso2022Jp, kUtf8, asBytes(jis), out));
+        EXPECT_EQ(out.text(), iconvFromJis(jis));
+    }
+}
+
+TEST(Japanese, DropsAnEscapeCutShortWithoutTheLetterAfterIt) {
+    // The peer writes an escape that designates nothing as text, which is no reading at all.
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"ab\x1B$cd", "abcd"},
+        {"ab\x1B(\ncd", "ab\ncd"},
+        {"\x1B$B\x30\x21\x1B$\x30\x21\x1B(B", "\xE4\xBA\x9C\xE4\xBA\x9C"},
+    };
+    for (const auto& [jis, expected] : cases) {
+        DataBuffer out;
+        EXPECT_FALSE(EncodingConvert().convert(kIso2022Jp, kUtf8, asBytes(jis), out)) << toHex(asBytes(jis));
+        EXPECT_EQ(out.text(), expected);
+    }
+    EXPECT_EQ(converted(kIso2022Jp, kUtf8, "\x1B$B\x30\x21\x1B(Bab"), iconvFromJis("\x1B$B\x30\x21\x1B(Bab"));
+}
+
+TEST(Japanese, KeepsItsPlaceInAnEncodedWord) {
+    const std::string jis = "\x1B$B\x30\x21\x30\x1B(BThe rest";
+    StringBuffer subject("=?ISO-2022-JP?B?" + ContentCoding::encodeBase64Raw(asBytes(jis)) + "?=");
+    ContentCoding::decodeWordsToUtf8(subject);
+    EXPECT_EQ(subject.getString(), iconvFromJis(jis));
 }
 
 TEST(Korean, AgreesWithIconvOnAllOfKsX1001) {

@@ -24,6 +24,12 @@ std::string methodCall(const XString& blogUrl, const XString& blogName) {
 } // namespace
 
 bool WeblogUpdatesPing::send(HttpMan& http, const XString& blogUrl, const XString& blogName) const {
+    if (!xmlrpc::canCarry(blogUrl.utf8View()) || !xmlrpc::canCarry(blogName.utf8View())) {
+        http.getLog().logError(
+            "The ping was not sent: the blog's name or URL holds a control character that XML 1.0 cannot "
+            "carry, even as a reference.");
+        return false;
+    }
     ClsHttpRequest request;
     request.SetPostXmlBody(methodCall(blogUrl, blogName).c_str());
     request.SetPath(path);

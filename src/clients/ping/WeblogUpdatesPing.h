@@ -10,7 +10,8 @@ class XString;
 
 /// The XML-RPC method `weblogUpdates.ping`, as one service takes it.
 struct WeblogUpdatesPing {
-    /// True when the service answers with status 200 and a reply that `reportsNoError`.
+    /// True when the service answers with status 200 and a reply that `reportsNoError`. False, with nothing sent and
+    /// the reason in the log of `http`, when the URL or the name holds a control character that XML 1.0 cannot carry.
     [[nodiscard]] bool send(HttpMan& http, const XString& blogUrl, const XString& blogName) const;
 
     /// Whether the reply has a member "flerror" of the value 0.

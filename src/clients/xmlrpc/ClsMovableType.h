@@ -89,7 +89,7 @@ private:
     };
 
     xmlrpc::Response call(std::string_view method, std::initializer_list<xmlrpc::Value> parameters) {
-        return callThrough(m_http, xmlrpc::methodCall(method, parameters));
+        return XmlRpcAccount::call(m_http, method, parameters);
     }
 
     /// The position of the first category whose id or name is `text`, or -1.

@@ -29,7 +29,7 @@ xmlrpc::Response PostClient::call(std::string_view method, std::initializer_list
         http.put_ProxyDomainX(proxyDomain);
         http.put_ProxyPort(proxyPort);
     }
-    return callThrough(http, xmlrpc::methodCall(method, parameters));
+    return XmlRpcAccount::call(http, method, parameters);
 }
 
 int PostClient::readRecentPosts(const xmlrpc::Response& response, ClsBlogPost1::Dialect dialect) {

@@ -4,6 +4,8 @@
 #include "base/XmlEscaping.h"
 #include "charset/ContentCoding.h"
 
+#include <algorithm>
+
 namespace Zandrel::xmlrpc {
 namespace {
 
@@ -16,13 +18,30 @@ bool beginsWithForbiddenReference(std::string_view text) {
     return false;
 }
 
-Value typed(std::string_view type, std::string_view content) {
+Value typed(std::string_view type, std::string_view content, std::optional<std::string> unsendable = std::nullopt) {
     std::string xml = "<value><";
     xml.append(type).append(">").append(content).append("</").append(type).append("></value>");
-    return {std::move(xml)};
+    return {std::move(xml), std::move(unsendable)};
+}
+
+std::optional<std::string> unsendableIn(std::string_view text) {
+    return canCarry(text) ? std::nullopt : std::optional<std::string>("");
+}
+
+/// The place of an unsendable text inside `value`, seen from the value that holds it at `place`.
+std::optional<std::string> within(std::string place, const Value& value) {
+    if (!value.unsendable)
+        return std::nullopt;
+    return value.unsendable->empty() ? place : place + ", " + *value.unsendable;
 }
 
 } // namespace
+
+bool canCarry(std::string_view text) {
+    return std::ranges::all_of(text, [](char byte) {
+        return static_cast<unsigned char>(byte) >= 0x20 || references::isXmlCharacter(static_cast<unsigned char>(byte));
+    });
+}
 
 std::string escaped(std::string_view text) {
     constexpr XmlEscaping kRules = {.quotes = XmlQuotes::None, .kept = KeptReferences::Xml};
@@ -52,11 +71,11 @@ std::string escapedInFull(std::string_view text) {
 }
 
 Value text(std::string_view content) {
-    return typed("string", escaped(content));
+    return typed("string", escaped(content), unsendableIn(content));
 }
 
 Value exactText(std::string_view content) {
-    return typed("string", escapedInFull(content));
+    return typed("string", escapedInFull(content), unsendableIn(content));
 }
 
 Value boolean(bool flag) {
@@ -68,7 +87,7 @@ Value integer(int number) {
 }
 
 Value dateTime(std::string_view iso8601) {
-    return typed("dateTime.iso8601", escapedInFull(iso8601));
+    return typed("dateTime.iso8601", escapedInFull(iso8601), unsendableIn(iso8601));
 }
 
 Value base64(ByteView bytes) {
@@ -77,9 +96,13 @@ Value base64(ByteView bytes) {
 
 Value structure(std::span<const Member> members) {
     std::string xml;
-    for (const Member& member : members)
+    std::optional<std::string> unsendable;
+    for (const Member& member : members) {
         xml.append("<member><name>").append(member.name).append("</name>").append(member.value.xml).append("</member>");
-    return typed("struct", xml);
+        if (!unsendable)
+            unsendable = within("member \"" + std::string(member.name) + '"', member.value);
+    }
+    return typed("struct", xml, std::move(unsendable));
 }
 
 Value structure(std::initializer_list<Member> members) {
@@ -88,9 +111,13 @@ Value structure(std::initializer_list<Member> members) {
 
 Value array(std::span<const Value> items) {
     std::string xml = "<data>";
-    for (const Value& item : items)
-        xml.append(item.xml);
-    return typed("array", xml.append("</data>"));
+    std::optional<std::string> unsendable;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        xml.append(items[index].xml);
+        if (!unsendable)
+            unsendable = within("item " + std::to_string(index + 1), items[index]);
+    }
+    return typed("array", xml.append("</data>"), std::move(unsendable));
 }
 
 std::string methodCall(std::string_view method, std::initializer_list<Value> parameters) {
@@ -100,6 +127,15 @@ std::string methodCall(std::string_view method, std::initializer_list<Value> par
         xml.append("<param>").append(parameter.xml).append("</param>");
     xml.append("</params></methodCall>");
     return xml;
+}
+
+std::optional<std::string> unsendableParameter(std::initializer_list<Value> parameters) {
+    int position = 0;
+    for (const Value& parameter : parameters) {
+        if (auto place = within("parameter " + std::to_string(++position), parameter))
+            return place;
+    }
+    return std::nullopt;
 }
 
 } // namespace Zandrel::xmlrpc

@@ -12,7 +12,7 @@ namespace Zandrel {
 class HttpMan;
 
 /// What the XML-RPC blog clients have in common: where the service is, who calls it, and how a call is made.
-/// The clients keep no log, and report through their results alone.
+/// The clients report through their results, and keep the story of the last call.
 class XmlRpcAccount {
 public:
     virtual ~XmlRpcAccount() = default;
@@ -27,6 +27,9 @@ public:
     void get_Password(XString& out) const { out = m_password; }
     void put_Password(const XString& password) { m_password = password; }
 
+    /// Why the last call was not sent, or else the log of its HTTP request, as text.
+    void get_LastErrorText(XString& out) const { out.setFromUtf8(m_lastErrorText); }
+
 protected:
     /// `product` begins the User-Agent field.
     explicit XmlRpcAccount(std::string_view product);
@@ -34,7 +37,10 @@ protected:
     xmlrpc::Value login() const { return xmlrpc::exactText(m_login.utf8View()); }
     xmlrpc::Value password() const { return xmlrpc::exactText(m_password.utf8View()); }
 
-    xmlrpc::Response callThrough(HttpMan& http, const std::string& request) const;
+    /// Sends a method call through `http`. A call with a text that XML cannot carry is not sent: it fails, and the
+    /// story names the text.
+    xmlrpc::Response call(HttpMan& http, std::string_view method,
+                          std::initializer_list<xmlrpc::Value> parameters) const;
 
     /// Null when the index is out of range.
     template <typename Record>
@@ -58,6 +64,7 @@ private:
     XString m_url;
     XString m_login;
     XString m_password;
+    mutable std::string m_lastErrorText;
 };
 
 } // namespace Zandrel
