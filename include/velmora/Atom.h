@@ -39,8 +39,9 @@ public:
     /// Loads XML text, passing over any faults in it. Text that holds no element changes nothing.
     void LoadXml(const std::string& xmlStr) noexcept;
 
-    /// Fetches an http or https URL and loads the body. False when the request fails, the status is 400 or more, a
-    /// redirect is not followed or the body holds no element; the document is then one empty element, `unnamed`.
+    /// Fetches an http or https URL and loads the body. False when the request fails (also when the body passes
+    /// 64 MiB, decoded, or the responses take five minutes), the status is 400 or more, a redirect is not followed or
+    /// the body holds no element; the document is then one empty element, `unnamed`.
     [[nodiscard]] bool DownloadAtom(const std::string& url) noexcept;
 
     /// As `DownloadAtom`, through an HTTP proxy.

@@ -40,8 +40,9 @@ public:
     /// Loads XML text. False, with nothing changed, when it holds no element.
     [[nodiscard]] bool LoadRssString(const std::string& text) noexcept;
 
-    /// Fetches an http or https URL and loads the body. False when the request fails, the status is 400 or more, a
-    /// redirect is not followed or the body holds no element; the document is then one empty element, `unnamed`.
+    /// Fetches an http or https URL and loads the body. False when the request fails (also when the body passes
+    /// 64 MiB, decoded, or the responses take five minutes), the status is 400 or more, a redirect is not followed or
+    /// the body holds no element; the document is then one empty element, `unnamed`.
     [[nodiscard]] bool DownloadRss(const std::string& url) noexcept;
 
     /// As `DownloadRss`, through an HTTP proxy.

@@ -1,6 +1,8 @@
 #pragma once
 
 // Every public class. All text is UTF-8, no member throws, and an object belongs to one thread at a time.
+// Every download fails once its body passes 64 MiB, as it comes or decoded from gzip, or once the responses to one
+// request, redirects included, have taken five minutes.
 
 #include <velmora/Atom.h>
 #include <velmora/Blog.h>

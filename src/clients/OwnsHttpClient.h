@@ -1,13 +1,13 @@
 #pragma once
 
-#include "net/http/HttpMan.h"
+#include "clients/ClientHttp.h"
 
 #include <algorithm>
 
 namespace Zandrel {
 
 /// The base of the clients that keep one HTTP client, with its connections, for as long as they live.
-/// It neither reads nor writes the response cache.
+/// Its downloads are those of `ClientHttp`.
 class OwnsHttpClient {
 public:
     /// In seconds. A negative number counts as 0.
@@ -23,10 +23,10 @@ public:
     void put_ProxyPort(int port) { m_http.put_ProxyPort(port); }
 
 protected:
-    OwnsHttpClient() { m_http.bypassCache(); }
+    OwnsHttpClient() = default;
     ~OwnsHttpClient() = default;
 
-    HttpMan m_http;
+    ClientHttp m_http;
 };
 
 } // namespace Zandrel

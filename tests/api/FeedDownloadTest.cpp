@@ -1,3 +1,5 @@
+#include "support/HeapPeak.h"
+#include "support/Process.h"
 #include "support/ScriptedServer.h"
 
 #include <velmora/Atom.h>
@@ -56,6 +58,27 @@ TEST(FeedDownload, AFailureNeverKeepsTheOldFeed) {
         EXPECT_FALSE(atom.DownloadAtom(server.url()));
         EXPECT_THAT(atom.ToXmlString(), HasSubstr("<unnamed></unnamed>"));
     }
+}
+
+TEST(FeedDownload, StopsInflatingABombAtItsBound) {
+    // A quarter of a gigabyte of blanks inside a feed, in some 250 KB of gzip from Python's own compressor.
+    const std::string bomb = outputOf(python(R"(
+import sys, zlib
+packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+parts = [packer.compress(b"<rss version='2.0'><channel><title>t</title>")]
+blanks = b" " * (1 << 20)
+parts += [packer.compress(blanks) for _ in range(256)]
+parts += [packer.compress(b"</channel></rss>"), packer.flush()]
+sys.stdout.buffer.write(b"".join(parts))
+)"));
+    ASSERT_LT(bomb.size(), 1U << 20);
+    const ScriptedServer server(
+        [&](const ReceivedRequest&) { return Reply(httpResponse(bomb, "Content-Encoding: gzip\r\n")); });
+    constexpr std::size_t kMiB = 1 << 20;
+    Rss rss;
+    HeapPeak peak;
+    EXPECT_FALSE(rss.DownloadRss(server.url()));
+    EXPECT_LT(peak.growth(), 192 * kMiB);
 }
 
 } // namespace

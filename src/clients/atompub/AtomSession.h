@@ -1,7 +1,7 @@
 #pragma once
 
+#include "clients/ClientHttp.h"
 #include "foundation/XString.h"
-#include "net/http/HttpMan.h"
 
 #include <optional>
 
@@ -27,7 +27,7 @@ private:
     /// Null after a failure.
     std::unique_ptr<ClsHttpResponse> write(const char* url, ClsHttpRequest& request);
 
-    HttpMan m_http;
+    ClientHttp m_http;
 };
 
 } // namespace Zandrel

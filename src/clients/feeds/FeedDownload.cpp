@@ -1,6 +1,6 @@
 #include "clients/feeds/FeedDownload.h"
 
-#include "net/http/HttpMan.h"
+#include "clients/ClientHttp.h"
 #include "net/http/UserAgent.h"
 #include "xml/ClsXml.h"
 
@@ -9,9 +9,8 @@ namespace Zandrel::feed {
 bool download(ClsXml& document, const char* url, std::string_view product, const XString& proxyHost, int proxyPort) {
     if (!url)
         return false;
-    HttpMan http;
+    ClientHttp http;
     http.put_UserAgent(UserAgent::forProduct(product).c_str());
-    http.bypassCache();
     http.put_ProxyDomainX(proxyHost);
     http.put_ProxyPort(proxyPort);
 

@@ -1,8 +1,8 @@
 #include "clients/ping/ClsBlogHtml.h"
 
 #include "base/Ascii.h"
+#include "clients/ClientHttp.h"
 #include "foundation/ZandrelUrl.h"
-#include "net/http/HttpMan.h"
 #include "xml/ClsXml.h"
 #include "xml/html/ClsHtmlToXml.h"
 
@@ -67,8 +67,7 @@ private:
 } // namespace
 
 bool ClsBlogHtml::FetchBlog(const XString& url) {
-    HttpMan http;
-    http.bypassCache();
+    ClientHttp http;
     http.put_UserAgent(UserAgent::forProduct("Velmora/1.1").c_str());
     StringBuffer page;
     return http.QuickGetHtml(url.getUtf8(), page) && (page.empty() || parseUtf8Html(url, page));

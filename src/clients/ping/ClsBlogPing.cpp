@@ -1,12 +1,12 @@
 #include "clients/ping/ClsBlogPing.h"
 
+#include "clients/ClientHttp.h"
 #include "clients/ping/ClsBlogHtml.h"
 #include "clients/ping/WeblogUpdatesPing.h"
 #include "clients/search/ClsTechnorati.h"
 #include "foundation/ZandrelUrl.h"
 #include "net/http/ClsHttpRequest.h"
 #include "net/http/ClsHttpResponse.h"
-#include "net/http/HttpMan.h"
 
 #include <tuple>
 
@@ -19,12 +19,9 @@ constexpr int kFirstErrorStatus = 400;
 constexpr WeblogUpdatesPing kWeblogUpdatePing{Service::WeblogUpdatePing, "/RPC2", "Velmora/1.0"};
 
 /// For the services that were made for people, not for programs.
-class Browser : public HttpMan {
+class Browser : public ClientHttp {
 public:
-    Browser() {
-        bypassCache();
-        put_MimicFirefox(true);
-    }
+    Browser() { put_MimicFirefox(true); }
 
     [[nodiscard]] bool visit(const std::string& url) {
         StringBuffer page;
@@ -37,7 +34,7 @@ std::string encoded(const XString& text) {
 }
 
 bool sendWeblogUpdatePing(const XString& blogUrl, const XString& blogName) {
-    HttpMan http;
+    ClientHttp http;
     return kWeblogUpdatePing.send(http, blogUrl, blogName);
 }
 

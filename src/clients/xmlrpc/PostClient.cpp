@@ -1,6 +1,6 @@
 #include "clients/xmlrpc/PostClient.h"
 
-#include "net/http/HttpMan.h"
+#include "clients/ClientHttp.h"
 #include "xml/TreeNode.h"
 
 namespace Zandrel {
@@ -24,7 +24,7 @@ void PostClient::RecentPostsToXml(XString& out) const {
 }
 
 xmlrpc::Response PostClient::call(std::string_view method, std::initializer_list<xmlrpc::Value> parameters) const {
-    HttpMan http;
+    ClientHttp http;
     if (!proxyDomain.empty()) {
         http.put_ProxyDomainX(proxyDomain);
         http.put_ProxyPort(proxyPort);

@@ -3,6 +3,8 @@
 #include "base/Ascii.h"
 #include "base/Md5.h"
 #include "net/cache/CacheFile.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
 #include "platform/Endian.h"
 
 #include <tuple>
@@ -22,6 +24,21 @@ StringBuffer domainKey(const char* host) {
     key.toLowerCase();
     key.prepend("dns://");
     return key;
+}
+
+/// A name that did not resolve may resolve again. A record keeps only the hour in which it was written, so a mark
+/// that a host does not resolve lasts from one to two hours.
+constexpr std::int64_t kInvalidMarkSeconds = 2 * platform::kMinutesPerHour * platform::kSecondsPerMinute;
+constexpr std::uint16_t kFirstCacheYear = 2000;
+
+bool hasLapsed(const CacheTime& stored) {
+    SYSTEMTIME hour;
+    hour.year = static_cast<std::uint16_t>(kFirstCacheYear + stored.yearsSince2000);
+    hour.month = stored.month;
+    hour.day = stored.day;
+    hour.hour = stored.hour;
+    const std::optional<std::int64_t> written = platform::toUnixSeconds(hour);
+    return !written || platform::Clock::now().unixSeconds() >= *written + kInvalidMarkSeconds;
 }
 
 } // namespace
@@ -78,24 +95,30 @@ bool HttpCache::findEntrySummary(const char* key, CacheEntrySummary& summary) co
     return getCachePath(key, path) && CacheFile::findEntrySummary(path.getString(), key, offset, summary);
 }
 
-bool HttpCache::checkDomain(const char* host, bool& invalid) const {
+std::optional<CacheEntrySummary> HttpCache::findDomainMark(const char* host) const {
     CacheEntrySummary summary;
-    const bool isMarked = findEntrySummary(domainKey(host).getString(), summary);
-    invalid = isMarked && summary.flags[0] != 0;
-    return isMarked;
+    if (!findEntrySummary(domainKey(host).getString(), summary))
+        return std::nullopt;
+    return summary;
+}
+
+bool HttpCache::checkDomain(const char* host, bool& invalid) const {
+    const std::optional<CacheEntrySummary> mark = findDomainMark(host);
+    invalid = mark && isInvalidMark(*mark) && !hasLapsed(mark->storedTime);
+    return mark.has_value();
 }
 
 void HttpCache::markDomainInvalid(const char* host) const {
-    bool invalid = false;
-    if (!checkDomain(host, invalid))
+    const std::optional<CacheEntrySummary> mark = findDomainMark(host);
+    if (!mark)
         std::ignore = saveEntry(domainKey(host).getString(), "", {}, true, 0, 0, 0, "");
-    else if (invalid)
+    else if (isInvalidMark(*mark)) // written afresh, so that its life begins again
         std::ignore = saveAsOnlyEntry(domainKey(host).getString(), "", {}, true, 0, 0, 0, "");
 }
 
 void HttpCache::markDomainValid(const char* host) const {
-    bool invalid = false;
-    if (checkDomain(host, invalid) && invalid)
+    const std::optional<CacheEntrySummary> mark = findDomainMark(host);
+    if (mark && isInvalidMark(*mark))
         std::ignore = saveAsOnlyEntry(domainKey(host).getString(), "", {}, false, 0, 0, 0, "");
 }
 

@@ -3,6 +3,7 @@
 #include "net/cache/CacheEntry.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,16 +43,20 @@ public:
 
     // Domain marks, which ignore case. One that cannot be written is lost without a word.
 
-    /// Whether the host has a mark; `invalid` tells whether that says it does not resolve.
+    /// Whether the host has a mark; `invalid` tells whether that says it does not resolve. Such a mark lapses one to
+    /// two hours after it was written (a record keeps the hour alone), and the host may then be tried again.
     bool checkDomain(const char* host, bool& invalid) const;
 
-    /// Does nothing to a host that is marked valid.
+    /// Does nothing to a host that is marked valid. An invalid mark, lapsed or not, is written afresh.
     void markDomainInvalid(const char* host) const;
 
-    /// Does nothing unless the host is marked invalid.
+    /// Does nothing unless the host is marked invalid, lapsed or not.
     void markDomainValid(const char* host) const;
 
 private:
+    std::optional<CacheEntrySummary> findDomainMark(const char* host) const;
+    static bool isInvalidMark(const CacheEntrySummary& mark) { return mark.flags[0] != 0; }
+
     std::uint32_t m_filesPerDir = 1000;
     std::vector<std::string> m_roots;
 };

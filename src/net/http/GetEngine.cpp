@@ -30,10 +30,17 @@ bool namesOtherScheme(std::string_view location) {
     return scheme && !ascii::equalsNoCase(*scheme, "http") && !ascii::equalsNoCase(*scheme, "https");
 }
 
+/// The scheme, host and port: whom a login and the caller's own fields are meant for.
+bool hasOriginOf(const HttpUrl& url, const Route& route) {
+    const int port = url.parts().port == 0 ? Route::kHttpPort : url.parts().port;
+    return url.parts().host == route.host && port == route.port && url.isHttps() == route.tls;
+}
+
 } // namespace
 
 GetEngine::GetEngine(HttpClient& pooled, HttpControl& control, DataBuffer& body, HttpResult& result, LogBase& log)
-    : m_pooled(pooled), m_control(control), m_body(body), m_result(result), m_log(log), m_cache(control, log) {}
+    : m_pooled(pooled), m_control(control), m_body(body), m_result(result), m_log(log), m_cache(control, log),
+      m_deadline(control.transferDeadline()) {}
 
 bool GetEngine::isRefusedMediaUrl(std::string_view url) {
     return std::any_of(std::begin(kMediaEndings), std::end(kMediaEndings),
@@ -64,8 +71,14 @@ bool GetEngine::doGet(const HttpUrl& url) {
     if (!route)
         return false;
 
-    std::optional<CachedResponse> cached = m_cache.cacheLookup(url, m_result.cacheOutcome);
     Request request{url, std::move(*route), std::nullopt};
+    // What was fetched under one login must not answer another, nor a request that has none.
+    request.credentialed = RequestHead::carriesCredentials(request.route, m_control, m_recipient);
+    if (request.credentialed)
+        m_log.logInfo("Not using the cache for a request that carries credentials.");
+    std::optional<CachedResponse> cached;
+    if (!request.credentialed)
+        cached = m_cache.cacheLookup(url, m_result.cacheOutcome);
     if (cached && !cached->expired)
         return answerFromCache(request, *cached);
     request.stale = std::move(cached);
@@ -121,7 +134,7 @@ bool GetEngine::fetch(Request& request) {
     }
     if (outcome == Attempt::Answered)
         return true;
-    if (outcome == Attempt::NoHead || headWasUnreadable)
+    if ((outcome == Attempt::NoHead || headWasUnreadable) && !request.credentialed)
         m_cache.storeNegativeEntry(request.url, m_result.head, m_body);
     return false;
 }
@@ -142,7 +155,7 @@ GetEngine::Attempt GetEngine::attempt(HttpClient& connection, Request& request) 
     if (!connection.awaitWritable(m_result, m_log) || !connection.send(asBytes(head.text()), m_result, m_log))
         return Attempt::Failed;
 
-    ResponseReader reader(connection.channel(), m_control.maxResponseSize, m_log);
+    ResponseReader reader(connection.channel(), m_control.maxResponseSize, m_deadline, m_log);
     if (!connection.receiveHead(reader, m_result, m_log))
         return Attempt::NoHead;
     if (m_result.head.getStatusCode() == 0) {
@@ -195,7 +208,7 @@ bool GetEngine::reconnect(HttpClient& connection) {
 // After a response
 
 bool GetEngine::actOnResponse(Request& request) {
-    if (!credentials::saveCookies(m_result.head, request.route, m_control))
+    if (!credentials::saveCookies(m_result.head, request.route, m_control) && !request.credentialed)
         m_cache.cacheStore(request.url, m_result.head, m_body);
     if (isFollowedStatus(m_result.head))
         return followRedirect(request);
@@ -225,12 +238,13 @@ bool GetEngine::followRedirect(const Request& request) {
     if (!m_control.followRedirects)
         return true;
 
-    if (next.parts().host != request.route.host || (request.route.tls && !next.isHttps()))
+    if (!hasOriginOf(next, request.route))
         m_recipient = RequestHead::Recipient::Stranger;
     ++m_depth;
     if (doGet(next))
         return true;
-    m_cache.storeNegativeEntry(request.url, m_result.head, m_body);
+    if (!request.credentialed)
+        m_cache.storeNegativeEntry(request.url, m_result.head, m_body);
     return false;
 }
 

@@ -31,6 +31,7 @@ private:
         Route route;
         std::optional<CachedResponse> stale; ///< the copy that the server is asked to confirm
         bool conditional = false;            ///< whether it was asked
+        bool credentialed = false;           ///< it carries a login or an Authorization field: no cache serves it
     };
 
     enum class Attempt { Answered, Failed, NoHead, NotHttp };
@@ -54,6 +55,7 @@ private:
     HttpResult& m_result;
     LogBase& m_log;
     ResponseCache m_cache;
+    std::uint64_t m_deadline; ///< for the responses to all the requests of the GET, redirects included
 
     int m_depth = 0; ///< the redirects followed and the requests repeated for want of a readable head
     bool m_retried = false;

@@ -75,7 +75,7 @@ void HttpClient::authorise(const HttpControl& control, HttpRequest& request) con
 
 bool HttpClient::readResponse(HttpControl& control, const HttpRequest& request, HttpResult& result, DataBuffer& body,
                               LogBase& log) {
-    ResponseReader reader(channel(), control.maxResponseSize, log);
+    ResponseReader reader(channel(), control.maxResponseSize, control.transferDeadline(), log);
     if (!receiveHead(reader, result, log))
         return false;
     if (result.head.getStatusCode() == 0) {

@@ -7,6 +7,7 @@
 #include "net/cookies/CookieMgr.h"
 #include "net/http/UserAgent.h"
 #include "net/mime/MimeHeader.h"
+#include "platform/Clock.h"
 
 #include <cstdint>
 #include <string>
@@ -68,7 +69,14 @@ struct HttpControl {
     std::uint32_t maxResponseSize = 0; ///< 0 for no limit
     std::uint32_t connectTimeout = 10; ///< in seconds
     std::uint32_t readTimeout = 20;    ///< in seconds
+    std::uint32_t transferTimeout = 0; ///< in seconds, for all the responses of one request; 0 for no limit
     bool followRedirects = true;
+
+    /// The tick of `platform::Clock` by which a request that begins now must have its response; 0 for none.
+    std::uint64_t transferDeadline() const {
+        constexpr std::uint64_t kMillisecondsPerSecond = 1000;
+        return transferTimeout == 0 ? 0 : platform::Clock::tickCount() + transferTimeout * kMillisecondsPerSecond;
+    }
 };
 
 } // namespace Zandrel

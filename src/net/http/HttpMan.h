@@ -60,8 +60,15 @@ public:
     void put_ConnectTimeout(std::uint32_t seconds) { m_control.connectTimeout = seconds; }
     std::uint32_t get_ReadTimeout() const { return m_control.readTimeout; }
     void put_ReadTimeout(std::uint32_t seconds) { m_control.readTimeout = seconds; }
+    /// The read timeout limits each silence; this, in seconds, limits the whole wait for the responses of one
+    /// request, redirects included, however slowly they trickle in. A request that passes it fails, and the log
+    /// says so. 0, the default, sets no limit.
+    std::uint32_t get_TransferTimeout() const { return m_control.transferTimeout; }
+    void put_TransferTimeout(std::uint32_t seconds) { m_control.transferTimeout = seconds; }
     int get_MaxUrlLen() const { return m_control.maxUrlLen; }
     void put_MaxUrlLen(int bytes) { m_control.maxUrlLen = bytes; }
+    /// In bytes, of a body as it comes and again once it is decoded from gzip, whose inflation stops at the limit.
+    /// 0, the default, sets no limit.
     std::uint32_t get_MaxResponseSize() const { return m_control.maxResponseSize; }
     void put_MaxResponseSize(std::uint32_t bytes) { m_control.maxResponseSize = bytes; }
     std::uint32_t get_MaxConnections() const { return m_pool.getMaxConnections(); }

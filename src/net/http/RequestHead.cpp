@@ -30,6 +30,17 @@ RequestHead::RequestHead(const HttpUrl& url, const Route& route, const HttpContr
     m_text += "\r\n";
 }
 
+bool RequestHead::carriesCredentials(const Route& route, const HttpControl& control, Recipient recipient) {
+    if (recipient != Recipient::Trusted)
+        return false;
+    const bool sendsLogin =
+        credentials::loginIsFor(route, control) && !credentials::basicAuthorization(control).empty();
+    // Only the generic head sends the caller's own fields.
+    const bool sendsOwnField =
+        !control.mimicIe && !control.mimicFirefox && control.extraHeaders.hasField("Authorization");
+    return sendsLogin || sendsOwnField;
+}
+
 void RequestHead::buildGenericHead(const Validators& validators) {
     m_conditional = !validators.empty();
     if (validators.etag.empty())

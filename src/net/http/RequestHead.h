@@ -29,6 +29,9 @@ public:
 
     std::string_view text() const { return m_text; }
 
+    /// Whether the head for `recipient` will hold an Authorization field: the login's, or the caller's own.
+    static bool carriesCredentials(const Route& route, const HttpControl& control, Recipient recipient);
+
     /// Whether it asks for a 304. The browser profiles never do.
     bool isConditional() const { return m_conditional; }
 

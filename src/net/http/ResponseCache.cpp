@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kOk = 200;
 constexpr int kNotModified = 304;
+constexpr int kUnauthorized = 401;
+constexpr int kProxyAuthenticationRequired = 407;
 constexpr int kFirstServerError = 500;
 constexpr std::int64_t kMinDefaultLifeSeconds = 600;
 
@@ -132,7 +134,9 @@ std::optional<CachedResponse> ResponseCache::cacheLookup(const HttpUrl& url, Cac
 }
 
 void ResponseCache::cacheStore(const HttpUrl& url, const HttpResponseHeader& head, const DataBuffer& body) {
-    if (head.getStatusCode() == kNotModified)
+    // A stored challenge would go on refusing the right password.
+    const int status = head.getStatusCode();
+    if (status == kNotModified || status == kUnauthorized || status == kProxyAuthenticationRequired)
         return;
     if (m_control.useHttpCache)
         storeInHttpCache(url, head, body);

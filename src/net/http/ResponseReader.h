@@ -9,8 +9,12 @@ namespace Zandrel {
 /// Afterwards the channel must be closed unless `isInStep`.
 class ResponseReader {
 public:
-    /// `maxBodySize` holds before and after gzip decoding; 0 means no limit.
-    ResponseReader(Channel& channel, std::uint32_t maxBodySize, LogBase& log);
+    /// `maxBodySize` holds before and after gzip decoding; 0 means no limit. Until the reader goes, the channel
+    /// takes nothing after the tick `deadline` of `platform::Clock` (0 for none).
+    ResponseReader(Channel& channel, std::uint32_t maxBodySize, std::uint64_t deadline, LogBase& log);
+    ResponseReader(const ResponseReader&) = delete;
+    ResponseReader& operator=(const ResponseReader&) = delete;
+    ~ResponseReader() { m_channel.setDeadline(0); }
 
     /// Reads past any 1xx heads to the final one. What is not HTTP is `Ok`, with status 0.
     [[nodiscard]] ReadStatus readHead(HttpResponseHeader& head);

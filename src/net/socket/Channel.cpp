@@ -1,5 +1,6 @@
 #include "net/socket/Channel.h"
 
+#include "platform/Clock.h"
 #include "platform/Memory.h"
 
 #include <algorithm>
@@ -99,8 +100,18 @@ void Channel::takeBufferedFrom(Channel& other) {
     m_taken = std::exchange(other.m_taken, 0);
 }
 
+std::uint32_t Channel::waitWithinDeadline(std::uint32_t milliseconds) const {
+    if (m_deadline == 0)
+        return milliseconds;
+    const std::uint64_t now = platform::Clock::tickCount();
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(milliseconds, m_deadline - std::min(now, m_deadline)));
+}
+
 ReadStatus Channel::receiveCounted(ByteSpan buffer, std::size_t& count, LogBase& log) {
-    const ReadStatus status = receiveInto(buffer, count, log);
+    const auto isPastDeadline = [this] { return m_deadline != 0 && platform::Clock::tickCount() >= m_deadline; };
+    const ReadStatus status = isPastDeadline() ? ReadStatus::TimedOut : receiveInto(buffer, count, log);
+    if (status == ReadStatus::TimedOut && isPastDeadline())
+        log.logError("The transfer has run past its deadline.");
     if (status != ReadStatus::Ok)
         count = 0;
     countReceived(count);

@@ -66,6 +66,11 @@ public:
     /// Adds at least one byte to the buffered ones, and at most `limit`, which must not be 0.
     [[nodiscard]] ReadStatus fill(LogBase& log, std::size_t limit = SIZE_MAX);
 
+    /// From now on a receive that would begin at or after `tick` (of `platform::Clock::tickCount`) times out instead,
+    /// and no wait for data lasts beyond it: a transfer as a whole cannot outlast it, however its peer trickles.
+    /// 0 lifts the deadline.
+    virtual void setDeadline(std::uint64_t tick) { m_deadline = tick; }
+
     /// All the bytes that have ever arrived, taken or not. Compare two readings to learn whether a peer answered.
     std::uint64_t bytesReceived() const { return m_received; }
 
@@ -75,6 +80,9 @@ protected:
 
     /// Whether a `receiveInto` would have to wait.
     virtual bool isQuiet() = 0;
+
+    /// `milliseconds`, or less where the deadline comes first.
+    std::uint32_t waitWithinDeadline(std::uint32_t milliseconds) const;
 
     /// For bytes that are received other than through `receiveInto`.
     void countReceived(std::size_t count) { m_received += count; }
@@ -94,6 +102,7 @@ private:
     DataBuffer m_buffer;
     std::size_t m_taken = 0; ///< how many bytes at the front of `m_buffer` are gone already
     std::uint64_t m_received = 0;
+    std::uint64_t m_deadline = 0; ///< a tick of `platform::Clock`; 0 for none
 };
 
 } // namespace Zandrel

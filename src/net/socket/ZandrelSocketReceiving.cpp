@@ -106,7 +106,8 @@ ReadStatus ZandrelSocket::awaitData(LogBase& log, ProgressMonitor* monitor) {
         log.logError("This socket is not connected");
         return ReadStatus::Failed;
     }
-    if (monitor ? waitInSlices(m_readTimeoutMs, log, *monitor, 0, 0) : waitForMore(m_readTimeoutMs, log))
+    const std::uint32_t wait = waitWithinDeadline(m_readTimeoutMs);
+    if (monitor ? waitInSlices(wait, log, *monitor, 0, 0) : waitForMore(wait, log))
         return ReadStatus::Ok;
     if (!m_socket || (monitor && monitor->abortRequested()))
         return ReadStatus::Failed;

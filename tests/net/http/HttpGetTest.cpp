@@ -201,30 +201,41 @@ TEST_F(HttpGet, TakesARedirectToTheServerThatItNames) {
     EXPECT_EQ(server.connectionCount(), 1);
 }
 
-TEST_F(HttpGet, KeepsSecretsFromOtherHostsAndFromPlainConnections) {
+TEST_F(HttpGet, KeepsSecretsFromOtherOriginsAndFromPlainConnections) {
     const ScriptedServer secure(echoOrRedirect, TestAuthority::instance().good());
+    const ScriptedServer otherPort(echoOrRedirect);
     const auto at = [](const ScriptedServer& site, const char* host, const std::string& next = {}) {
         return site.url(next.empty() ? "/end" : "/to/" + next, std::string(host) + ".velmora.test");
     };
     setLogin(http, "Aladdin", "open sesame");
     setHeader(http, "Cookie", "mine=1");
     setHeader(http, "Host", "chosen");
-    const std::pair<std::string, bool> cases[] = {
-        {at(server, "a", at(server, "A")), true},
-        {at(server, "a", at(server, "b")), false},
-        {at(server, "a", at(server, "b", at(server, "a"))), false},
-        {at(secure, "a", at(server, "a")), false},
-        {at(server, "a", at(secure, "a", at(server, "a"))), false},
+    const std::tuple<std::string, const ScriptedServer*, bool> cases[] = {
+        {at(server, "a", at(server, "A")), &server, true},
+        {at(server, "a", at(server, "b")), &server, false},
+        {at(server, "a", at(server, "b", at(server, "a"))), &server, false},
+        {at(server, "a", at(otherPort, "a")), &otherPort, false},
+        {at(server, "a", at(otherPort, "a", at(server, "a"))), &server, false},
+        {at(secure, "a", at(server, "a")), &server, false},
+        {at(server, "a", at(secure, "a", at(server, "a"))), &server, false},
     };
-    for (const auto& [url, trusted] : cases) {
+    for (const auto& [url, last, trusted] : cases) {
         SCOPED_TRACE(url);
         ASSERT_EQ(get(http, url), "/end");
-        const ReceivedRequest last = lastRequest();
-        EXPECT_EQ(last.field("Authorization").has_value(), trusted);
-        EXPECT_EQ(last.field("Cookie").has_value(), trusted);
-        EXPECT_THAT(last.field("Host").value_or(""), HasSubstr(trusted ? "chosen" : ".velmora.test:"));
+        const ReceivedRequest request = last->requests().back();
+        EXPECT_EQ(request.field("Authorization").has_value(), trusted);
+        EXPECT_EQ(request.field("Cookie").has_value(), trusted);
+        EXPECT_THAT(request.field("Host").value_or(""), HasSubstr(trusted ? "chosen" : ".velmora.test:"));
     }
-    EXPECT_EQ(secure.requests().back().field("Authorization"), kAladdin);
+    // Asked first, and then after a redirect from plain http.
+    EXPECT_EQ(secure.requests().front().field("Authorization"), kAladdin);
+    EXPECT_EQ(secure.requests().back().field("Authorization"), std::nullopt);
+
+    // Nor does the login of a URL follow a redirect to another port.
+    HttpMan fresh;
+    ASSERT_EQ(get(fresh, server.url("/to/" + at(otherPort, "a"), "Aladdin:open sesame@a.velmora.test")), "/end");
+    EXPECT_EQ(server.requests().back().field("Authorization"), kAladdin);
+    EXPECT_EQ(otherPort.requests().back().field("Authorization"), std::nullopt);
 }
 
 TEST_F(HttpGet, KeepsTheLoginOfAUrlForItsHostAlone) {
@@ -320,6 +331,25 @@ TEST_F(HttpGet, GivesUpOnASilentServerWithoutAskingAgain) {
     EXPECT_EQ(get(http, site.url()), "1");
     http.put_ReadTimeout(1);
     EXPECT_EQ(get(http, site.url()), kFailed);
+}
+
+TEST_F(HttpGet, GivesUpOnATricklingServerAtItsDeadline) {
+    // Twenty seconds for the whole response, at a byte every 200 ms, and a deadline of one.
+    const auto trickle = [](ServerConnection& connection) {
+        if (!connection.readRequest())
+            return;
+        for (const char byte : httpResponse(std::string(80, 'x'))) {
+            connection.send(std::string(1, byte));
+            connection.pause(std::chrono::milliseconds(200));
+        }
+    };
+    http.put_TransferTimeout(1);
+    for (const auto& tls : {std::optional<ServerTls>(), std::optional<ServerTls>(TestAuthority::instance().good())}) {
+        SCOPED_TRACE(tls.has_value());
+        const ScriptedServer slow(trickle, tls);
+        EXPECT_EQ(get(http, slow.url()), kFailed);
+        EXPECT_THAT(storyOf(http), HasSubstr("The transfer has run past its deadline."));
+    }
 }
 
 TEST_F(HttpGet, AsksSixTimesWhileTheAnswerIsNotHttp) {

@@ -128,13 +128,17 @@ TEST_F(HttpCaching, ReturnsAnUnasked304AsItIsAndForgetsIt) {
     }
 }
 
-TEST_F(HttpCaching, WritesTheRecordWithoutThePasswordAndPassesOverADamagedOne) {
-    const ScriptedServer server({httpResponse("body"), httpResponse("again")});
-    const std::string url = server.url("/", "me:secret@127.0.0.1");
+TEST_F(HttpCaching, StoresNothingUnderAPasswordAndPassesOverADamagedRecord) {
+    const ScriptedServer server({httpResponse("private"), httpResponse("body"), httpResponse("again")});
+    EXPECT_EQ(get(http, server.url("/", "me:secret@127.0.0.1")), "private");
+    EXPECT_TRUE(namesIn(root.path()).empty());
+    EXPECT_THAT(storyOf(http), Not(HasSubstr("secret")));
+
+    setLogin(http, "", "");
+    const std::string url = server.url();
     EXPECT_EQ(get(http, url), "body");
     std::string file = readFile(onlyFile());
     EXPECT_EQ(file.substr(20), std::string("\x26\0\0\0", 4) + "HTTP/1.1 200 OK\r\nContent-Length: 4body");
-    EXPECT_THAT(storyOf(http), Not(HasSubstr("secret")));
 
     file[20] = '\x2B';
     root.write(namesIn(root.path()).at(0), file);
@@ -198,6 +202,68 @@ TEST_F(HttpCaching, MarksOnlyAHostThatIsKnownNotToExist) {
     EXPECT_EQ(get(http, server.url("/", "gone.test")), "found");
     http.put_UseDnsMarks(true);
     EXPECT_EQ(get(http, server.url("/other", "gone.test")), "found");
+}
+
+TEST_F(HttpCaching, KeepsWhatCredentialsFetchedFromOthersAndNeverStoresAChallenge) {
+    /// The secret for the right password, and challenges for anything else.
+    const auto guard = [](const ReceivedRequest& request) {
+        if (request.target == "/proxy")
+            return Reply(httpResponse("no", kOneMinute, "407 Proxy Authentication Required"));
+        if (request.field("Authorization") == "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==")
+            return Reply(httpResponse("secret", kOneMinute));
+        return Reply(httpResponse("who?", kOneMinute, "401 Unauthorized"));
+    };
+    const std::function<void(HttpMan&, bool)> credentials[] = {
+        [](HttpMan& client, bool on) { setLogin(client, on ? "Aladdin" : "", on ? "open sesame" : ""); },
+        [](HttpMan& client, bool on) {
+            setHeader(client, "Authorization", on ? "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==" : "");
+        },
+    };
+    for (const bool httpCache : {false, true}) {
+        for (const auto& useCredentials : credentials) {
+            SCOPED_TRACE(testing::Message() << httpCache << &useCredentials - credentials);
+            const ScriptedServer server(guard);
+            TempDirectory own;
+            HttpMan client;
+            client.AddCacheRoot(own.path().c_str());
+            client.put_UseHttpCache(httpCache);
+
+            useCredentials(client, true);
+            EXPECT_EQ(get(client, server.url()), "secret");
+            useCredentials(client, false);
+            EXPECT_EQ(get(client, server.url()), kFailed);
+            EXPECT_EQ(lastStatus(client), 401);
+            EXPECT_EQ(get(client, server.url("/proxy")), kFailed);
+            EXPECT_EQ(get(client, server.url("/proxy")), kFailed);
+            EXPECT_FALSE(client.get_LastFromCache());
+            useCredentials(client, true);
+            EXPECT_EQ(get(client, server.url()), "secret");
+            EXPECT_EQ(server.requests().size(), 5);
+            EXPECT_TRUE(namesIn(own.path()).empty());
+        }
+    }
+}
+
+TEST_F(HttpCaching, TriesAHostAgainOnceItsMarkHasLapsed) {
+    FakeClock recent(1766998177); // Mon, 29 Dec 2025 08:49:37 GMT: cache records begin with the year 2000
+    const ScriptedServer server([](const ReceivedRequest&) { return Reply(httpResponse("found")); });
+    FakeResolver resolver;
+    http.put_UseHttpCache(true);
+    const std::string url = server.url("/", "gone.test");
+    const auto markedAfter = [&](std::int64_t minutes) {
+        recent.sleep(static_cast<std::uint32_t>(minutes * 60'000));
+        const std::string body = get(http, url);
+        return body == kFailed && storyOf(http).find("marked as invalid") != std::string::npos;
+    };
+    EXPECT_EQ(get(http, url), kFailed); // at 08:49, so the mark counts from 08:00
+    EXPECT_TRUE(markedAfter(0));
+    EXPECT_TRUE(markedAfter(60));
+    EXPECT_FALSE(markedAfter(11)); // 10:00: tried again, and marked afresh since it still does not resolve
+    EXPECT_TRUE(markedAfter(0));
+    EXPECT_TRUE(markedAfter(119));
+    resolver.add("gone.test", {"gone.test", {FakeResolver::kLoopback}});
+    recent.sleep(60'000);
+    EXPECT_EQ(get(http, url), "found");
 }
 
 } // namespace
