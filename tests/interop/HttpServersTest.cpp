@@ -1,6 +1,6 @@
+#include "net/cookies/CookieJar.h"
 #include "net/http/ClsHttpRequest.h"
 #include "net/http/ClsHttpResponse.h"
-#include "net/cookies/CookieJar.h"
 #include "support/CookieServer.h"
 #include "support/FakeResolver.h"
 #include "support/Fetching.h"
