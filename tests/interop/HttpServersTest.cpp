@@ -1,5 +1,8 @@
+#include "net/cookies/CookieJar.h"
 #include "net/http/ClsHttpRequest.h"
 #include "net/http/ClsHttpResponse.h"
+#include "support/CookieServer.h"
+#include "support/FakeResolver.h"
 #include "support/Fetching.h"
 #include "support/Nginx.h"
 #include "support/ScriptedServer.h"
@@ -81,6 +84,24 @@ TEST(Nginx, IsRefusedWithABadCertificate) {
         EXPECT_EQ(get(http, nginx.tlsUrl("/")), kFailed) << certificate->certificatePath;
         EXPECT_FALSE(http.CheckUrlHead(nginx.tlsUrl("/").c_str()));
     }
+}
+
+TEST(Nginx, KeepsAnsweringAHostWhoseCookiesAServerFlooded) {
+    // nginx refuses a request whose header has a field beyond its buffers, 8 KB unless told otherwise.
+    const Nginx nginx("location / { return 200 '$http_cookie'; }");
+    const CookieServer flooder;
+    const std::string host = "www.velmora.test";
+    const FakeResolver names{host};
+    HttpMan http;
+    http.put_CookieDir("memory");
+    // Before the jar had bounds, the next request carried 2,700 cookies in some 127 KB.
+    for (const char* prefix : {"a", "b", "c"})
+        EXPECT_EQ(get(http, flooder.url(host, std::string("/?bomb=900&prefix=") + prefix)), "ok") << storyOf(http);
+
+    const std::string sent = get(http, "http://" + host + ':' + std::to_string(nginx.port()) + "/");
+    EXPECT_EQ(lastStatus(http), 200);
+    EXPECT_EQ(std::ranges::count(sent, '='), CookieJar::kMaxCookies) << sent.substr(0, 200);
+    EXPECT_TRUE(sent.starts_with("c")) << sent.substr(0, 200);
 }
 
 TEST(Tinyproxy, CarriesGetsRedirectsAndPosts) {

@@ -40,8 +40,13 @@ public:
     std::uint32_t getMaxAge() const { return m_maxAge; }
     void setMaxAge(std::uint32_t seconds) { m_maxAge = seconds; }
 
+    /// A secure cookie goes only over TLS, and only a response over TLS may set or replace it.
     bool getSecure() const { return m_secure; }
     void setSecure(bool secure) { m_secure = secure; }
+
+    /// A host-only cookie named no domain: its domain is the host that set it, and it goes back to that host alone.
+    bool getHostOnly() const { return m_hostOnly; }
+    void setHostOnly(bool hostOnly) { m_hostOnly = hostOnly; }
     bool getDiscard() const { return m_discard; }
     void setDiscard(bool discard) { m_discard = discard; }
 
@@ -55,18 +60,39 @@ public:
     /// Changes the pair of that name, ignoring case, or else appends one.
     void setPair(const char* name, const char* value);
 
+    /// Removes the pair of that name, ignoring case; false when there is none.
+    bool removePair(std::string_view name);
+
+    /// Removes the first `count` pairs, or all when there are fewer.
+    void removeFirstPairs(std::size_t count);
+
+    /// The same attributes, without pairs.
+    Cookie withoutPairs() const;
+
     void clear() { *this = Cookie(); }
 
-    /// Whether the cookie goes with a request: the host is its domain or lies below it, the path (unless null) begins
-    /// with its path, and a secure cookie has a secure channel. An IP address matches only itself. A leading dot makes
-    /// no difference to a host or a domain, and a cookie without a domain suits every host.
+    /// Whether the cookie goes with a request: the host is its domain (or, unless the cookie is host-only, lies below
+    /// it), the path (unless null) lies within its path, and a secure cookie has a secure channel. A path lies within
+    /// "/adm" when it is "/adm" or starts with "/adm/"; a query does not count. An IP address matches only itself. A
+    /// leading dot makes no difference to a host or a domain, and a cookie without a domain suits every host.
     bool matches(const char* host, const char* path, bool secureChannel) const;
 
-    /// Whether the cookie's domain covers `host` and is no wider than the host's registrable domain.
-    bool mayBeSetBy(const char* host) const;
+    /// Whether `host` may set the cookie: a host-only cookie of its own, or a domain that covers the host and is not a
+    /// public suffix. A cookie that names the host itself as its domain is made host-only when that name is a public
+    /// suffix (as the names of some hosting services are).
+    [[nodiscard]] bool acceptFrom(const char* host);
 
-    /// The domain of a cookie from `host` that names none: a dot and the registrable domain, or an IP address itself.
+    /// Whether some host could be sent both cookies: the domain of one is, or lies below, that of the other.
+    bool sharesHostsWith(const Cookie& other) const;
+
+    /// Whether the two have one domain, a leading dot aside, and one path, both ignoring case.
+    bool hasPlaceOf(const Cookie& other) const;
+
+    /// The domain of a host-only cookie from `host`: the host, cleaned and in lower case.
     static std::string defaultDomainFor(const char* host);
+
+    /// The bytes that the cookie asks to be kept: names, values, domain, path and expiry.
+    std::size_t size() const;
 
     /// Appends a description, one line for each attribute and pair.
     void toText(StringBuffer& out) const;
@@ -76,6 +102,7 @@ public:
 
 private:
     const Pair* pairAt(int index) const;
+    void indexPairs();
 
     std::vector<Pair> m_pairs;
     std::map<std::string, std::size_t> m_indexByLowerName;
@@ -86,6 +113,7 @@ private:
     std::uint32_t m_maxAge = 0;
     bool m_secure = false;
     bool m_discard = false;
+    bool m_hostOnly = false;
 };
 
 } // namespace Zandrel

@@ -15,6 +15,7 @@ constexpr const char* kExpire = "expire";
 constexpr const char* kMaxAge = "maxAge";
 constexpr const char* kSecure = "secure";
 constexpr const char* kDiscard = "discard";
+constexpr const char* kHostOnly = "hostOnly";
 constexpr const char* kYes = "yes";
 
 StringBuffer attributeOf(const ClsXml& element, const char* name) {
@@ -35,13 +36,19 @@ std::unique_ptr<Cookie> readCookie(const ClsXml& element) {
     cookie->setExpire(attributeOf(element, kExpire).getString());
     cookie->setVersion(static_cast<std::uint32_t>(element.GetAttrValueInt(kVersion)));
     cookie->setSecure(attributeOf(element, kSecure).equals(kYes));
+    cookie->setHostOnly(attributeOf(element, kHostOnly).equals(kYes));
     if (cookie->getVersion() == 1) {
         cookie->setMaxAge(static_cast<std::uint32_t>(element.GetAttrValueInt(kMaxAge)));
         cookie->setDiscard(attributeOf(element, kDiscard).equals(kYes));
     }
-    for (int index = 0; index < element.get_NumChildren(); ++index)
-        cookie->setPair(element.GetChildTag(index), element.GetChildContentByIndex(index));
-    return cookie;
+    for (int index = 0; index < element.get_NumChildren(); ++index) {
+        const std::string name(viewOf(element.GetChildTag(index)));
+        const std::string value(viewOf(element.GetChildContentByIndex(index)));
+        // A file written before the store had bounds may hold pairs that no server could set now.
+        if (name.size() + value.size() <= CookieJar::kMaxCookieBytes)
+            cookie->setPair(name.c_str(), value.c_str());
+    }
+    return cookie->getNumPairs() > 0 ? std::move(cookie) : nullptr;
 }
 
 void writeAttributes(const Cookie& cookie, ClsXml& element) {
@@ -54,6 +61,8 @@ void writeAttributes(const Cookie& cookie, ClsXml& element) {
         element.SetAttribute(kSecure, kYes);
     if (cookie.getDiscard())
         element.SetAttribute(kDiscard, kYes);
+    if (cookie.getHostOnly())
+        element.SetAttribute(kHostOnly, kYes);
 }
 
 /// The tag for a pair's name; empty when the name would be read as markup. This is laxer than XML, since servers
@@ -69,19 +78,10 @@ std::string tagFor(std::string_view name) {
 }
 
 void writePairs(const Cookie& cookie, ClsXml& element) {
-    std::map<std::string, int> indexByTag;
-    for (int index = 0; index < element.get_NumChildren(); ++index)
-        indexByTag.emplace(element.GetChildTag(index), index);
-
     for (const Cookie::Pair& pair : cookie.pairs()) {
         const std::string tag = tagFor(pair.name);
-        if (tag.empty())
-            continue;
-        const auto [entry, isNew] = indexByTag.emplace(tag, element.get_NumChildren());
-        if (isNew)
+        if (!tag.empty())
             element.NewChild2(tag.c_str(), pair.value.c_str());
-        else
-            element.GetChild(entry->second)->put_Content(pair.value.c_str());
     }
 }
 
@@ -91,25 +91,31 @@ std::unique_ptr<CookieJar> CookieFile::toJar() const {
     auto jar = std::make_unique<CookieJar>();
     for (int index = 0; index < m_root.get_NumChildren(); ++index)
         jar->addCookie(readCookie(*m_root.GetChild(index)));
+    jar->keepNewest(CookieJar::kMaxCookies);
     return jar->getNumCookies() > 0 ? std::move(jar) : nullptr;
 }
 
-void CookieFile::store(const Cookie& cookie) {
-    const std::unique_ptr<ClsXml> element = elementFor(cookie);
-    writeAttributes(cookie, *element);
-    writePairs(cookie, *element);
+void CookieFile::replaceWith(const CookieJar& jar) {
+    static_cast<void>(m_root.RemoveAllChildren());
+    for (int index = 0; index < jar.getNumCookies(); ++index)
+        write(*jar.getCookie(index));
 }
 
-std::unique_ptr<ClsXml> CookieFile::elementFor(const Cookie& cookie) {
-    const std::string key = std::string(cookie.getDomain()) + ',' + cookie.getPath();
-    for (int index = 0; index < m_root.get_NumChildren(); ++index) {
-        std::unique_ptr<ClsXml> element = m_root.GetChild(index);
-        if (element->TagEquals(kCookieTag) && attributeOf(*element, kKey).view() == key)
-            return element;
+Cookie CookieFile::asStored(const Cookie& cookie) {
+    Cookie stored = cookie.withoutPairs();
+    for (const Cookie::Pair& pair : cookie.pairs()) {
+        const std::string tag = tagFor(pair.name);
+        if (!tag.empty())
+            stored.setPair(tag.c_str(), pair.value.c_str());
     }
-    std::unique_ptr<ClsXml> element = m_root.NewChild(kCookieTag, "");
-    element->AddAttribute(kKey, key.c_str());
-    return element;
+    return stored;
+}
+
+void CookieFile::write(const Cookie& cookie) {
+    const std::unique_ptr<ClsXml> element = m_root.NewChild(kCookieTag, "");
+    element->AddAttribute(kKey, (std::string(cookie.getDomain()) + ',' + cookie.getPath()).c_str());
+    writeAttributes(cookie, *element);
+    writePairs(cookie, *element);
 }
 
 StringBuffer CookieFile::toText() {

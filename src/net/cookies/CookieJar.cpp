@@ -26,11 +26,65 @@ void CookieJar::addCookie(std::unique_ptr<Cookie> cookie) {
 
 Cookie* CookieJar::findCookie(const Cookie& cookie) const {
     for (const auto& held : m_cookies) {
-        if (ascii::equalsNoCase(held->getDomain(), cookie.getDomain()) &&
-            ascii::equalsNoCase(held->getPath(), cookie.getPath()))
+        if (held->hasPlaceOf(cookie))
             return held.get();
     }
     return nullptr;
+}
+
+bool CookieJar::storeCookie(const Cookie& cookie, bool secureChannel) {
+    if (cookie.size() > kMaxCookieBytes || (cookie.getSecure() && !secureChannel))
+        return false;
+    if (!secureChannel && shadowsSecureCookie(cookie))
+        return false;
+    for (const Cookie::Pair& pair : cookie.pairs()) {
+        removeHeld(cookie, pair.name);
+        auto single = std::make_unique<Cookie>(cookie.withoutPairs());
+        single->setPair(pair.name.c_str(), pair.value.c_str());
+        addCookie(std::move(single));
+    }
+    keepNewest(kMaxCookies);
+    return true;
+}
+
+bool CookieJar::shadowsSecureCookie(const Cookie& cookie) const {
+    for (const auto& held : m_cookies) {
+        if (!held->getSecure() || !held->sharesHostsWith(cookie))
+            continue;
+        for (const Cookie::Pair& pair : cookie.pairs()) {
+            if (std::ranges::any_of(held->pairs(),
+                                    [&](const auto& h) { return ascii::equalsNoCase(h.name, pair.name); }))
+                return true;
+        }
+    }
+    return false;
+}
+
+void CookieJar::removeHeld(const Cookie& place, std::string_view name) {
+    for (const auto& held : m_cookies) {
+        if (held->hasPlaceOf(place))
+            held->removePair(name);
+    }
+    m_cookies.removeIf([](const Cookie& held) { return held.getNumPairs() == 0; });
+}
+
+int CookieJar::countPairs() const {
+    int count = 0;
+    for (const auto& cookie : m_cookies)
+        count += cookie->getNumPairs();
+    return count;
+}
+
+void CookieJar::keepNewest(int count) {
+    int excess = countPairs() - count;
+    for (const auto& cookie : m_cookies) {
+        if (excess <= 0)
+            break;
+        const int dropped = std::min(excess, cookie->getNumPairs());
+        cookie->removeFirstPairs(static_cast<std::size_t>(dropped));
+        excess -= dropped;
+    }
+    m_cookies.removeIf([](const Cookie& held) { return held.getNumPairs() == 0; });
 }
 
 void CookieJar::mergeCookie(const Cookie& cookie) {

@@ -5,9 +5,13 @@
 
 namespace Zandrel {
 
-/// The cookies of one registrable domain, in order of arrival. It owns them; pointers that it hands out are borrowed.
+/// The cookies of one registrable domain, oldest first. It owns them; pointers that it hands out are borrowed.
 class CookieJar {
 public:
+    /// The least that RFC 6265 asks a client to keep, and the most that a server can make us keep and send back.
+    static constexpr std::size_t kMaxCookieBytes = 4096;
+    static constexpr int kMaxCookies = 50;
+
     /// Null is ignored.
     void addCookie(std::unique_ptr<Cookie> cookie);
 
@@ -15,8 +19,20 @@ public:
     Cookie* getCookie(int index) const { return m_cookies.elementAt(index); }
     void clear() { m_cookies.removeAllObjects(); }
 
-    /// The first cookie with the same domain and path, ignoring case; null when there is none.
+    /// The first cookie with the same domain and path, ignoring case and a leading dot; null when there is none.
     Cookie* findCookie(const Cookie& cookie) const;
+
+    /// Keeps each pair of a cookie that a response brought as a cookie of its own, the newest, in place of the one
+    /// with the same name, domain and path. Then the oldest go until `kMaxCookies` pairs are left. False, and nothing
+    /// changes, for a cookie larger than `kMaxCookieBytes`, and without a secure channel for a secure cookie or one
+    /// whose name a secure cookie of a related domain holds: a plain response cannot set, replace or shadow those.
+    [[nodiscard]] bool storeCookie(const Cookie& cookie, bool secureChannel);
+
+    /// The pairs of all cookies.
+    int countPairs() const;
+
+    /// Removes the oldest pairs, and cookies left without any, until at most `count` pairs are left.
+    void keepNewest(int count);
 
     /// Sets the pairs on the cookie that `findCookie` gives, whose attributes stay, or else adds a copy.
     void mergeCookie(const Cookie& cookie);
@@ -29,6 +45,11 @@ public:
     void logCookies(LogBase& log) const;
 
 private:
+    bool shadowsSecureCookie(const Cookie& cookie) const;
+
+    /// Removes the pair `name` from the cookies in the place of `place`, and the cookies that it leaves empty.
+    void removeHeld(const Cookie& place, std::string_view name);
+
     ExtPtrArray<Cookie> m_cookies;
 };
 

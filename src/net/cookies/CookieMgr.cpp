@@ -75,13 +75,18 @@ std::unique_ptr<CookieJar> CookieMgr::loadJar(const char* directory, const Memor
     return file.toJar();
 }
 
-bool CookieMgr::saveCookie(const char* directory, MemoryStore* memory, const Cookie& cookie) {
+bool CookieMgr::saveCookie(const char* directory, MemoryStore* memory, const Cookie& cookie, bool secureChannel) {
     const std::optional<Place> place = placeOf(directory, memory, cookie.getDomain());
     if (!place)
         return false;
     CookieFile file;
     load(*place, memory, file);
-    file.store(cookie);
+    std::unique_ptr<CookieJar> jar = file.toJar();
+    if (!jar)
+        jar = std::make_unique<CookieJar>();
+    if (!jar->storeCookie(CookieFile::asStored(cookie), secureChannel))
+        return false;
+    file.replaceWith(*jar);
     if (!place->inMemory)
         return platform::replaceFile(place->name.view(), asBytes(file.toText().view()), platform::Privacy::OwnerOnly);
     memory->insert(place->name, std::make_unique<StringBuffer>(file.toText()));

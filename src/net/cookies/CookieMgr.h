@@ -26,9 +26,11 @@ public:
     /// The cookies of all hosts that share a registrable domain with `domain`. Null when none can be read.
     static std::unique_ptr<CookieJar> loadJar(const char* directory, const MemoryStore* memory, const char* domain);
 
-    /// Adds the cookie, or updates the one with its domain and path, without asking who set it. Pairs whose names
-    /// cannot be tags are skipped. False when the file has no name or cannot be written.
-    [[nodiscard]] static bool saveCookie(const char* directory, MemoryStore* memory, const Cookie& cookie);
+    /// Keeps the cookie as `CookieJar::storeCookie` does, without asking who set it; `secureChannel` tells whether it
+    /// came over TLS. Pairs whose names cannot be tags are skipped. False when the jar refuses the cookie, or when the
+    /// file has no name or cannot be written.
+    [[nodiscard]] static bool saveCookie(const char* directory, MemoryStore* memory, const Cookie& cookie,
+                                         bool secureChannel);
 };
 
 } // namespace Zandrel

@@ -43,7 +43,8 @@ bool saveCookies(const HttpResponseHeader& head, const Route& route, HttpControl
     head.fields().getCookiesSetBy(cookies, route.host.c_str());
     // A cookie that cannot be stored does not fail the request.
     for (int i = 0; i < cookies.getSize(); ++i)
-        std::ignore = CookieMgr::saveCookie(control.cookieDir.getUtf8(), &control.memoryCookies, *cookies.elementAt(i));
+        std::ignore = CookieMgr::saveCookie(control.cookieDir.getUtf8(), &control.memoryCookies, *cookies.elementAt(i),
+                                            route.tls);
     return true;
 }
 

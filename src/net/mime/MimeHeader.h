@@ -107,11 +107,12 @@ public:
 
     // Cookies
 
-    /// One cookie for each Set-Cookie and Set-Cookie2 field, whatever domain it claims. One that names no domain gets
-    /// `defaultDomain`, or is dropped when that is null.
+    /// One cookie for each Set-Cookie and Set-Cookie2 field, whatever domain it claims. One that names no domain is
+    /// host-only with `defaultDomain`, or is dropped when that is null.
     void getCookies(ExtPtrArray<Cookie>& out, const char* defaultDomain) const;
 
-    /// The cookies to keep from a response of `host`: those that `Cookie::mayBeSetBy` it, with its default domain.
+    /// The cookies to keep from a response of `host`: those that `Cookie::acceptFrom` it, host-only when they name no
+    /// domain. Whether the channel allows them is the store's question.
     void getCookiesSetBy(ExtPtrArray<Cookie>& out, const char* host) const;
 
 private:

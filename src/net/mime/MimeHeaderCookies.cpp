@@ -78,6 +78,7 @@ void MimeHeader::getCookies(ExtPtrArray<Cookie>& out, const char* defaultDomain)
             if (!defaultDomain)
                 continue;
             cookie->setDomain(defaultDomain);
+            cookie->setHostOnly(true);
         }
         out.appendPtr(std::move(cookie));
     }
@@ -87,7 +88,7 @@ void MimeHeader::getCookiesSetBy(ExtPtrArray<Cookie>& out, const char* host) con
     ExtPtrArray<Cookie> claimed;
     getCookies(claimed, Cookie::defaultDomainFor(host).c_str());
     for (auto& cookie : claimed.removeAllNoDelete()) {
-        if (cookie->mayBeSetBy(host))
+        if (cookie->acceptFrom(host))
             out.appendPtr(std::move(cookie));
     }
 }

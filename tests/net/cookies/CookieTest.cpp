@@ -55,22 +55,39 @@ TEST(Cookie, ComesFromBothKindsOfFieldAndNeedsADomain) {
 }
 
 TEST(Cookie, IsKeptOnlyForADomainOfTheHostThatSetIt) {
+    // The host-only ones end in '!'. Public suffixes come from the system's list: github.io and blogspot.com are on it.
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"www.site.com", "", ".site.com"},      {"www.site.com", "Site.com", "Site.com"},
-        {"site.com", ".site.com", ".site.com"}, {"a.b.site.com", "b.site.com", "b.site.com"},
-        {"localhost", "", ".localhost"},        {"10.0.0.1", "", "10.0.0.1"},
-        {"10.0.0.1", "10.0.0.1", "10.0.0.1"},   {"www.site.de.", "", ".site.de."},
-        {"www.site.com", "other.com", nullptr}, {"www.site.com", "mail.site.com", nullptr},
-        {"website.com", "site.com", nullptr},   {"www.site.com", ".com", nullptr},
-        {"www.site.com", ".", nullptr},         {"site.co.uk", ".co.uk", nullptr},
-        {"www.site.de.", "de.", nullptr},       {"10.0.0.1", ".0.1", nullptr},
+        {"www.site.com", "", "www.site.com!"},
+        {"www.site.com", "Site.com", "Site.com"},
+        {"site.com", ".site.com", ".site.com"},
+        {"a.b.site.com", "b.site.com", "b.site.com"},
+        {"localhost", "", "localhost!"},
+        {"localhost", "localhost", "localhost!"},
+        {"10.0.0.1", "", "10.0.0.1!"},
+        {"10.0.0.1", "10.0.0.1", "10.0.0.1"},
+        {"WWW.Site.de.:80", "", "www.site.de.!"},
+        {"github.io", "github.io", "github.io!"},
+        {"a.site.co.uk", "site.co.uk", "site.co.uk"},
+        {"www.site.com", "other.com", nullptr},
+        {"www.site.com", "mail.site.com", nullptr},
+        {"website.com", "site.com", nullptr},
+        {"www.site.com", ".com", nullptr},
+        {"www.site.com", ".", nullptr},
+        {"site.co.uk", ".co.uk", nullptr},
+        {"www.site.de.", "de.", nullptr},
+        {"10.0.0.1", ".0.1", nullptr},
+        {"evil.github.io", "github.io", nullptr},
+        {"x.y.blogspot.com", "blogspot.com", nullptr},
+        {"a.localhost", "localhost", nullptr},
     };
     for (const auto& [host, domain, kept] : cases) {
         MimeHeader header;
         header.addField("Set-Cookie", (std::string("a=1; Domain=") + domain).c_str());
         ExtPtrArray<Cookie> cookies;
         header.getCookiesSetBy(cookies, host);
-        EXPECT_STREQ(cookies.empty() ? nullptr : cookies.elementAt(0)->getDomain(), kept) << host << ' ' << domain;
+        const Cookie* cookie = cookies.elementAt(0);
+        const std::string shown = cookie ? std::string(cookie->getDomain()) + (cookie->getHostOnly() ? "!" : "") : "";
+        EXPECT_EQ(shown, kept ? kept : "") << host << ' ' << domain;
     }
 }
 
@@ -85,13 +102,64 @@ TEST(Cookie, MatchesWholeLabelsAndTheStartOfAPath) {
         {"domain=10.0.0.1", "110.0.0.1", "/", false},
         {"domain=10.0.0.1", "x.10.0.0.1", "/", false},
         {"domain=.0.1", "10.0.0.1", "/", false},
-        {"path=/doc", "any", "/documents", true},
+        {"path=/doc", "any", "/documents", false},
+        {"path=/doc", "any", "/doc", true},
+        {"path=/doc", "any", "/doc/a", true},
+        {"path=/doc", "any", "/doc?a=1", true},
+        {"path=/doc/", "any", "/doc/a", true},
+        {"path=/doc/", "any", "/doc", false},
         {"path=/doc", "any", "/Doc", false},
         {"path=/", "any", "", true},
         {"secure", "any", "/", false},
     };
     for (const auto& [attributes, host, path, expected] : cases)
-        EXPECT_EQ(parsed(attributes).matches(host, path, false), expected) << attributes << ' ' << host;
+        EXPECT_EQ(parsed(attributes).matches(host, path, false), expected) << attributes << ' ' << host << ' ' << path;
+
+    Cookie hostOnly = parsed("a=1; domain=site.com");
+    hostOnly.setHostOnly(true);
+    EXPECT_TRUE(hostOnly.matches("SITE.com", "/", false));
+    EXPECT_FALSE(hostOnly.matches("www.site.com", "/", false));
+}
+
+TEST(CookieJar, LetsOnlyASecureChannelSetOrReplaceSecureCookies) {
+    // Each row: the cookies already held, and whether a plain response may then set the last cookie.
+    const std::tuple<std::vector<const char*>, const char*, bool> cases[] = {
+        {{}, "x=1; secure; domain=site.com", false},
+        {{}, "x=1; domain=site.com", true},
+        {{"x=1; secure; domain=site.com"}, "x=2; domain=site.com", false},
+        {{"x=1; secure; domain=site.com"}, "X=2; domain=www.site.com; path=/p", false},
+        {{"x=1; secure; domain=site.com"}, "y=2; domain=site.com", true},
+        {{"x=1; secure; domain=a.site.com"}, "x=2; domain=b.site.com", true},
+    };
+    for (const auto& [held, added, plainMayAdd] : cases) {
+        CookieJar jar;
+        for (const char* value : held)
+            ASSERT_TRUE(jar.storeCookie(parsed(value), true));
+        const std::string before = sent(jar, "www.a.site.com", "/p", true);
+        EXPECT_EQ(jar.storeCookie(parsed(added), false), plainMayAdd) << added;
+        if (!plainMayAdd) {
+            EXPECT_EQ(sent(jar, "www.a.site.com", "/p", true), before);
+        }
+        EXPECT_TRUE(jar.storeCookie(parsed(added), true)) << added;
+    }
+}
+
+TEST(CookieJar, KeepsEachPairOnItsOwnAndOnlyTheNewestFifty) {
+    CookieJar jar;
+    ASSERT_TRUE(jar.storeCookie(parsed("a=1; b=2; path=/"), true));
+    ASSERT_TRUE(jar.storeCookie(parsed("theme=dark; path=/"), false));
+    ASSERT_TRUE(jar.storeCookie(parsed("A=3; path=/"), false));
+    EXPECT_EQ(jar.getNumCookies(), 3);
+    EXPECT_EQ(sent(jar, "h"), "b=2; theme=dark; A=3");
+
+    const std::string name(10, 'n');
+    EXPECT_TRUE(jar.storeCookie(
+        parsed((name + '=' + std::string(CookieJar::kMaxCookieBytes - name.size(), 'v')).c_str()), true));
+    EXPECT_FALSE(jar.storeCookie(parsed((name + "=" + std::string(CookieJar::kMaxCookieBytes, 'v')).c_str()), true));
+    for (int index = 0; index < 2 * CookieJar::kMaxCookies; ++index)
+        ASSERT_TRUE(jar.storeCookie(parsed(("c" + std::to_string(index) + "=1").c_str()), true));
+    EXPECT_EQ(jar.countPairs(), CookieJar::kMaxCookies);
+    EXPECT_EQ(sent(jar, "h").substr(0, 12), "c50=1; c51=1");
 }
 
 TEST(CookieJar, SendsTheFirstPairOfEachNameOnOneLine) {
@@ -126,7 +194,12 @@ TEST(CookieStore, KeepsAPrivateFileThatOthersCanParse) {
     for (const char* value : {"a=1; my name=x; domain=.site.com; path=/; expires=soon; max-age=5; version=1",
                               "a=<2&>; my name=y; domain=.site.com; path=/; secure; discard; version=1",
                               "b=3; x><y=1; !--=2; domain=www.site.com"})
-        ASSERT_TRUE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, parsed(value)));
+        ASSERT_TRUE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, parsed(value), true));
+    MimeHeader header;
+    header.addField("Set-Cookie", "own=4");
+    ExtPtrArray<Cookie> hostOnly;
+    header.getCookiesSetBy(hostOnly, "www.site.com");
+    ASSERT_TRUE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, *hostOnly.elementAt(0), false));
 
     const std::string path = directory / "site_com.xml";
     EXPECT_EQ(test::outputOf(test::python(R"(
@@ -134,17 +207,37 @@ import sys, xml.etree.ElementTree as ET
 for e in ET.parse(sys.argv[1]).iter():
     print(e.tag, *(k + '=' + v for k, v in sorted(e.items())), *(e.text or '').split()))",
                                           {path})),
-              "cookies\ncookie discard=yes expire=soon key=.site.com,/ maxAge=5 secure=yes v=1\na <2&>\nmy_name y\n"
-              "cookie key=www.site.com, v=0\nb 3\n");
+              "cookies\ncookie discard=yes key=.site.com,/ secure=yes v=1\na <2&>\n"
+              "cookie discard=yes key=.site.com,/ secure=yes v=1\nmy_name y\n"
+              "cookie key=www.site.com, v=0\nb 3\ncookie hostOnly=yes key=www.site.com, v=0\nown 4\n");
     EXPECT_TRUE(test::readFile(path).starts_with("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n"));
     using std::filesystem::perms;
     EXPECT_EQ(std::filesystem::status(path).permissions(), perms::owner_read | perms::owner_write);
 
     const auto jar = CookieMgr::loadJar(directory.path().c_str(), nullptr, "mail.site.com");
     ASSERT_NE(jar, nullptr);
-    EXPECT_EQ(jar->getCookie(0)->getMaxAge(), 5U);
+    EXPECT_TRUE(jar->getCookie(0)->getDiscard());
     EXPECT_EQ(sent(*jar, "mail.site.com", "/", true), "a=<2&>; my_name=y");
-    EXPECT_EQ(sent(*jar, "www.site.com"), "b=3");
+    EXPECT_EQ(sent(*jar, "www.site.com"), "b=3; own=4");
+    EXPECT_EQ(sent(*CookieMgr::loadJar(directory.path().c_str(), nullptr, "a.www.site.com"), "a.www.site.com"), "b=3");
+}
+
+TEST(CookieStore, LoadsTheFilesOfEarlierReleasesWithinTheBounds) {
+    // Such a file has one element for each domain and path, whose pairs came over time, the oldest first.
+    std::string pairs;
+    for (int index = 0; index < CookieJar::kMaxCookies + 10; ++index)
+        pairs += "<c" + std::to_string(index) + ">1</c" + std::to_string(index) + ">";
+    const test::TempDirectory directory;
+    directory.write("site_com.xml", "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n<cookies>"
+                                    "<cookie key=\".site.com,/\" v=\"0\" secure=\"yes\"><s>1</s><big>" +
+                                        std::string(CookieJar::kMaxCookieBytes, 'x') +
+                                        "</big></cookie>"
+                                        "<cookie key=\".site.com,/\" v=\"0\">" +
+                                        pairs + "</cookie></cookies>");
+    const auto jar = CookieMgr::loadJar(directory.path().c_str(), nullptr, "www.site.com");
+    ASSERT_NE(jar, nullptr);
+    EXPECT_EQ(jar->countPairs(), CookieJar::kMaxCookies);
+    EXPECT_EQ(sent(*jar, "www.site.com", "/", true).substr(0, 12), "c10=1; c11=1");
 }
 
 TEST(CookieStore, LoadsOnlyWhatIsUsable) {
@@ -164,7 +257,7 @@ TEST(CookieStore, LoadsOnlyWhatIsUsable) {
 TEST(CookieStore, KeepsCookiesInMemoryWithTheNamesThatServersUse) {
     CookieMgr::MemoryStore memory(1);
     EXPECT_EQ(CookieMgr::loadJar("memory", &memory, "a.com"), nullptr);
-    ASSERT_TRUE(CookieMgr::saveCookie("Memory", &memory, parsed(".AUTH=1; u[id]=2; a/b=3; domain=a.com")));
+    ASSERT_TRUE(CookieMgr::saveCookie("Memory", &memory, parsed(".AUTH=1; u[id]=2; a/b=3; domain=a.com"), false));
     EXPECT_TRUE(memory.containsStr("a_com.xml"));
     const auto jar = CookieMgr::loadJar(nullptr, &memory, "a.com");
     ASSERT_NE(jar, nullptr);
@@ -173,8 +266,9 @@ TEST(CookieStore, KeepsCookiesInMemoryWithTheNamesThatServersUse) {
 
 TEST(CookieStore, ReportsAFileThatItCannotWrite) {
     const test::TempDirectory directory;
-    EXPECT_FALSE(CookieMgr::saveCookie((directory / "missing").c_str(), nullptr, parsed("a=1; domain=a.com")));
-    EXPECT_FALSE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, parsed("a=1")));
+    EXPECT_FALSE(CookieMgr::saveCookie((directory / "missing").c_str(), nullptr, parsed("a=1; domain=a.com"), true));
+    EXPECT_FALSE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, parsed("a=1"), true));
+    EXPECT_FALSE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, parsed("a=1; domain=a.com; secure"), false));
     EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
 }
 

@@ -83,7 +83,7 @@ TEST(ClsHttpResponse, ListsTheCookiesThatItSets) {
     fill(response, fields);
 
     XString text;
-    EXPECT_TRUE(response.GetCookieDomain(0, text) && text.equalsUtf8(".example.com"));
+    EXPECT_TRUE(response.GetCookieDomain(0, text) && text.equalsUtf8("www.example.com"));
     EXPECT_TRUE(response.GetCookiePath(0, text) && text.equalsUtf8("/p"));
     EXPECT_TRUE(response.GetCookieName(1, text) && text.equalsUtf8("other"));
     EXPECT_TRUE(response.GetCookieValueByName("OTHER", text) && text.equalsUtf8("3"));

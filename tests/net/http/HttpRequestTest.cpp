@@ -152,7 +152,7 @@ TEST(HttpRequest, TakesStoredCookiesAndSecureOnesOnlyForHttps) {
         cookie.setPath(secure ? "/a" : "/");
         cookie.setSecure(secure);
         cookie.setPair(secure ? "secret" : "plain", "1");
-        ASSERT_TRUE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, cookie));
+        ASSERT_TRUE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, cookie, true));
     }
 
     ClsHttpRequest request;
