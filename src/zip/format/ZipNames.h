@@ -8,8 +8,8 @@
 /// the archive's code page, or UTF-8 where the entry's flag says so.
 namespace Zandrel::zipNames {
 
-/// Bytes flagged as UTF-8 are taken as they are if they are UTF-8. Others are read in the code page, and bytes that give
-/// no text there as code page 437.
+/// Bytes flagged as UTF-8 are taken as they are if they are UTF-8. Others are read in the code page, and bytes that
+/// give no text there as code page 437.
 std::string decode(std::string_view stored, int codePage, bool flaggedUtf8 = false);
 
 /// Nothing when the code page cannot hold the whole text.
@@ -19,8 +19,10 @@ std::optional<std::string> encode(std::string_view text, int codePage);
 struct StoredTexts {
     std::string name;
     std::string comment;
-    int codePage = 0;     ///< the archive's, or UTF-8 where that cannot hold both
-    bool flagUtf8 = false; ///< whether the records must say UTF-8: so that other readers do not take them for code page 437
+    int codePage = 0; ///< the archive's, or UTF-8 where that cannot hold both
+
+    /// Whether the records must say UTF-8, so that other readers do not take the texts for code page 437.
+    bool flagUtf8 = false;
 };
 
 /// In the code page where it holds both texts, else in UTF-8. Nothing for texts that are not UTF-8 themselves.

@@ -36,9 +36,9 @@ bool isUtf8(std::uint16_t flags) {
     return (flags & zipFormat::kUtf8Flag) != 0;
 }
 
-/// Whether a record sends its reader to 64-bit values: in its extra field, for the fields that hold the marker, or in the
-/// descriptor that follows an entry with that field. That extension is not read, and the 32-bit values would be taken
-/// for the truth.
+/// Whether a record sends its reader to 64-bit values: in its extra field, for the fields that hold the marker, or in
+/// the descriptor that follows an entry with that field. That extension is not read, and the 32-bit values would be
+/// taken for the truth.
 bool usesZip64(std::initializer_list<std::uint32_t> fields, const std::string& extra, bool hasDescriptor = false) {
     const bool marked = std::find(fields.begin(), fields.end(), zipFormat::kZip64Marker) != fields.end();
     return (marked || hasDescriptor) && findExtraField(asBytes(extra), zipFormat::kZip64FieldId).has_value();

@@ -152,9 +152,9 @@ TEST(ZipWalk, RefusesZip64AndSaysSo) {
     const std::string plainEnd = central.substr(central.size() - ZipEndRecord::kSize);
     central.resize(central.size() - ZipEndRecord::kSize);
     const std::uint64_t directoryOffset = central.find("PK\1\2");
-    const std::string zip64End = fromHex("504b0606 2c00000000000000 2d00 2d00 00000000 00000000") +
-                                 littleEndian(1, 8) + littleEndian(1, 8) +
-                                 littleEndian(central.size() - directoryOffset, 8) + littleEndian(directoryOffset, 8);
+    const std::string zip64End = fromHex("504b0606 2c00000000000000 2d00 2d00 00000000 00000000") + littleEndian(1, 8) +
+                                 littleEndian(1, 8) + littleEndian(central.size() - directoryOffset, 8) +
+                                 littleEndian(directoryOffset, 8);
     const std::string locator = fromHex("504b0607 00000000") + littleEndian(central.size(), 8) + fromHex("01000000");
     const std::string craftedEnd = fromHex("504b0506 0000 0000 ffff ffff ffffffff ffffffff 0000");
     const std::string crafted = central + zip64End + locator + craftedEnd;
@@ -170,7 +170,8 @@ TEST(ZipWalk, RefusesZip64AndSaysSo) {
     for (const auto& [archive, story] : cases) {
         Walk walk(archive);
         EXPECT_FALSE(walk.succeeded);
-        EXPECT_THAT(walk.log.take(), testing::ElementsAre(story, testing::StartsWith("filePosition="))) << toHex(archive);
+        EXPECT_THAT(walk.log.take(), testing::ElementsAre(story, testing::StartsWith("filePosition=")))
+            << toHex(archive);
     }
     ASSERT_TRUE(Walk(central + plainEnd).succeeded);
 }
