@@ -109,6 +109,8 @@ std::optional<ZipEntryCache> writeLocalRecord(const RecordWriter& writer, const 
 
     ZipCentralRecord central = draft.central;
     describe(central, encoding, totals->crc, compressedSize, texts);
+    if (texts.flagUtf8)
+        central.versionMadeBy = zipFormat::kMadeOnNtfs | (central.versionMadeBy & 0xFF);
     central.uncompressedSize = static_cast<std::uint32_t>(totals->centralSize);
     central.extraSize = encoding.aesField ? WinZipAesField::kSize : 0;
     central.localHeaderOffset = static_cast<std::uint32_t>(headerOffset);

@@ -157,7 +157,8 @@ for i in zipfile.ZipFile(sys.argv[1]).infolist():
 )",
                               {path})),
               "plain.txt 0 \ncafé.txt 0 \n世界.txt 1 \nnote.txt 1 コメント\ncrème.txt 0 brûlée\n");
-    // 7-Zip shows unflagged names as their bytes. Info-ZIP's unzip ignores the flag of an archive made on DOS.
+    // 7-Zip shows unflagged names as their bytes, and Info-ZIP's unzip turns them from 437 into Latin-1.
+    EXPECT_THAT(outputOf({"env", "LC_ALL=C.UTF-8", "unzip", "-Z1", path}), testing::HasSubstr("\n世界.txt\n"));
     const std::string listing = outputOf({"7z", "l", "-slt", path});
     EXPECT_THAT(listing, testing::HasSubstr("\nPath = 世界.txt\n"));
     EXPECT_THAT(listing, testing::HasSubstr("\nComment = コメント\n"));
