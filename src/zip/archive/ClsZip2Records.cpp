@@ -33,7 +33,8 @@ public:
             return true;
 
         const bool canGoOn = writeEntry(entry, info.compressedSize);
-        if (hooks && !m_monitor.abortRequested())
+        // An entry that an abort cut short is a failed write, which the hook hears of too.
+        if (hooks)
             hooks->FileZipped(info.name.getString(), info.uncompressedSize, info.compressedSize, info.answer);
         if (m_monitor.abortRequested() || info.answer)
             return m_log.fail("Zip aborted.");

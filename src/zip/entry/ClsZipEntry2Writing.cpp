@@ -135,7 +135,7 @@ bool ClsZipEntry2::WriteEntry(ZipOutput& out, ProgressMonitor* monitor, LogBase&
         return false;
 
     const ZipEntrySettings& settings = m_owner->entrySettings();
-    const RecordWriter writer{out, settings.crypt, codePage, log, monitor, settings.tempDir.getString()};
+    const RecordWriter writer{out, settings.crypt, codePage, log, monitor, settings.tempDir.getString(), m_comment};
     if (GetEntryType() == Kind::Data) {
         m_written = WriteDataEntry(writer);
         if (m_written) {

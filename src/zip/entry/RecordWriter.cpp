@@ -34,13 +34,14 @@ Encoding::Encoding(const EntryDraft& draft, const ZipCryptParams& crypt)
 }
 
 /// A reader gives up on the whole archive when one name is empty, and a shortened name may be another entry's.
-std::optional<std::string> storedNameOf(const std::string& name, int codePage, LogBase& log) {
-    auto stored = zipNames::encode(name, codePage);
+std::optional<zipNames::StoredTexts> storedTextsOf(const std::string& name, std::string_view comment, int codePage,
+                                                   LogBase& log) {
+    auto stored = zipNames::encodeEntry(name, comment, codePage);
     if (!stored)
-        log.logError("Entry name has characters that the Zip's code page lacks");
-    else if (stored->empty())
+        log.logError("Entry name or comment is not UTF-8");
+    else if (stored->name.empty())
         log.logError("Entry name is empty");
-    else if (stored->size() > zipFormat::kMaxTextSize)
+    else if (stored->name.size() > zipFormat::kMaxTextSize)
         log.logError("Entry name is longer than 65535 bytes");
     else
         return stored;
@@ -72,22 +73,24 @@ std::optional<RecordWriter::Totals> writeData(const RecordWriter& writer, const 
 /// Fills the fields that the two headers share.
 template <class Header>
 void describe(Header& header, const Encoding& encoding, std::uint32_t crc, std::uint64_t compressedSize,
-              std::size_t nameSize) {
+              const zipNames::StoredTexts& texts) {
     header.signature = Header::kSignature;
     if (encoding.aesField || (encoding.traditional && compressedSize > 0))
         header.flags |= zipFormat::kEncryptedFlag;
+    if (texts.flagUtf8)
+        header.flags |= zipFormat::kUtf8Flag;
     header.method = encoding.aesField ? zipFormat::kWinZipAes : encoding.method;
     header.crc = crc;
     header.compressedSize = static_cast<std::uint32_t>(compressedSize);
-    header.nameSize = static_cast<std::uint16_t>(nameSize);
+    header.nameSize = static_cast<std::uint16_t>(texts.name.size());
 }
 
 std::optional<ZipEntryCache> writeLocalRecord(const RecordWriter& writer, const EntryDraft& draft,
-                                              std::string storedName, const RecordWriter::Transfer& transfer) {
+                                              zipNames::StoredTexts texts, const RecordWriter::Transfer& transfer) {
     ZipOutput& out = writer.out;
     const Encoding encoding(draft, writer.crypt);
     const std::uint64_t headerOffset = out.tell();
-    if (!out.writeAll(ZipLocalHeader().toBytes()) || !out.writeAll(asBytes(storedName)) ||
+    if (!out.writeAll(ZipLocalHeader().toBytes()) || !out.writeAll(asBytes(texts.name)) ||
         !out.writeAll(asBytes(encoding.localExtra)))
         return std::nullopt;
 
@@ -98,27 +101,32 @@ std::optional<ZipEntryCache> writeLocalRecord(const RecordWriter& writer, const 
     const std::uint64_t compressedSize = out.tell() - dataOffset;
 
     ZipLocalHeader local = draft.local;
-    describe(local, encoding, totals->crc, compressedSize, storedName.size());
+    describe(local, encoding, totals->crc, compressedSize, texts);
     local.uncompressedSize = static_cast<std::uint32_t>(totals->localSize);
     local.extraSize = static_cast<std::uint16_t>(encoding.localExtra.size());
     if (!out.overwrite(headerOffset, local.toBytes()))
         return std::nullopt;
 
     ZipCentralRecord central = draft.central;
-    describe(central, encoding, totals->crc, compressedSize, storedName.size());
+    describe(central, encoding, totals->crc, compressedSize, texts);
+    if (texts.flagUtf8)
+        central.versionMadeBy = zipFormat::kMadeOnNtfs | (central.versionMadeBy & 0xFF);
     central.uncompressedSize = static_cast<std::uint32_t>(totals->centralSize);
     central.extraSize = encoding.aesField ? WinZipAesField::kSize : 0;
     central.localHeaderOffset = static_cast<std::uint32_t>(headerOffset);
-    return ZipEntryCache{central, std::move(storedName), encoding.aesField};
+    return ZipEntryCache{central, std::move(texts.name), texts.codePage, encoding.aesField};
 }
 
 } // namespace
 
 bool ZipEntryCache::writeCentralRecord(ZipOutput& out, std::string_view comment, LogBase& log) const {
+    const auto stored = zipNames::encode(comment, textCodePage);
+    if (!stored)
+        return log.fail("Entry comment has characters that the code page of its name lacks");
     ZipCentralRecord complete = record;
-    complete.commentSize = static_cast<std::uint16_t>(comment.size());
-    return checkZipComment(comment, log) && out.writeAll(complete.toBytes()) && out.writeAll(asBytes(storedName)) &&
-           (!aesField || out.writeAll(aesField->toBytes())) && out.writeAll(asBytes(comment));
+    complete.commentSize = static_cast<std::uint16_t>(stored->size());
+    return checkZipComment(*stored, log) && out.writeAll(complete.toBytes()) && out.writeAll(asBytes(storedName)) &&
+           (!aesField || out.writeAll(aesField->toBytes())) && out.writeAll(asBytes(*stored));
 }
 
 EntryDraft EntryDraft::ofNewEntry(std::string name, Content content, platform::DosDateTime modified,
@@ -134,11 +142,11 @@ EntryDraft EntryDraft::ofNewEntry(std::string name, Content content, platform::D
 }
 
 std::optional<ZipEntryCache> RecordWriter::write(const EntryDraft& draft, const Transfer& transfer) const {
-    auto storedName = storedNameOf(draft.name, codePage, log);
-    if (!storedName)
+    auto texts = storedTextsOf(draft.name, comment, codePage, log);
+    if (!texts)
         return std::nullopt;
     const std::uint64_t start = out.tell();
-    auto cache = writeLocalRecord(*this, draft, std::move(*storedName), transfer);
+    auto cache = writeLocalRecord(*this, draft, std::move(*texts), transfer);
     if (!cache)
         out.cutBack(start);
     return cache;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Zandrel {
 
@@ -17,11 +18,14 @@ class ZipPipeline;
 
 /// What the writing of an entry's local record leaves for its central record, so that the two cannot disagree.
 struct ZipEntryCache {
-    /// Writes the central record. False for a comment that is too long, or a spoiled output.
+    /// Writes the central record, with the comment (UTF-8) in the code page of the name. False for a comment that is
+    /// too long or that this code page cannot hold (one that was changed since the local record was written), or a
+    /// spoiled output.
     [[nodiscard]] bool writeCentralRecord(ZipOutput& out, std::string_view comment, LogBase& log) const;
 
     ZipCentralRecord record;
     std::string storedName;
+    int textCodePage = 0; ///< of the stored name, and so of the comment
     std::optional<WinZipAesField> aesField;
 };
 
@@ -60,7 +64,9 @@ struct RecordWriter {
     using Transfer = std::function<std::optional<Totals>(ZipPipeline&)>;
 
     /// Writes the header, the name, the extra field and the data, and then corrects the header.
-    /// `transfer` is called for `Content::Data` only. A failure takes all of it back, and gives nothing.
+    /// The name and `comment` are stored in `codePage`, or, where it cannot hold both, in UTF-8 with the flag that says
+    /// so in both headers. `transfer` is called for `Content::Data` only. A failure takes all of it back, and gives
+    /// nothing.
     std::optional<ZipEntryCache> write(const EntryDraft& draft, const Transfer& transfer) const;
 
     ZipOutput& out;
@@ -69,6 +75,7 @@ struct RecordWriter {
     LogBase& log;
     ProgressMonitor* monitor = nullptr;
     const char* tempDir = nullptr; ///< null means the system's
+    std::string_view comment;      ///< the entry's, in UTF-8, that its central record will hold
 };
 
 /// False, with an error in the log, for a comment that no record can hold.

@@ -28,7 +28,7 @@ public:
     virtual void ToBeAdded(const char* /*path*/, std::uint64_t /*size*/, bool& /*exclude*/) {}
     virtual void FileAdded(const char* /*path*/, std::uint64_t /*size*/, bool& /*abort*/) {}
 
-    /// `FileZipped` follows a failed write too.
+    /// `FileZipped` follows a failed write too, one that an abort cut short included; its compressed size is then 0.
     virtual void ToBeZipped(const char* /*name*/, std::uint64_t /*uncompressedSize*/, bool& /*exclude*/) {}
     virtual void FileZipped(const char* /*name*/, std::uint64_t /*uncompressedSize*/, std::uint64_t /*compressedSize*/,
                             bool& /*abort*/) {}

@@ -25,15 +25,23 @@ std::uint32_t keyLengthOf(std::uint8_t strength) {
 
 } // namespace
 
-std::optional<WinZipAesField> WinZipAesField::findIn(ByteView extra) {
-    while (extra.size() >= kSize) {
-        const std::size_t size = kFieldHeadSize + loadLittle<std::uint16_t>(&extra[sizeof kAesFieldId]);
-        if (loadLittle<std::uint16_t>(extra.data()) == kAesFieldId && size >= kSize)
-            return WinZipAesField{loadLittle<std::uint16_t>(&extra[kAesVersionAt]), keyLengthOf(extra[kAesStrengthAt]),
-                                  loadLittle<std::uint16_t>(&extra[kAesMethodAt])};
-        extra = extra.subspan(std::min(size, extra.size()));
+std::optional<ByteView> findExtraField(ByteView extra, std::uint16_t id) {
+    while (extra.size() >= kFieldHeadSize) {
+        const std::size_t size = kFieldHeadSize + loadLittle<std::uint16_t>(&extra[sizeof id]);
+        const ByteView field = extra.first(std::min(size, extra.size()));
+        if (loadLittle<std::uint16_t>(extra.data()) == id)
+            return field;
+        extra = extra.subspan(field.size());
     }
     return std::nullopt;
+}
+
+std::optional<WinZipAesField> WinZipAesField::findIn(ByteView extra) {
+    const auto field = findExtraField(extra, kAesFieldId);
+    if (!field || field->size() < kSize)
+        return std::nullopt;
+    return WinZipAesField{loadLittle<std::uint16_t>(&(*field)[kAesVersionAt]), keyLengthOf((*field)[kAesStrengthAt]),
+                          loadLittle<std::uint16_t>(&(*field)[kAesMethodAt])};
 }
 
 std::array<std::uint8_t, WinZipAesField::kSize> WinZipAesField::toBytes() const {

@@ -8,6 +8,9 @@
 
 namespace Zandrel {
 
+/// The first field of `extra` with the id, its id and size included, and cut short where `extra` ends.
+std::optional<ByteView> findExtraField(ByteView extra, std::uint16_t id);
+
 /// Describes an entry of method 99, in both of its headers.
 struct WinZipAesField {
     static constexpr std::size_t kSize = 11;

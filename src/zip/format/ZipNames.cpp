@@ -2,7 +2,9 @@
 
 #include "base/Ascii.h"
 #include "base/DataBuffer.h"
+#include "charset/CodePages.h"
 #include "charset/EncodingConvert.h"
+#include "charset/UnicodeForms.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -26,21 +28,43 @@ bool beginsWithDrive(std::string_view path) {
     return !path.empty() && ascii::isLetter(path.front()) && path.substr(1).starts_with(":/");
 }
 
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
-std::string decode(std::string_view stored, int codePage) {
+std::string decode(std::string_view stored, int codePage, bool flaggedUtf8) {
+    if (flaggedUtf8 && isValidUtf8(stored))
+        return std::string(stored);
     std::string name = convert(stored, codePage, codepage::kUtf8);
     if (name.empty())
         name = convert(stored, codepage::kDosUs, codepage::kUtf8);
     return name;
 }
 
-/// A conversion does not report all that it drops or replaces, so the name must survive the way back.
-std::optional<std::string> encode(std::string_view name, int codePage) {
-    std::string stored = convert(name, codepage::kUtf8, codePage);
-    if (convert(stored, codePage, codepage::kUtf8) != name)
+/// A conversion does not report all that it drops or replaces, so the text must survive the way back.
+std::optional<std::string> encode(std::string_view text, int codePage) {
+    if (codePage == codepage::kUtf8)
+        return isValidUtf8(text) ? std::optional<std::string>(text) : std::nullopt;
+    std::string stored = convert(text, codepage::kUtf8, codePage);
+    if (convert(stored, codePage, codepage::kUtf8) != text)
         return std::nullopt;
     return stored;
+}
+
+std::optional<StoredTexts> encodeEntry(std::string_view name, std::string_view comment, int codePage) {
+    auto storedName = encode(name, codePage);
+    auto storedComment = encode(comment, codePage);
+    if (!storedName || !storedComment) {
+        codePage = codepage::kUtf8;
+        storedName = encode(name, codePage);
+        storedComment = encode(comment, codePage);
+        if (!storedName || !storedComment)
+            return std::nullopt;
+    }
+    const bool flagUtf8 = codePage == codepage::kUtf8 && !(isAscii(name) && isAscii(comment));
+    return StoredTexts{std::move(*storedName), std::move(*storedComment), codePage, flagUtf8};
 }
 
 std::string withSlashes(std::string_view name) {

@@ -8,7 +8,7 @@
 
 namespace Zandrel {
 
-/// The numbers of the zip format: one disk, and no 64-bit extension.
+/// The numbers of the zip format: one disk, and no 64-bit extension. An archive that uses that extension is refused.
 namespace zipFormat {
 
 constexpr std::uint16_t kStored = 0;
@@ -25,6 +25,10 @@ constexpr std::uint16_t kEncryptedFlag = 0x01;
 constexpr std::uint16_t kLargeDictionaryFlag = 0x02; ///< of imploded data
 constexpr std::uint16_t kLiteralTreeFlag = 0x04;     ///< of imploded data
 constexpr std::uint16_t kDescriptorFlag = 0x08;
+constexpr std::uint16_t kUtf8Flag = 0x0800; ///< the entry's name and comment are UTF-8, not in the archive's code page
+/// The system of "version made by": NTFS, whose attributes are those of FAT. Readers take a name from an archive made
+/// on FAT for code page 437, flagged or not.
+constexpr std::uint16_t kMadeOnNtfs = 11 << 8;
 
 constexpr std::uint16_t kVersionForDirectories = 10;
 constexpr std::uint16_t kVersionForFiles = 20;
@@ -33,6 +37,14 @@ constexpr std::uint16_t kVersionForFiles = 20;
 constexpr std::uint64_t kMaxSize = 0xFFFF'FFFE;
 constexpr std::size_t kMaxEntries = 0xFFFF;
 constexpr std::size_t kMaxTextSize = 0xFFFF; ///< of a name or a comment
+
+/// A size or an offset of this value, beside an extra field of `kZip64FieldId`, stands for a 64-bit one in that field.
+constexpr std::uint32_t kZip64Marker = 0xFFFF'FFFF;
+constexpr std::uint16_t kZip64FieldId = 0x0001;
+
+/// The records of the 64-bit extension that stand between the central directory and the end record.
+constexpr std::uint32_t kZip64EndSignature = 0x06064B50;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
 
 } // namespace zipFormat
 

@@ -8,6 +8,7 @@
 #include "zip/format/ZipNames.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,18 @@ bool isSignature(std::optional<std::uint32_t> found) {
     const std::uint32_t word = found.value_or(0);
     return word == ZipLocalHeader::kSignature || word == ZipCentralRecord::kSignature ||
            word == ZipEndRecord::kSignature;
+}
+
+bool isUtf8(std::uint16_t flags) {
+    return (flags & zipFormat::kUtf8Flag) != 0;
+}
+
+/// Whether a record sends its reader to 64-bit values: in its extra field, for the fields that hold the marker, or in
+/// the descriptor that follows an entry with that field. That extension is not read, and the 32-bit values would be
+/// taken for the truth.
+bool usesZip64(std::initializer_list<std::uint32_t> fields, const std::string& extra, bool hasDescriptor = false) {
+    const bool marked = std::find(fields.begin(), fields.end(), zipFormat::kZip64Marker) != fields.end();
+    return (marked || hasDescriptor) && findExtraField(asBytes(extra), zipFormat::kZip64FieldId).has_value();
 }
 
 void recogniseEncryption(ZipWalkEntry& entry) {
@@ -127,6 +140,9 @@ bool Walker::readCentralDirectory() {
 }
 
 bool Walker::readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment) {
+    const auto word = m_source.wordAt(m_position);
+    if (word == zipFormat::kZip64EndSignature || word == zipFormat::kZip64LocatorSignature)
+        return failHere("Zip64 archives are not supported (64-bit end record)");
     if (!takeRecord(endRecord))
         return m_log.fail("Failed to get end-of-directory record.");
     if (endRecord.signature == ZipEndRecord::kSignature)
@@ -141,7 +157,10 @@ bool Walker::readLocalHeader(ZipWalkEntry& entry) {
     if (!takeText(entry.local.nameSize, entry.name, "Failed to get filename after file header") ||
         !takeText(entry.local.extraSize, entry.localExtra, "Failed to get extra field after file header"))
         return false;
-    entry.name = zipNames::decode(entry.name, m_codePage);
+    const ZipLocalHeader& local = entry.local;
+    if (usesZip64({local.compressedSize, local.uncompressedSize}, entry.localExtra, entry.hasDataDescriptor()))
+        return failHere("Zip64 archives are not supported (64-bit entry sizes)");
+    entry.name = zipNames::decode(entry.name, m_codePage, isUtf8(local.flags));
     entry.dataOffset = m_position;
 
     recogniseEncryption(entry);
@@ -200,14 +219,19 @@ bool Walker::readCentralRecord() {
     std::string name;
     if (!takeText(record.nameSize, name, "Failed to get directory entry filename"))
         return false;
-    ZipWalkEntry* entry = matchLocalEntry(zipNames::decode(name, m_codePage));
+    ZipWalkEntry* entry = matchLocalEntry(zipNames::decode(name, m_codePage, isUtf8(record.flags)));
     if (!entry)
         return false;
 
     entry->centralRecordOffset = offset;
     entry->central = record;
-    return takeText(record.extraSize, entry->centralExtra, "Failed to get directory entry extra field") &&
-           takeText(record.commentSize, entry->comment, "Failed to get directory entry comment");
+    if (!takeText(record.extraSize, entry->centralExtra, "Failed to get directory entry extra field") ||
+        !takeText(record.commentSize, entry->comment, "Failed to get directory entry comment"))
+        return false;
+    if (usesZip64({record.compressedSize, record.uncompressedSize, record.localHeaderOffset}, entry->centralExtra))
+        return failHere("Zip64 archives are not supported (64-bit entry sizes or offset)");
+    entry->comment = zipNames::decode(entry->comment, m_codePage, isUtf8(record.flags));
+    return true;
 }
 
 /// Looks onward from the hint first, so that entries of one name are matched in their order.

@@ -52,7 +52,7 @@ struct ZipWalkEntry : ZandrelObject {
     std::uint64_t centralRecordOffset = 0;
     ZipCentralRecord central;
     std::string centralExtra;
-    std::string comment;
+    std::string comment; ///< UTF-8
 
     std::uint32_t encryptionMode = 0; ///< as in `ZipCryptParams`
     std::uint32_t keyLength = 0;      ///< in bits; 0 in mode 0

@@ -107,6 +107,70 @@ TEST_F(ArchivePeers, WriteArchivesThatWeExtractAndRewrite) {
     }
 }
 
+TEST_F(ArchivePeers, WriteNamesAndCommentsInUtf8ThatWeRead) {
+    // Info-ZIP's zip flags its names as UTF-8 only under a locale of one name. The C locale serves under that name.
+    const TempDirectory locales;
+    std::filesystem::create_directory_symlink("/usr/lib/locale/C.utf8", locales / "en_US.UTF-8");
+    const TempDirectory files;
+    files.write("世界.txt", "world");
+    files.write("ü.txt", "u");
+    const std::string writers[] = {
+        "printf 'コメント\\nnote\\n' | LOCPATH=" + locales.path() + " zip -qc $0 世界.txt ü.txt",
+        "python3 -c \"import zipfile; z = zipfile.ZipFile('$0', 'w'); i = zipfile.ZipInfo('世界.txt'); "
+        "i.comment = 'コメント'.encode(); z.writestr(i, 'world'); i = zipfile.ZipInfo('ü.txt'); i.comment = b'note'; "
+        "z.writestr(i, 'u'); z.close()\"",
+    };
+    for (const std::string& writer : writers) {
+        SCOPED_TRACE(writer);
+        std::filesystem::remove(path);
+        shell(files.path(), writer);
+        ASSERT_TRUE(zip.OpenZip(x(path))) << story();
+
+        std::string listing;
+        for (int index = 0; index < zip.get_NumEntries(); ++index) {
+            StringBuffer note;
+            zip.GetEntryByIndex(index)->GetComment(note);
+            listing += zip.GetEntryByIndex(index)->name() + '=' + dataOf(zip.GetEntryByIndex(index)->name()) + ';' +
+                       note.getString() + '\n';
+        }
+        EXPECT_EQ(listing, "世界.txt=world;コメント\nü.txt=u;note\n");
+        const TempDirectory ours;
+        int count = 0;
+        EXPECT_TRUE(zip.Unzip(x(ours.path()), nullptr, count)) << story();
+        EXPECT_TRUE(treeOf(ours.path()) == treeOf(files.path()));
+    }
+}
+
+TEST_F(ArchivePeers, ReadOurNamesAndCommentsFlaggedAsUtf8WhereTheCodePageLacksThem) {
+    add("plain.txt", "1");
+    add("café.txt", "2");
+    add("世界.txt", "3");
+    add("note.txt", "4")->SetComment("コメント");
+    add("crème.txt", "5")->SetComment("brûlée");
+    ASSERT_TRUE(zip.WriteZip(nullptr)) << story();
+
+    EXPECT_EQ(outputOf(python(R"(
+import sys, zipfile
+for i in zipfile.ZipFile(sys.argv[1]).infolist():
+    utf8 = i.flag_bits & 0x800 != 0
+    print(i.filename, int(utf8), i.comment.decode('utf-8' if utf8 else 'cp437'))
+)",
+                              {path})),
+              "plain.txt 0 \ncafé.txt 0 \n世界.txt 1 \nnote.txt 1 コメント\ncrème.txt 0 brûlée\n");
+    // 7-Zip shows unflagged names as their bytes, and Info-ZIP's unzip turns them from 437 into Latin-1.
+    EXPECT_THAT(outputOf({"env", "LC_ALL=C.UTF-8", "unzip", "-Z1", path}), testing::HasSubstr("\n世界.txt\n"));
+    const std::string listing = outputOf({"7z", "l", "-slt", path});
+    EXPECT_THAT(listing, testing::HasSubstr("\nPath = 世界.txt\n"));
+    EXPECT_THAT(listing, testing::HasSubstr("\nComment = コメント\n"));
+
+    EXPECT_EQ(names(), Names({"plain.txt", "café.txt", "世界.txt", "note.txt", "crème.txt"}));
+    StringBuffer note;
+    zip.GetEntryByName(x("note.txt"))->GetComment(note);
+    EXPECT_EQ(note.view(), "コメント");
+    zip.GetEntryByName(x("crème.txt"))->GetComment(note);
+    EXPECT_EQ(note.view(), "brûlée");
+}
+
 TEST_F(ArchivePeers, SeeEveryEditOfAnOpenedArchive) {
     openPythonZip("for n in 'kept', 'gone', 'renamed', 'replaced', 'grown': z.writestr(n, n, ZIP_DEFLATED)\n"
                   "z.comment = b'old'");

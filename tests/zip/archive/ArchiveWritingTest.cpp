@@ -203,6 +203,7 @@ TEST_F(FailedWrite, AnAbortChangesNothing) {
     zip.put_Password("secret");
     HookRecorder duringAnEntry("percent");
     expectHarmless("Zip aborted.", &duringAnEntry);
+    EXPECT_THAT(duringAnEntry.heard, testing::Contains("zipped new 0"));
 
     zip.put_Encryption(0);
     add("last", "");
@@ -211,11 +212,9 @@ TEST_F(FailedWrite, AnAbortChangesNothing) {
 }
 
 TEST_F(FailedWrite, AnEntryThatWouldBeLostChangesNothing) {
-    for (const char* name : {"not in 437: я", ""}) {
-        ClsZipEntry2* entry = zip.AppendNew(x(name));
-        expectHarmless("FailedFile");
-        zip.DeleteEntry(entry);
-    }
+    ClsZipEntry2* unnamed = zip.AppendNew(x(""));
+    expectHarmless("FailedFile");
+    zip.DeleteEntry(unnamed);
 
     std::string bytes = readFile(path);
     bytes[bytes.find("precious")] = 'X';

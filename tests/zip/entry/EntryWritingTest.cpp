@@ -156,8 +156,7 @@ TEST_F(EntryWriting, RecordsNamesTimesAttributesAndComments) {
 
 TEST_F(EntryWriting, LeavesNothingOfEntriesThatFail) {
     EntryHolder zip;
-    for (const std::string& name :
-         {std::string("a日本"), std::string("a\xFF"), std::string(), std::string(65'536, 'n')})
+    for (const std::string& name : {std::string("a\xFF"), std::string(), std::string(65'536, 'n')})
         zip.addData(name, "x");
     zip.addData("talkative", "x").SetComment(std::string(65'536, 'c').c_str());
     zip.addFile("missing", directory / "missing");

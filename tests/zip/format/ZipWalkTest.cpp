@@ -46,6 +46,13 @@ std::string endRecord() {
     return "PK\5\6" + std::string(18, '\0');
 }
 
+std::string littleEndian(std::uint64_t value, int width) {
+    std::string bytes;
+    for (int index = 0; index < width; ++index, value >>= 8)
+        bytes += static_cast<char>(value & 0xFF);
+    return bytes;
+}
+
 TEST(ZipWalk, ReadsTheRecordsOfAnotherWriterBehindAPrefix) {
     const std::string archive = pythonZip(R"(
 i = ZipInfo('docs/a.txt', (2004, 2, 29, 13, 45, 58)); i.comment = b'note'; i.external_attr = 0x21
@@ -117,6 +124,56 @@ TEST(ZipWalk, ReadsNamesInTheCodePageOrElseIn437) {
     const Walk undefined(archive, codepage::kUsAscii);
     ASSERT_TRUE(undefined.succeeded);
     EXPECT_EQ(undefined[0].name, "ü");
+}
+
+TEST(ZipWalk, ReadsNamesAndCommentsFlaggedAsUtf8) {
+    const std::string archive = pythonZip(R"(
+i = ZipInfo('世界/ü.txt'); i.comment = 'コメント'.encode(); z.writestr(i, 'x'); z.writestr('café', 'y'))");
+    const Walk walk(archive);
+    ASSERT_TRUE(walk.succeeded);
+    ASSERT_EQ(walk.entries.getSize(), 2);
+    EXPECT_EQ(walk[0].name, "世界/ü.txt");
+    EXPECT_EQ(walk[0].comment, "コメント");
+    EXPECT_EQ(walk[1].name, "café");
+
+    // Without the flag the same bytes are in the code page. A flag on bytes that are not UTF-8 is not believed.
+    const std::string world = "\xE4\xB8\x96\xE7\x95\x8C";
+    const Walk unflagged(localRecord(world) + centralRecord(world) + endRecord());
+    EXPECT_EQ(unflagged[0].name, "Σ╕ûτòî");
+    EXPECT_EQ(Walk(localRecord("\x81", zipFormat::kUtf8Flag) + centralRecord("\x81") + endRecord())[0].name, "ü");
+}
+
+TEST(ZipWalk, RefusesZip64AndSaysSo) {
+    const std::string forced = pythonZip("with z.open('a', 'w', force_zip64=True) as f: f.write(b'hello')", true);
+    const std::string piped = outputOf({"sh", "-c", "echo x | zip -q - -"});
+
+    // The 64-bit end record and its locator, before an end record that sends the reader to them.
+    std::string central = pythonZip("z.writestr('a', 'hello')");
+    const std::string plainEnd = central.substr(central.size() - ZipEndRecord::kSize);
+    central.resize(central.size() - ZipEndRecord::kSize);
+    const std::uint64_t directoryOffset = central.find("PK\1\2");
+    const std::string zip64End = fromHex("504b0606 2c00000000000000 2d00 2d00 00000000 00000000") + littleEndian(1, 8) +
+                                 littleEndian(1, 8) + littleEndian(central.size() - directoryOffset, 8) +
+                                 littleEndian(directoryOffset, 8);
+    const std::string locator = fromHex("504b0607 00000000") + littleEndian(central.size(), 8) + fromHex("01000000");
+    const std::string craftedEnd = fromHex("504b0506 0000 0000 ffff ffff ffffffff ffffffff 0000");
+    const std::string crafted = central + zip64End + locator + craftedEnd;
+    ASSERT_EQ(outputOf(python("import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).namelist())",
+                              {TempDirectory().write("z.zip", crafted)})),
+              "['a']\n");
+
+    const std::pair<std::string, std::string> cases[] = {
+        {forced, "error: Zip64 archives are not supported (64-bit entry sizes)"},
+        {piped, "error: Zip64 archives are not supported (64-bit entry sizes)"},
+        {crafted, "error: Zip64 archives are not supported (64-bit end record)"},
+    };
+    for (const auto& [archive, story] : cases) {
+        Walk walk(archive);
+        EXPECT_FALSE(walk.succeeded);
+        EXPECT_THAT(walk.log.take(), testing::ElementsAre(story, testing::StartsWith("filePosition=")))
+            << toHex(archive);
+    }
+    ASSERT_TRUE(Walk(central + plainEnd).succeeded);
 }
 
 TEST(ZipWalk, SaysWhereAnArchiveIsBroken) {
