@@ -37,17 +37,21 @@ bool InflateInput::refill() {
 bool InflateInput::readBytes(ByteSpan out) {
     for (; !out.empty() && m_cursor.count > 0; out = out.subspan(1))
         out[0] = static_cast<std::uint8_t>(m_cursor.take(8));
+    return readAligned(out) == out.size() && !overran();
+}
 
-    while (!out.empty()) {
+std::size_t InflateInput::readAligned(ByteSpan out) {
+    std::size_t filled = 0;
+    while (filled < out.size()) {
         fetchIfLow();
-        const std::size_t count = std::min(out.size(), bytesLeft());
+        const std::size_t count = std::min(out.size() - filled, bytesLeft());
         if (count == 0)
-            return false;
-        std::memcpy(out.data(), m_cursor.next, count);
+            break;
+        std::memcpy(&out[filled], m_cursor.next, count);
         m_cursor = {m_cursor.next + count};
-        out = out.subspan(count);
+        filled += count;
     }
-    return !overran();
+    return filled;
 }
 
 bool InflateInput::isEmpty() {
