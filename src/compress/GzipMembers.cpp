@@ -156,7 +156,9 @@ GzipMembers::Next GzipMembers::findNextMember() {
 
 /// Zeros are padding, as tapes and some writers leave.
 void GzipMembers::skipTrailingBytes(ByteView start) {
-    const auto isZero = [](ByteView bytes) { return std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0; }); };
+    const auto isZero = [](ByteView bytes) {
+        return std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0; });
+    };
     bool allZero = isZero(start);
     std::array<std::uint8_t, 4096> piece{};
     for (std::size_t got = 0; (got = m_input.readAligned(piece)) > 0;)
