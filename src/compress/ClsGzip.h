@@ -10,11 +10,12 @@ class CoderInput;
 class DataSource;
 class Output;
 
-/// Writes and reads one gzip member (RFC 1952), between files and buffers, in constant memory.
+/// Writes one gzip member (RFC 1952) and reads gzip data, between files and buffers, in constant memory.
 ///
-/// Compressing writes the properties into the member; uncompressing replaces all but the time by the member's. Only
-/// the first member is read, and its trailer is not verified. An output file is replaced, unless it is the input,
-/// which is refused; an output buffer is appended to. After a failure the output keeps what had been written.
+/// Compressing writes the properties into the member; uncompressing replaces all but the time by the first member's.
+/// Uncompressing reads every member, each checked against its trailer, as `GzipMembers` says, so that a damaged or
+/// cut-off member fails it. An output file is replaced, unless it is the input, which is refused; an output buffer is
+/// appended to. After a failure the output keeps what had been written.
 class ClsGzip : public ClsBase {
 public:
     /// The name and the comment are stored as ANSI text.
@@ -76,9 +77,8 @@ private:
     bool uncompressToMemory(CoderInput& input, DataBuffer& out);
     bool readGzip(CoderInput& input, Output* out, std::uint32_t& modTime);
     bool readHeader(DataSource& source, std::uint32_t& modTime);
-    bool readExtraData(DataSource& source);
     void chooseOutputPath();
-    bool inflateToOutput(DataSource& source, Output& out);
+    bool decodeMembers(DataSource& source, Output& out);
     void setOutputTime(std::uint32_t modTime);
 
     DataBuffer m_extraData;

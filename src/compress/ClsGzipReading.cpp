@@ -1,7 +1,7 @@
 #include "compress/ClsGzip.h"
 #include "compress/CoderInput.h"
-#include "compress/GzipFormat.h"
-#include "compress/pipeline/ZipPipeline.h"
+#include "compress/GzipMembers.h"
+#include "foundation/FileDataSink.h"
 #include "foundation/FileSys.h"
 #include "foundation/OutputFile.h"
 #include "platform/Endian.h"
@@ -13,24 +13,6 @@ namespace Zandrel {
 namespace {
 
 constexpr const char* kNameOfLastResort = "ungzip.dat";
-
-std::optional<std::uint16_t> readUint16(DataSource& source) {
-    std::array<std::uint8_t, sizeof(std::uint16_t)> bytes{};
-    return source.readExactly(bytes) ? std::optional(loadLittle<std::uint16_t>(bytes.data())) : std::nullopt;
-}
-
-/// Byte by byte, since a source cannot take back what was read beyond the terminator.
-bool readTerminated(DataSource& source, XString& out) {
-    std::string text;
-    std::array<std::uint8_t, 1> byte{};
-    bool terminated = false;
-    while (!terminated && source.readExactly(byte)) {
-        text += asText(byte);
-        terminated = byte[0] == 0;
-    }
-    out.setFromAnsi(text.c_str());
-    return terminated;
-}
 
 } // namespace
 
@@ -87,43 +69,25 @@ bool ClsGzip::readGzip(CoderInput& input, Output* out, std::uint32_t& modTime) {
     if (!readHeader(input.source(), modTime))
         return false;
     if (out)
-        return inflateToOutput(input.source(), *out);
+        return decodeMembers(input.source(), *out);
 
     chooseOutputPath();
     const auto file = input.createOutput(m_outputPath);
     if (!file)
         return m_log.fail("Failed to open output file.");
-    return inflateToOutput(input.source(), *file) && file->close();
+    return decodeMembers(input.source(), *file) && file->close();
 }
 
+/// The properties are replaced only by a header that was read whole.
 bool ClsGzip::readHeader(DataSource& source, std::uint32_t& modTime) {
-    std::array<std::uint8_t, gzip::kHeaderSize> header{};
-    if (!source.readExactly(header))
-        return m_log.fail("Failed to get gzip signature");
-    if (!gzip::checkSignature(header, m_log))
+    GzipHeader header;
+    if (!readGzipHeader(source, header, m_log))
         return false;
-
-    m_extraData.clear();
-    m_filename.clear();
-    m_comment.clear();
-    modTime = loadLittle<std::uint32_t>(&header[gzip::kTimeOffset]);
-
-    const std::uint8_t flags = header[gzip::kFlagsOffset];
-    if ((flags & gzip::kHasExtra) && !readExtraData(source))
-        return false;
-    if ((flags & gzip::kHasName) && !readTerminated(source, m_filename))
-        return m_log.fail("Failed to get filename");
-    if ((flags & gzip::kHasComment) && !readTerminated(source, m_comment))
-        return m_log.fail("Failed to get comment");
-    return !(flags & gzip::kHasHeaderCrc) || readUint16(source) || m_log.fail("Failed to get CRC");
-}
-
-bool ClsGzip::readExtraData(DataSource& source) {
-    const std::optional<std::uint16_t> length = readUint16(source);
-    if (!length)
-        return m_log.fail("Failed to get extra length");
-    m_extraData.appendWith(*length, [&](ByteSpan room) { return source.fill(room); });
-    return m_extraData.getSize() == *length || m_log.fail("Failed to get extra data");
+    modTime = header.modTime;
+    m_extraData = std::move(header.extraData);
+    m_filename = std::move(header.name);
+    m_comment = std::move(header.comment);
+    return true;
 }
 
 void ClsGzip::chooseOutputPath() {
@@ -138,17 +102,12 @@ void ClsGzip::chooseOutputPath() {
     }
 }
 
-bool ClsGzip::inflateToOutput(DataSource& source, Output& out) {
-    ZipPipeline pipeline;
-    pipeline.setSource(&source);
-    pipeline.setOutput(&out);
-    pipeline.setInflate(true);
-
-    // The inflater takes no bytes for an empty stream, but a member that ends with its header has been cut off.
-    const std::uint64_t headerEnd = source.getNumBytesRead();
-    std::uint32_t crc = 0;
-    return (pipeline.run(crc, m_log) && source.getNumBytesRead() > headerEnd) ||
-           m_log.fail("Failed to inflate to output");
+bool ClsGzip::decodeMembers(DataSource& source, Output& out) {
+    FileDataSink sink(out);
+    const GzipMembers::Result result = GzipMembers(source, m_log).decode(sink);
+    if (result == GzipMembers::Result::Undecodable)
+        m_log.logError("Failed to inflate to output");
+    return result == GzipMembers::Result::Decoded;
 }
 
 /// The data matter more than their time, so a failure is only logged.

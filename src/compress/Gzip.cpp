@@ -4,7 +4,6 @@
 #include "base/DataSink.h"
 #include "base/LogBase.h"
 #include "compress/GzipFormat.h"
-#include "compress/InflateState2.h"
 #include "platform/Endian.h"
 
 #include <algorithm>
@@ -64,36 +63,48 @@ bool skipOptionalFields(std::uint8_t flags, ByteView& rest) {
     return !(flags & gzip::kHasHeaderCrc) || skip(rest, sizeof(std::uint16_t));
 }
 
-bool inflateBody(ByteView compressed, std::uint32_t claimedSize, std::uint64_t maxSize, DataBuffer& output,
-                 LogBase& log) {
-    log.logDataLong("CompressedSize", std::ssize(compressed));
+using Result = GzipMembers::Result;
+
+/// `members` begins with the first member's deflate data; the last four bytes are a claim of the plain size.
+Result decodeMembers(ByteView members, std::uint64_t maxSize, DataBuffer& output, LogBase& log) {
+    const auto claimedSize = loadLittle<std::uint32_t>(members.last<sizeof(std::uint32_t)>().data());
+    log.logDataLong("CompressedSize", std::ssize(members) - std::ptrdiff_t{gzip::kTrailerSize});
     log.logDataLong("UncompressedSize", claimedSize);
     output.ensureCapacity(std::min<std::size_t>(claimedSize, kMaxSizeHint));
 
     LimitedSink sink(output, maxSize);
-    return InflateState2(sink).inflateBuffer(compressed) ||
-           log.fail(sink.isPastLimit() ? "Gzip data is too large" : "Gzip data is damaged or incomplete");
+    const Result result = GzipMembers(members, log).decode(sink);
+    if (result == Result::Undecodable)
+        log.logError(sink.isPastLimit() ? "Gzip data is too large" : "Gzip data is damaged or incomplete");
+    return result;
 }
 
 } // namespace
 
-bool Gzip::unGzip(const DataBuffer& input, DataBuffer& output, LogBase& log, std::uint64_t maxSize) {
+Result Gzip::decode(const DataBuffer& input, DataBuffer& output, LogBase& log, std::uint64_t maxSize) {
     output.clear();
     const ByteView member = input.view();
-    if (member.size() < gzip::kHeaderSize)
-        return log.fail("Gzip data too small");
+    if (member.size() < gzip::kHeaderSize) {
+        log.logError("Gzip data too small");
+        return Result::Undecodable;
+    }
     if (!gzip::checkSignature(member.first<gzip::kHeaderSize>(), log))
-        return false;
+        return Result::Undecodable;
 
     ByteView rest = member.subspan(gzip::kHeaderSize);
-    if (!skipOptionalFields(member[gzip::kFlagsOffset], rest))
-        return log.fail("Buffer would have been overrun");
-    if (rest.size() < gzip::kTrailerSize)
-        return log.fail("Not enough data for trailing CRC32 or ISIZE");
+    if (!skipOptionalFields(member[gzip::kFlagsOffset], rest)) {
+        log.logError("Buffer would have been overrun");
+        return Result::Undecodable;
+    }
+    if (rest.size() < gzip::kTrailerSize) {
+        log.logError("Not enough data for trailing CRC32 or ISIZE");
+        return Result::Undecodable;
+    }
+    return decodeMembers(rest, maxSize, output, log);
+}
 
-    const ByteView compressed = rest.first(rest.size() - gzip::kTrailerSize);
-    const auto claimedSize = loadLittle<std::uint32_t>(rest.last<sizeof(std::uint32_t)>().data());
-    return compressed.empty() || inflateBody(compressed, claimedSize, maxSize, output, log);
+bool Gzip::unGzip(const DataBuffer& input, DataBuffer& output, LogBase& log, std::uint64_t maxSize) {
+    return decode(input, output, log, maxSize) == Result::Decoded;
 }
 
 bool Gzip::unGzipData(const char* path, DataBuffer& output, LogBase& log) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compress/GzipMembers.h"
+
 #include <cstdint>
 
 namespace Zandrel {
@@ -7,12 +9,17 @@ namespace Zandrel {
 class DataBuffer;
 class LogBase;
 
-/// Decodes gzip data (RFC 1952) in memory. Only the first member is read, and its trailer is not verified.
+/// Decodes gzip data (RFC 1952) in memory: every member, each checked against its trailer, as `GzipMembers` says.
 class Gzip {
 public:
-    /// Replaces the content of `output`. False, with one error in the log, when the header is wrong or the compressed
-    /// data is damaged or cut off; `output` may then hold the start of the data. Decoding also stops, and fails, as
-    /// soon as `output` is larger than `maxSize`.
+    /// Replaces the content of `output`. Fails, with one error in the log, when the first header is wrong, the
+    /// compressed data are damaged or cut off, or a trailer is missing or does not match; `output` may then hold the
+    /// start of the data. Decoding also stops, and fails as undecodable, as soon as `output` is larger than `maxSize`.
+    /// A wrong first header is undecodable too, so that a caller may take such data for something else than gzip.
+    [[nodiscard]] static GzipMembers::Result decode(const DataBuffer& input, DataBuffer& output, LogBase& log,
+                                                    std::uint64_t maxSize = UINT64_MAX);
+
+    /// Whether `decode` decoded.
     [[nodiscard]] static bool unGzip(const DataBuffer& input, DataBuffer& output, LogBase& log,
                                      std::uint64_t maxSize = UINT64_MAX);
 

@@ -21,7 +21,7 @@ constexpr std::size_t kPadding = 3 * kWordSize;
 } // namespace
 
 InflateInput::InflateInput(ByteView data)
-    : m_cursor{data.data()}, m_end(data.data() + data.size()), m_buffer(kLowWater + kPadding) {}
+    : m_cursor{data.data()}, m_end(data.data() + data.size()), m_buffer(kWordSize + kLowWater + kPadding) {}
 
 InflateInput::InflateInput(DataSource& source) : m_source(&source), m_buffer(kReadSize + kPadding) {}
 
@@ -37,17 +37,21 @@ bool InflateInput::refill() {
 bool InflateInput::readBytes(ByteSpan out) {
     for (; !out.empty() && m_cursor.count > 0; out = out.subspan(1))
         out[0] = static_cast<std::uint8_t>(m_cursor.take(8));
+    return readAligned(out) == out.size() && !overran();
+}
 
-    while (!out.empty()) {
+std::size_t InflateInput::readAligned(ByteSpan out) {
+    std::size_t filled = 0;
+    while (filled < out.size()) {
         fetchIfLow();
-        const std::size_t count = std::min(out.size(), bytesLeft());
+        const std::size_t count = std::min(out.size() - filled, bytesLeft());
         if (count == 0)
-            return false;
-        std::memcpy(out.data(), m_cursor.next, count);
+            break;
+        std::memcpy(&out[filled], m_cursor.next, count);
         m_cursor = {m_cursor.next + count};
-        out = out.subspan(count);
+        filled += count;
     }
-    return !overran();
+    return filled;
 }
 
 bool InflateInput::isEmpty() {
@@ -60,16 +64,19 @@ void InflateInput::fetchIfLow() {
     if (m_ended || size >= kLowWater)
         return;
 
-    if (size > 0)
-        std::memmove(m_buffer.data(), m_cursor.next, size);
-    while (size < kLowWater && !m_ended) {
-        const std::size_t got = readSome(ByteSpan(m_buffer).subspan(size, m_buffer.size() - kPadding - size));
-        size += got;
+    // The whole bytes that the cursor has loaded are kept too, for `alignToByte` to go back to.
+    const std::size_t held = m_cursor.count / 8;
+    if (held + size > 0)
+        std::memmove(m_buffer.data(), m_cursor.next - held, held + size);
+    std::size_t kept = held + size;
+    while (kept < held + kLowWater && !m_ended) {
+        const std::size_t got = readSome(ByteSpan(m_buffer).subspan(kept, m_buffer.size() - kPadding - kept));
+        kept += got;
         m_ended = got == 0;
     }
-    std::fill_n(&m_buffer[size], kPadding, 0);
-    m_cursor.next = m_buffer.data();
-    m_end = m_buffer.data() + size;
+    std::fill_n(&m_buffer[kept], kPadding, 0);
+    m_cursor.next = m_buffer.data() + held;
+    m_end = m_buffer.data() + kept;
 }
 
 std::size_t InflateInput::readSome(ByteSpan room) {

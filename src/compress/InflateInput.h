@@ -56,6 +56,13 @@ public:
     /// Fills `out` with the bytes at the cursor, which must stand between two bytes. False when they run out.
     [[nodiscard]] bool readBytes(ByteSpan out);
 
+    /// Moves the cursor to the start of the next whole byte, handing back the bits that it had loaded beyond it, so
+    /// that what follows a stream can be read with `readAligned`.
+    void alignToByte() { m_cursor = {m_cursor.next - m_cursor.count / 8}; }
+
+    /// After `alignToByte`: fills as much of `out` as the input has, and gives how much that was.
+    [[nodiscard]] std::size_t readAligned(ByteSpan out);
+
     /// Whether bits that lie beyond the input have been consumed.
     bool overran() const { return (m_cursor.next - m_end) * 8 > static_cast<std::ptrdiff_t>(m_cursor.count); }
 

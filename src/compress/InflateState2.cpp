@@ -117,6 +117,15 @@ bool InflateState2::inflateSource(DataSource& source) {
     return inflate(input);
 }
 
+bool InflateState2::inflateStream(InflateInput& input) {
+    if (m_result)
+        return *m_result;
+    m_result = m_sink && inflateBlocks(input, *m_sink) && !input.hadReadError();
+    if (*m_result)
+        input.alignToByte();
+    return *m_result;
+}
+
 bool InflateState2::inflate(InflateInput& input) {
     if (m_result)
         return *m_result;

@@ -30,6 +30,10 @@ public:
     /// Reads up to 64 KB ahead, so the source is left somewhere after the final block. A failed read gives false.
     [[nodiscard]] bool inflateSource(DataSource& source);
 
+    /// Decodes the stream that begins at the input's cursor, and leaves the cursor on the first byte after it, for
+    /// data that go on past a stream. Here input that holds no stream, being empty, is damaged.
+    [[nodiscard]] bool inflateStream(InflateInput& input);
+
 private:
     bool inflate(InflateInput& input);
 

@@ -155,7 +155,7 @@ private:
     }
 
     bool expandNext(unsigned code) {
-        if (code > m_nextCode)
+        if (code > m_nextCode || mayBeACodeTooWide(code))
             return false;
 
         // The code that is about to be defined begins as the previous string does.
@@ -169,6 +169,14 @@ private:
                 ++m_width;
         }
         return true;
+    }
+
+    /// A common writer, told to keep to 9 bits, fills its dictionary one code further than 9 bits can count, and
+    /// writes that code, 512, all the same: its low bits read as 0, or 1 when the code before was 512 too, and its
+    /// high bit spoils the code after it. What such a stream holds from there on cannot be known, so once the
+    /// dictionary is full a code that may be 512 is refused rather than read as a byte.
+    bool mayBeACodeTooWide(unsigned code) const {
+        return m_header.maxWidth == kMinWidth && m_nextCode == 1U << kMinWidth && code <= 1;
     }
 
     void spell(unsigned code) {

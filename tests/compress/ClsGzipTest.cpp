@@ -176,6 +176,27 @@ TEST_F(ClsGzipTest, SaysWhatIsWrongWithAMember) {
     }
 }
 
+TEST_F(ClsGzipTest, ReadsEveryMemberAndChecksEachTrailerFromFilesAndBuffers) {
+    const std::string first = test::sampleFeed(30);
+    const std::string second = test::randomBytes(100'000);
+    const std::string members = test::outputOf({"gzip", "-c"}, first) + test::outputOf({"gzip", "-1", "-c"}, second);
+    std::string damaged = members;
+    damaged[damaged.size() - 50'000] ^= 1;
+    directory.write("members.gz", members + std::string(10, '\0'));
+    directory.write("damaged.gz", damaged);
+
+    EXPECT_EQ(uncompressed(members), first + second);
+    EXPECT_TRUE(gzip.UncompressFile(x("members.gz"), x("out")));
+    EXPECT_TRUE(test::readFile("out") == first + second);
+
+    EXPECT_EQ(test::run({"gzip", "-t"}, damaged).status, 1);
+    EXPECT_EQ(uncompressed(damaged), std::nullopt);
+    EXPECT_FALSE(gzip.UncompressFile(x("damaged.gz"), x("out")));
+    EXPECT_THAT(log(), HasSubstr("Gzip data do not match the CRC-32 in their trailer"));
+    EXPECT_EQ(uncompressed(members.substr(0, members.size() - 2)), std::nullopt);
+    EXPECT_THAT(log(), HasSubstr("Gzip trailer is missing or cut short"));
+}
+
 TEST_F(ClsGzipTest, FailsWhereverTheDiskFillsUp) {
     const DataBuffer plain(test::randomBytes(100'000));
     const DataBuffer member(compressed(plain.text()));

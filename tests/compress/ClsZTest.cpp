@@ -63,6 +63,26 @@ TEST_F(ClsZTest, ExpandsWhatCompressWritesAtEveryWidth) {
     }
 }
 
+/// At 9 bits compress, once its dictionary is full, writes a code that does not fit, which spoils the code after it and
+/// cannot be told from a byte; compress itself then expands its own output wrongly. A stream that never fills the
+/// dictionary expands; one whose meaning is lost is refused, never expanded to other bytes.
+TEST_F(ClsZTest, ExpandsWhatCompressWritesAtNineBitsOrRefusesWhatCannotBeKnown) {
+    const std::string text = test::sampleFeed(40);
+    const std::pair<std::string, bool> cases[] = {
+        {text.substr(0, 250), true},
+        {std::string(20'000, '\0'), true},
+        {std::string(50'000, '\0'), false},
+        {text.substr(0, 3000), false},
+        {text, false},
+        {test::randomBytes(200'000), false},
+    };
+    for (const auto& [plain, expands] : cases) {
+        const std::string data = byPeer(plain, 9);
+        EXPECT_EQ(expanded(data), expands ? std::optional(plain) : std::nullopt) << plain.size();
+        EXPECT_TRUE(expands || test::run({"compress", "-dc"}, data).output != plain) << plain.size();
+    }
+}
+
 TEST_F(ClsZTest, WritesTheVeryBytesThatCompressDoes) {
     for (const std::string& plain : samples()) {
         const std::string data = compressed(plain);

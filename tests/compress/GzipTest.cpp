@@ -67,17 +67,65 @@ TEST_F(GzipTest, SaysWhatIsWrongWithAHeader) {
     }
 }
 
-TEST_F(GzipTest, AMemberWithoutDataIsEmpty) {
-    EXPECT_TRUE(unGzip(header("00") + trailer));
+TEST_F(GzipTest, AMemberWithoutDeflateDataIsDamaged) {
+    EXPECT_EQ(test::run({"gzip", "-t"}, header("00") + fromHex("00000000 00000000")).status, 1);
+    EXPECT_FALSE(unGzip(header("00") + fromHex("00000000 00000000")));
+    EXPECT_TRUE(unGzip(header("00") + fromHex("0300") + fromHex("00000000 00000000")));
     EXPECT_TRUE(output.empty());
-    EXPECT_THAT(log.take(), ElementsAre());
 }
 
-TEST_F(GzipTest, ReadsTheFirstMemberAndTrustsNoTrailer) {
-    const std::string member = header("00") + hello + fromHex("00000000 ffffffff");
-    EXPECT_TRUE(unGzip(member + member));
-    EXPECT_EQ(output.text(), "hello");
+TEST_F(GzipTest, ReadsEveryMemberAndIgnoresWhatFollowsTheLast) {
+    const std::string text = test::repeated("All work and no play. ", 3000);
+    const std::string noise = test::randomBytes(40'000);
+    const std::string members = test::outputOf({"gzip", "-c"}, text) + test::outputOf({"gzip", "-1", "-c"}, noise);
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"", {}},
+        {std::string(300, '\0'), {}},
+        {"junk", {"info: Ignored data that follow the last gzip member"}},
+        {std::string(20, '\0') + "x", {"info: Ignored data that follow the last gzip member"}},
+    };
+    for (const auto& [after, lines] : cases) {
+        EXPECT_TRUE(unGzip(members + after)) << after.size();
+        EXPECT_TRUE(output.text() == text + noise) << after.size();
+        const std::vector<std::string> logged = log.take();
+        EXPECT_EQ(std::vector(logged.begin() + 2, logged.end()), lines);
+        EXPECT_EQ(test::run({"gzip", "-t"}, members + after).status, lines.empty() ? 0 : 2) << after.size();
+    }
     EXPECT_LE(output.getCapacity(), 16U << 20);
+}
+
+TEST_F(GzipTest, FailsLikeGzipOnADamagedOrCutOffMember) {
+    // gzip stores what it cannot compress, so the flipped bit lands in plain data that the inflater cannot doubt.
+    const std::string member = test::outputOf({"gzip", "-1", "-c"}, test::randomBytes(3000));
+    const std::string other = test::outputOf({"gzip", "-c"}, std::string_view("hello"));
+    const auto flipped = [&](std::size_t offset) {
+        std::string copy = member;
+        copy[offset] = static_cast<char>(copy[offset] ^ 0x10);
+        return copy;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {flipped(1500), "Gzip data do not match the CRC-32 in their trailer"},
+        {flipped(member.size() - 6), "Gzip data do not match the CRC-32 in their trailer"},
+        {flipped(member.size() - 3), "Gzip data do not match the length in their trailer"},
+        {member.substr(0, member.size() - 1), "Gzip trailer is missing or cut short"},
+        {member.substr(0, member.size() - 8), "Gzip trailer is missing or cut short"},
+        {member + other.substr(0, other.size() - 4), "Gzip trailer is missing or cut short"},
+        {other + flipped(member.size() - 3), "Gzip data do not match the length in their trailer"},
+        {other + member.substr(0, 9), "Failed to get gzip signature"},
+        {other + member.substr(0, 30), "A later gzip member is damaged or incomplete"},
+    };
+    for (const auto& [data, error] : cases) {
+        EXPECT_EQ(test::run({"gzip", "-t"}, data).status, 1) << error;
+        EXPECT_EQ(Gzip::decode(DataBuffer(data), output, log), GzipMembers::Result::Damaged) << error;
+        EXPECT_EQ(log.take().back(), "error: " + error);
+    }
+}
+
+TEST_F(GzipTest, FailsAsUndecodableOnDamagedDeflateData) {
+    const std::string lengthWithoutItsComplement = fromHex("01 0500 0000") + "hello";
+    EXPECT_EQ(Gzip::decode(DataBuffer(header("00") + lengthWithoutItsComplement + trailer), output, log),
+              GzipMembers::Result::Undecodable);
+    EXPECT_EQ(log.take().back(), "error: Gzip data is damaged or incomplete");
 }
 
 TEST_F(GzipTest, StopsSoonAfterItPassesTheLimit) {
@@ -87,11 +135,6 @@ TEST_F(GzipTest, StopsSoonAfterItPassesTheLimit) {
     EXPECT_FALSE(Gzip::unGzip(zeros, output, log, 999'999));
     EXPECT_FALSE(Gzip::unGzip(zeros, output, log, 100));
     EXPECT_THAT(output.getSize(), testing::AllOf(testing::Gt(100U), testing::Lt(100'000U)));
-}
-
-TEST_F(GzipTest, FailsOnACutOffMember) {
-    EXPECT_FALSE(unGzip(header("00") + hello + trailer.substr(1)));
-    EXPECT_EQ(log.take().back(), "error: Gzip data is damaged or incomplete");
 }
 
 } // namespace

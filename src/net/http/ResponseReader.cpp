@@ -129,10 +129,14 @@ bool ResponseReader::readUntilClose(DataBuffer& body) {
 bool ResponseReader::decodeGzip(DataBuffer& body) {
     if (body.getSize() <= gzip::kHeaderSize || !body.text().starts_with("\x1F\x8B"))
         return true;
-    // No field is consulted, so a body that fails to decode may never have been meant as gzip.
+    // No field is consulted, so a body that fails to decode may never have been meant as gzip. One that fails its
+    // trailer was, and arrived damaged or cut short.
     DataBuffer decoded;
-    if (Gzip::unGzip(body, decoded, m_log, m_maxBodySize))
+    const GzipMembers::Result result = Gzip::decode(body, decoded, m_log, m_maxBodySize);
+    if (result == GzipMembers::Result::Decoded)
         body = std::move(decoded);
+    else if (result == GzipMembers::Result::Damaged)
+        return false;
     else if (decoded.getSize() > m_maxBodySize)
         return failAsTooLarge(kBodyTooLarge);
     return true;

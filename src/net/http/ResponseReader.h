@@ -23,7 +23,7 @@ public:
     std::string_view headText() const { return m_headText; }
 
     /// Replaces `body`, decoded if it is in gzip form. False, with `body` empty, when the peer stops early, breaks
-    /// the framing or passes the limit.
+    /// the framing or passes the limit, or when gzip data fail a member's trailer (missing, cut short or not matching).
     [[nodiscard]] bool readBody(const HttpResponseHeader& head, DataBuffer& body);
 
     /// For the response to a HEAD request, which has no body whatever its fields say.

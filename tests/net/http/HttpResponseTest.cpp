@@ -153,6 +153,25 @@ TEST_P(HttpResponse, IsDecodedWhenItLooksLikeGzipAndKeptWhenThatFails) {
     const std::string damaged = packed.substr(0, 10) + repeated("\xFF", 20);
     EXPECT_EQ(fetch(httpResponse(packed)), "plain");
     EXPECT_EQ(fetch(httpResponse(damaged)), damaged);
+    EXPECT_EQ(fetch(httpResponse(packed + packed)), "plainplain");
+}
+
+TEST_P(HttpResponse, FailsWhenGzipDataFailTheirTrailer) {
+    const std::string packed = outputOf({"gzip", "-c"}, std::string_view("plain text"));
+    std::string wrongCrc = packed;
+    wrongCrc[packed.size() - 8] ^= 1;
+    std::string wrongLength = packed;
+    wrongLength[packed.size() - 1] ^= 1;
+    const std::pair<std::string, const char*> cases[] = {
+        {wrongCrc, "CRC-32"},
+        {wrongLength, "length"},
+        {packed.substr(0, packed.size() - 3), "cut short"},
+        {packed.substr(0, packed.size() - 8), "cut short"},
+    };
+    for (const auto& [body, error] : cases) {
+        EXPECT_EQ(fetch(httpResponse(body)), kFailed) << error;
+        EXPECT_THAT(storyOf(http), HasSubstr(error));
+    }
 }
 
 TEST(HttpText, IsConvertedByTheFieldThePageOrTheDeclaration) {
