@@ -37,12 +37,6 @@ std::string pythonDescription(const std::string& text) {
     return outputOf(python(kPythonDescriber), text);
 }
 
-std::string got(const MimeMessage2& entity, void (MimeMessage2::*getter)(StringBuffer&) const) {
-    StringBuffer out;
-    (entity.*getter)(out);
-    return out.detachBuffer();
-}
-
 /// Our reading in the same words. An entity without a type is plain text, as MIME has it.
 std::string describe(const MimeMessage2& entity) {
     std::string type = entity.getContentType();

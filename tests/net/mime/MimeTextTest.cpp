@@ -21,12 +21,6 @@ std::string leafText(const std::string& type, const std::string& encoding, const
     return "Content-Type: " + type + "\r\nContent-Transfer-Encoding: " + encoding + "\r\n\r\n" + body;
 }
 
-std::string got(const MimeMessage2& entity, void (MimeMessage2::*getter)(StringBuffer&) const) {
-    StringBuffer out;
-    (entity.*getter)(out);
-    return out.detachBuffer();
-}
-
 std::string everyByte() {
     std::string bytes;
     for (int byte = 0; byte < 256; ++byte)
