@@ -10,6 +10,7 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 constexpr std::string_view kDashes = "--";
+constexpr std::string_view kMailboxSeparator = "From ";
 
 struct BoundaryLine {
     std::size_t start;
@@ -70,7 +71,6 @@ std::string_view findBlankLine(std::string_view text) {
 }
 
 std::size_t findStrayLine(std::string_view header) {
-    constexpr std::string_view kMailboxSeparator = "From ";
     const auto isFieldLine = [](std::string_view line) {
         if (line.empty() || ascii::isBlank(line.front()) || line.starts_with(kMailboxSeparator))
             return true;
