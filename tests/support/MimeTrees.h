@@ -38,6 +38,13 @@ inline std::string fieldOf(const MimeMessage2& entity, const char* name) {
     return value.detachBuffer();
 }
 
+/// What a getter of the entity appends.
+inline std::string got(const MimeMessage2& entity, void (MimeMessage2::*getter)(StringBuffer&) const) {
+    StringBuffer out;
+    (entity.*getter)(out);
+    return out.detachBuffer();
+}
+
 /// The bodies of a tree, as in "[first|[inner|other]]".
 inline std::string outlineOf(const MimeMessage2& entity) {
     if (entity.getNumParts() == 0)

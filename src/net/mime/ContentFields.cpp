@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 #include "base/StringBuffer.h"
+#include "net/mime/ExtendedParameters.h"
 #include "net/mime/ParamString.h"
 
 namespace Zandrel {
@@ -31,17 +32,23 @@ std::string collapsed(std::string_view text) {
     return buffer.detachBuffer();
 }
 
-/// Calls `visit` with the lower-case name and the value of each parameter in `text`, a piece of `quotes`'s text.
+/// Calls `visit` with the lower-case name and the value of each parameter in `text`, a piece of `quotes`'s text, once
+/// the extended and continued forms are joined.
 template <class Visit>
 void forEachParameter(std::string_view text, const ParamString& quotes, Visit visit) {
     const std::string compact = without(text, ascii::kBlanks);
+    std::vector<FieldParameter> written;
     for (std::string_view rest = compact; !rest.empty();) {
         // Parameters without a value are passed over.
         const std::string_view names = takeUntil(rest, "=");
-        const std::string name = ascii::lowerCased(names.substr(names.rfind(';') + 1));
+        std::string name = ascii::lowerCased(names.substr(names.rfind(';') + 1));
         const std::string_view value = takeUntil(rest, ";");
-        visit(name, value.starts_with(ParamString::kPlaceholderStart) ? viewOf(quotes.paramAtStartOf(value)) : value);
+        const std::string_view unquoted =
+            value.starts_with(ParamString::kPlaceholderStart) ? viewOf(quotes.paramAtStartOf(value)) : value;
+        written.push_back({std::move(name), std::string(unquoted)});
     }
+    for (const FieldParameter& parameter : joinExtendedParameters(std::move(written)))
+        visit(parameter.name, parameter.value);
 }
 
 void setParameter(ContentType& type, std::string_view name, std::string_view value) {

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // The values of the content fields, taken apart. In parsing, an unquoted parameter loses its blanks,
-// one whose quote is never closed is empty, and the last of a name wins.
+// one whose quote is never closed is empty, and the last of a name wins. A parameter that is written only in its
+// extended or continued form is read from that (see "net/mime/ExtendedParameters.h").
 namespace Zandrel {
 
 struct ContentType {

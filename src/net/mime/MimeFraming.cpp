@@ -2,14 +2,18 @@
 
 #include "base/Ascii.h"
 
+#include <algorithm>
+
 namespace Zandrel::mimeframing {
 
 namespace {
 
 constexpr auto npos = std::string_view::npos;
 constexpr std::string_view kDashes = "--";
+constexpr std::string_view kMailboxSeparator = "From ";
 
 struct BoundaryLine {
+    std::size_t start;
     std::string_view before; ///< without the line end, which belongs to the boundary
     std::string_view after;
     bool closes;
@@ -25,9 +29,14 @@ std::optional<BoundaryLine> boundaryLineAt(std::string_view text, std::size_t at
     if ((at > 0 && text[at - 1] != '\n') || !rest.starts_with(boundary))
         return std::nullopt;
     rest.remove_prefix(boundary.size());
-    for (const std::string_view ending : {kLineEnd, kLineEnd.substr(1), kDashes}) {
+    const std::string_view before = withoutLastLineEnd(text.substr(0, at));
+    if (rest.starts_with(kDashes))
+        return BoundaryLine{at, before, rest.substr(kDashes.size()), true};
+    // Blanks and TABs may pad the line.
+    rest = ascii::trimLeft(rest, ascii::kBlanks);
+    for (const std::string_view ending : {kLineEnd, kLineEnd.substr(1)}) {
         if (rest.starts_with(ending))
-            return BoundaryLine{withoutLastLineEnd(text.substr(0, at)), rest.substr(ending.size()), ending == kDashes};
+            return BoundaryLine{at, before, rest.substr(ending.size()), false};
     }
     return std::nullopt;
 }
@@ -61,6 +70,23 @@ std::string_view findBlankLine(std::string_view text) {
     return {};
 }
 
+std::size_t findStrayLine(std::string_view header) {
+    const auto isFieldLine = [](std::string_view line) {
+        if (line.empty() || ascii::isBlank(line.front()) || line.starts_with(kMailboxSeparator))
+            return true;
+        const std::size_t colon = line.find(':');
+        return colon != npos && std::ranges::all_of(ascii::trimRight(line.substr(0, colon), ascii::kBlanks),
+                                                    [](char c) { return c > ' ' && c < '\x7F'; });
+    };
+    for (std::size_t at = 0; at < header.size();) {
+        const std::size_t end = std::min(header.find_first_of(kLineEnd, at), header.size());
+        if (!isFieldLine(header.substr(at, end - at)))
+            return at;
+        at = std::min(header.find_first_not_of(kLineEnd, end), header.size());
+    }
+    return npos;
+}
+
 std::string withCrLf(std::string_view text, std::string_view sample) {
     const bool returnEndsLine = sample.find('\n') == npos;
     std::string out;
@@ -90,6 +116,11 @@ std::optional<std::vector<std::string_view>> splitParts(std::string_view body, s
             parts.push_back(part);
     }
     return parts;
+}
+
+std::string_view beforeClosingLine(std::string_view body, std::string_view boundary) {
+    const std::optional<BoundaryLine> line = findBoundaryLine(body, boundary);
+    return line ? body.substr(0, line->start) : body;
 }
 
 } // namespace Zandrel::mimeframing

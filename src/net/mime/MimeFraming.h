@@ -25,8 +25,17 @@ std::string_view findBlankLine(std::string_view text);
 /// `text` with CR LF for each line end. A CR by itself counts only if `sample`, some line ends of the text, has no LF.
 std::string withCrLf(std::string_view text, std::string_view sample);
 
+/// Where the first line of `header` begins that is none of a field ("name:", the name printable ASCII without blanks,
+/// which may be followed by blanks), the continuation of one and a mailbox separator ("From "); npos when there is
+/// none. Such a line and all after it are body. `header` holds no empty line.
+std::size_t findStrayLine(std::string_view header);
+
 /// The parts of a multipart body that are not empty; nothing when no line opens a part. A boundary line is "--" and the
-/// boundary, followed by CR LF, LF or the "--" that closes the last part.
+/// boundary, followed by blanks or TABs and CR LF or LF, or by the "--" that closes the last part.
 std::optional<std::vector<std::string_view>> splitParts(std::string_view body, std::string_view boundary);
+
+/// For a body in which no line opens a part: what precedes its first boundary line, which closes. All of it when there
+/// is none.
+std::string_view beforeClosingLine(std::string_view body, std::string_view boundary);
 
 } // namespace Zandrel::mimeframing

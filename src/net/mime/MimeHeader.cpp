@@ -6,6 +6,7 @@
 #include "base/StringBuffer.h"
 #include "charset/Charset.h"
 #include "charset/CodePages.h"
+#include "net/mime/ExtendedParameters.h"
 #include "net/mime/HeaderText.h"
 
 namespace Zandrel {
@@ -81,13 +82,21 @@ bool MimeHeader::getFieldAttribute(const char* name, const char* attribute, Stri
 
     ExtPtrArray<StringBuffer> parts;
     StringBuffer(fieldValue).split(parts, ';', true, true);
+    std::vector<FieldParameter> written;
     StringBuffer partName;
+    StringBuffer partValue;
     for (const auto& part : parts) {
-        part->splitNameValue(partName, out);
-        if (part->containsChar('=') && partName.equalsIgnoreCase(attribute))
-            return true;
+        if (!part->containsChar('='))
+            continue;
+        part->splitNameValue(partName, partValue);
+        written.push_back({ascii::lowerCased(partName.view()), partValue.getString()});
     }
-    out.clear();
+    for (const FieldParameter& parameter : joinExtendedParameters(std::move(written))) {
+        if (ascii::equalsNoCase(parameter.name, viewOf(attribute))) {
+            out.append(parameter.value);
+            return true;
+        }
+    }
     return false;
 }
 

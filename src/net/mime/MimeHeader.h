@@ -52,7 +52,8 @@ public:
     /// The value without a copy; empty when there is no such field.
     std::string_view valueOf(const char* name) const;
 
-    /// Replaces `out` by a parameter of a field, such as the charset of Content-Type, without its quotes.
+    /// Replaces `out` by a parameter of a field, such as the charset of Content-Type, without its quotes. When the
+    /// plain form is absent, the extended and continued forms are read (see "net/mime/ExtendedParameters.h").
     bool getFieldAttribute(const char* name, const char* attribute, StringBuffer& out) const;
 
     // Changing. New fields go to the end.

@@ -221,7 +221,10 @@ public:
 
     // Reading MIME text. It never fails and logs nothing. The text may hold NULs, and must not lie in this tree.
 
-    /// Replace the entity. Unless the header ends in CR LF CR LF, the line ends of the text are made CR LF.
+    /// Replace the entity. Unless the header ends in CR LF CR LF, the line ends of the text are made CR LF. A line that
+    /// is not a header field ends the header, and begins the body; so does the empty line that opens a part. A part of
+    /// a multipart/digest without a type is message/rfc822, and a multipart without its boundary has one part that
+    /// holds its whole text.
     void loadMime(const StringBuffer& text, LogBase& log) { loadMimeBytes(asBytes(text.view()), log); }
     void loadMimeBytes(ByteView text, LogBase& log);
 
@@ -238,8 +241,9 @@ public:
     /// Where the line end before the first blank line begins; null when there is none.
     static const char* findHeaderEnd(const char* text);
 
-    // Writing MIME text. An entity with sub-parts is a multipart whatever its type, and its own body is left out.
-    // Signed content that was parsed is written as it was read, whatever has been done to it since.
+    // Writing MIME text. An entity with sub-parts is a multipart whatever its type, and its own body is left out. A
+    // part without header fields is written with the empty line alone. Signed content that was parsed is written as it
+    // was read, whatever has been done to it since.
 
     void renderMime(DataBuffer& out) const;
     void renderMimeText(StringBuffer& out) const;

@@ -14,6 +14,7 @@ namespace {
 using namespace mimeframing;
 
 constexpr std::string_view kPlaceholderBody = "(multipart MIME message)";
+constexpr const char* kDigestPartType = "message/rfc822";
 
 bool containsNoCase(std::string_view text, std::string_view part) {
     return ascii::findNoCase(text, part) != std::string_view::npos;
@@ -42,7 +43,8 @@ std::string as7bit(std::string boundary) {
 /// as a view, so only text with other line ends than CR LF is ever copied whole.
 class MimeMessage2::Parser {
 public:
-    void readEntity(MimeMessage2& entity, std::string_view text, int depth);
+    /// `inDigest` tells that the entity is a part of a multipart/digest.
+    void readEntity(MimeMessage2& entity, std::string_view text, int depth, bool inDigest = false);
     void readBody(MimeMessage2& entity, const char* encoding, std::string_view body, int depth);
 
     /// Reads the bodies that are waiting, and all that is in them.
@@ -57,6 +59,7 @@ private:
 
     using PartTexts = std::vector<std::string_view>;
 
+    static void loadHeaderOf(MimeMessage2& entity, std::string_view header, bool inDigest);
     void readHeaderless(MimeMessage2& entity, std::string_view text, std::string_view lineEnd);
     void readParts(MimeMessage2& entity, std::string_view body, int depth);
     static std::optional<PartTexts> split(MimeMessage2& entity, std::string_view body);
@@ -72,25 +75,46 @@ private:
     std::deque<std::string> m_copies;
 };
 
-void MimeMessage2::Parser::readEntity(MimeMessage2& entity, std::string_view text, int depth) {
-    const std::string_view blank = findBlankLine(text);
+void MimeMessage2::Parser::readEntity(MimeMessage2& entity, std::string_view text, int depth, bool inDigest) {
+    std::string_view blank = findBlankLine(text);
     const std::string_view firstLineEnd = leadingLineEnd(text);
-    if (!firstLineEnd.empty() && blank.data() != text.data())
-        return readHeaderless(entity, text, firstLineEnd);
-    if (blank.empty())
-        return entity.loadHeader(text);
+    if (!firstLineEnd.empty() && blank.data() != text.data()) {
+        if (depth == 0)
+            return readHeaderless(entity, text, firstLineEnd);
+        // The header of a part is empty, and its body begins right after the empty line.
+        blank = firstLineEnd;
+    }
+    std::string_view header = blank.empty() ? text : text.substr(0, offsetOf(blank, text));
+    std::string_view body = blank.empty() ? std::string_view() : text.substr(header.size() + blank.size());
+    std::string_view lineEnds = blank;
+    if (const std::size_t stray = findStrayLine(header); stray != std::string_view::npos) {
+        // A line that is no field ends the header, and begins the body.
+        body = text.substr(stray);
+        header = ascii::trimRight(header.substr(0, stray), kLineEnd);
+        if (stray > 0)
+            lineEnds = text.substr(header.size(), stray - header.size());
+        else if (blank.empty())
+            lineEnds = leadingLineEnd(text.substr(std::min(text.find_first_of(kLineEnd), text.size())));
+    } else if (blank.empty()) {
+        return loadHeaderOf(entity, text, inDigest);
+    }
 
-    const bool isCrLf = blank == kBlankLine;
-    const std::string_view header = text.substr(0, offsetOf(blank, text));
-    entity.loadHeader(isCrLf ? header : normalised(header, blank));
+    const bool isCrLf = lineEnds == kBlankLine || lineEnds == kLineEnd;
+    loadHeaderOf(entity, isCrLf ? header : normalised(header, lineEnds), inDigest);
 
-    std::string_view body = text.substr(header.size() + blank.size());
     const bool isBinary = !hasParts(entity) && transferEncodingOf(entity.getEncoding()) == TransferEncoding::Binary;
     if (!isCrLf && !isBinary)
-        body = normalised(body, blank);
+        body = normalised(body, lineEnds);
     if (hasParts(entity) || (!isBinary && isText(entity, body) && !isUtf16(entity.m_type.charset)))
         body = ascii::trimLeft(body, kLineEnd);
     m_waiting.push_back({&entity, body, depth});
+}
+
+/// A part of a digest without a type is a message (RFC 2046, 5.1.5). The field stays absent, as it was written.
+void MimeMessage2::Parser::loadHeaderOf(MimeMessage2& entity, std::string_view header, bool inDigest) {
+    entity.loadHeader(header);
+    if (inDigest && !entity.m_header.hasField("content-type"))
+        entity.m_type.mediaType = kDigestPartType;
 }
 
 void MimeMessage2::Parser::readHeaderless(MimeMessage2& entity, std::string_view text, std::string_view lineEnd) {
@@ -117,11 +141,15 @@ void MimeMessage2::Parser::readBody(MimeMessage2& entity, const char* encoding, 
 
 void MimeMessage2::Parser::readParts(MimeMessage2& entity, std::string_view body, int depth) {
     const std::optional<PartTexts> texts = split(entity, body);
+    // Without a boundary the text is kept, up to a line that would close the parts, as the body of one part without
+    // a header.
     if (!texts)
-        return entity.m_parts.emplace().loadWithPlaceholder(body);
+        return entity.m_parts.emplace().setBodyBytes(asBytes(beforeClosingLine(body, entity.m_type.boundary)), {},
+                                                     false);
+    const bool isDigest = entity.hasType("multipart/digest");
     for (const std::string_view text : *texts) {
         MimeMessage2& part = entity.m_parts.emplace();
-        readEntity(part, text, depth + 1);
+        readEntity(part, text, depth + 1, isDigest);
         if (&part == entity.signedPart())
             part.m_rawText.setString(text);
     }
@@ -152,7 +180,7 @@ auto MimeMessage2::Parser::split(MimeMessage2& entity, std::string_view body) ->
 
 bool MimeMessage2::Parser::isText(const MimeMessage2& entity, std::string_view body) {
     const bool isLabelledText = entity.typeFieldMentions("text/");
-    if (!isLabelledText && !entity.m_header.valueOf("content-type").empty())
+    if (!isLabelledText && (!entity.m_header.valueOf("content-type").empty() || !entity.m_type.mediaType.empty()))
         return false;
     return isUtf16(entity.m_type.charset) || body.find('\0') == std::string_view::npos;
 }

@@ -36,6 +36,14 @@ void appendHeader(const MimeMessage2& entity, StringBuffer& out) {
     out.append(kBlankLine);
 }
 
+/// A part without fields has the empty line alone, so that its body begins where it began.
+void appendPartHeader(const MimeMessage2& part, StringBuffer& out) {
+    if (part.getNumHeaderFields() == 0)
+        out.append(kLineEnd);
+    else
+        appendHeader(part, out);
+}
+
 void appendBoundaryLine(const MimeMessage2& multipart, std::string_view ending, StringBuffer& out) {
     out.append("--");
     multipart.getBoundary(out);
@@ -72,7 +80,7 @@ void MimeMessage2::renderBodyText(StringBuffer& out) const {
             return true;
         appendBoundaryLine(*parent, "", out);
         if (&entity != parent->signedPart() || entity.m_rawText.empty()) {
-            appendHeader(entity, out);
+            appendPartHeader(entity, out);
             return true;
         }
         out.append(entity.signedBytes().text());

@@ -21,12 +21,6 @@ std::string leafText(const std::string& type, const std::string& encoding, const
     return "Content-Type: " + type + "\r\nContent-Transfer-Encoding: " + encoding + "\r\n\r\n" + body;
 }
 
-std::string got(const MimeMessage2& entity, void (MimeMessage2::*getter)(StringBuffer&) const) {
-    StringBuffer out;
-    (entity.*getter)(out);
-    return out.detachBuffer();
-}
-
 std::string everyByte() {
     std::string bytes;
     for (int byte = 0; byte < 256; ++byte)
@@ -72,7 +66,6 @@ TEST(MimeParsing, SplitsAtWholeBoundaryLinesOnly) {
         {"--b\r\nA: 1\r\n\r\nb\r\nx--b\r\n--bb\r\n--b-\r\nb--\r\n--b--", "[b\r\nx--b\r\n--bb\r\n--b-\r\nb--]"},
         {"--b\r\n--b\r\n\r\n--b\r\nA: 1\r\n\r\nnever closed", "[never closed]"},
         {"--b\nA: 1\r\n\r\none\n--b\nA: 1\n\ntwo\nlines\n--b--", "[one|two\r\nlines]"},
-        {"A: 1\r\n\r\nb\r\nb--\r\n--b--", "[(multipart MIME message)]"},
     };
     for (const auto& [body, outline] : cases)
         EXPECT_EQ(outlineOf(*parsedMime(kMixed + body)), outline) << body;
@@ -168,7 +161,7 @@ TEST(MimeRendering, WritesThePreambleAtTheTopOnly) {
     const std::string header = "Content-Type: multipart/mixed;\r\n\t boundary=b\r\n\r\n";
     const std::string body =
         "--b\r\nContent-Type: multipart/related;\r\n\t boundary=c\r\n\r\n--c\r\nA: 1\r\n\r\none\r\n"
-        "--c--\r\n\r\n--b\r\n\r\n\r\ntwo\r\n--b--\r\n";
+        "--c--\r\n\r\n--b\r\n\r\ntwo\r\n--b--\r\n";
     const auto entity = parsedMime(header + body);
     EXPECT_EQ(renderedMime(*entity), header + "This is a multi-part message in MIME format.\r\n\r\n" + body);
     entity->setUseMultipartPreamble(false);

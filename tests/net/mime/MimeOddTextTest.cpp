@@ -1,0 +1,149 @@
+// MIME text that bends the rules as real mail does, read as Python's email package reads it.
+
+#include "base/Ascii.h"
+#include "net/mime/MimeHeader.h"
+#include "support/MimeTrees.h"
+#include "support/Process.h"
+
+#include <gtest/gtest.h>
+
+namespace Zandrel::test {
+namespace {
+
+using namespace std::string_literals;
+
+/// Describes a message as "type[part|part]", "message/rfc822{inner}", or, for a leaf, "type;filename;name;charset;"
+/// and the hexadecimal bytes of its body in UTF-8 (those of other leaves as they are).
+constexpr const char* kPythonDescriber = R"(
+import email, email.policy, email.utils, sys
+def param(part, name, header='content-type'):
+    value = part.get_param(name, header=header)
+    return '' if value is None else email.utils.collapse_rfc2231_value(value)
+def describe(part):
+    kind = part.get_content_type()
+    if kind == 'message/rfc822':
+        return kind + '{' + describe(part.get_payload(0)) + '}'
+    if part.is_multipart():
+        return kind + '[' + '|'.join(map(describe, part.get_payload())) + ']'
+    body = part.get_payload(decode=True) or b''
+    charset = part.get_content_charset() or ''
+    if kind.startswith('text/') and charset:
+        body = body.decode(charset).encode()
+    return ';'.join([kind, param(part, 'filename', 'content-disposition'), param(part, 'name'), charset, body.hex()])
+sys.stdout.write(describe(email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.compat32)))
+)";
+
+std::string pythonDescription(const std::string& text) {
+    return outputOf(python(kPythonDescriber), text);
+}
+
+/// Our reading in the same words. An entity without a type is plain text, as MIME has it.
+std::string describe(const MimeMessage2& entity) {
+    std::string type = entity.getContentType();
+    if (type.empty())
+        type = "text/plain";
+    const std::string body(entity.bodyBuffer().text());
+    if (type == "message/rfc822")
+        return type + '{' + describe(*parsedMime(body)) + '}';
+    if (entity.getNumParts() > 0) {
+        std::string parts;
+        for (int index = 0; index < entity.getNumParts(); ++index)
+            parts.append(index == 0 ? "" : "|").append(describe(*entity.getPart(index)));
+        return type + '[' + parts + ']';
+    }
+    return type + ';' + got(entity, &MimeMessage2::getFilename) + ';' + got(entity, &MimeMessage2::getName) + ';' +
+           ascii::lowerCased(entity.getCharsetName()) + ';' + ascii::toHex(body, ascii::kLowerHexDigits);
+}
+
+struct OddText {
+    const char* what;
+    std::string text;
+};
+
+const std::string kMixed = "Content-Type: multipart/mixed; boundary=b\r\n\r\n";
+const std::string kDigest = "Content-Type: multipart/digest; boundary=b\r\n\r\n";
+
+const OddText kOddTexts[] = {
+    {"extended file name", "Content-Type: application/pdf\r\n"
+                           "Content-Disposition: attachment; filename*=utf-8''caf%C3%A9.pdf\r\n\r\nx"},
+    {"continued file name", "Content-Type: application/pdf\r\n"
+                            "Content-Disposition: attachment;\r\n filename*0*=utf-8''caf%C3%A9;\r\n filename*1=\".pdf\""
+                            "\r\n\r\nx"},
+    {"quoted encoded pieces", "Content-Type: application/pdf\r\nContent-Disposition: attachment; "
+                              "filename*1=\"%41.pdf\"; filename*0*=\"utf-8''caf%C3%A9\"\r\n\r\nx"},
+    {"file name in ISO-8859-1",
+     "Content-Type: application/pdf\r\n"
+     "Content-Disposition: attachment; filename*=iso-8859-1''caf%E9%20%28v2%29.pdf\r\n\r\nx"},
+    {"plain form first",
+     "Content-Type: application/pdf\r\n"
+     "Content-Disposition: attachment; filename=\"plain.txt\"; filename*=utf-8''caf%C3%A9\r\n\r\nx"},
+    {"extended name", "Content-Type: application/pdf; name*=utf-8''%E2%82%AC.pdf\r\n\r\nx"},
+    {"extended charset", "Content-Type: text/plain; charset*=us-ascii'en'windows-1251\r\n\r\n\xCF\xF0\xE8\xE2\xE5\xF2"},
+    {"extended boundary", "Content-Type: multipart/mixed; boundary*=us-ascii''b%2Dx\r\n\r\n"
+                          "--b-x\r\nContent-Type: text/plain\r\n\r\none\r\n--b-x\r\nA: 1\r\n\r\ntwo\r\n--b-x--\r\n"},
+    {"continued boundary", "Content-Type: multipart/mixed; boundary*0=\"b-\"; boundary*1=x\r\n\r\n"
+                           "--b-x\r\nA: 1\r\n\r\none\r\n--b-x\r\nA: 1\r\n\r\ntwo\r\n--b-x--\r\n"},
+    {"parts without header", kMixed + "--b\r\n\r\nhello\r\n--b\r\n\r\nworld\r\n--b\r\nA: 1\r\n\r\nthird\r\n--b--\r\n"},
+    {"stray line in the header", "Subject: x\r\nhello world\r\nmore\r\n\r\nbody"},
+    {"stray first line", "Dear John: hello\r\nSubject: x\r\n\r\nbody"},
+    {"stray line in a part", kMixed + "--b\r\nContent-Type: text/plain\r\nnot a field\r\n\r\ntext\r\n--b\r\n"
+                                      "not a field either\r\n--b--\r\n"},
+    {"padded boundaries", kMixed + "--b \t\r\nA: 1\r\n\r\none\r\n--b\t\r\n\r\ntwo\r\n--b--  \r\nafter"},
+    {"digest", kDigest + "--b\r\nSubject: s\r\n\r\ninner\r\n--b\r\n\r\nFrom: a@b.example\r\n\r\nsecond\r\n"
+                         "--b\r\nContent-Type: text/plain\r\n\r\nplain\r\n--b--\r\n"},
+};
+
+TEST(MimeOddText, IsReadAsPythonReadsItBeforeAndAfterRendering) {
+    for (const auto& [what, text] : kOddTexts) {
+        const std::string expected = pythonDescription(text);
+        const auto parsed = parsedMime(text);
+        EXPECT_EQ(describe(*parsed), expected) << what;
+        const std::string rendered = renderedMime(*parsed);
+        EXPECT_EQ(describe(*parsedMime(rendered)), expected) << what << '\n' << rendered;
+        // A message without any field is written with a blank line of its own, which we read past and Python keeps.
+        if (parsed->getNumHeaderFields() > 0) {
+            EXPECT_EQ(pythonDescription(rendered), expected) << what << '\n' << rendered;
+        }
+    }
+}
+
+TEST(MimeOddText, KeepsAMultipartWithoutItsBoundaryAsOnePart) {
+    constexpr const char* kPayload = R"(
+import email, email.policy, sys
+sys.stdout.buffer.write(email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.compat32).get_payload(
+    decode=True))
+)";
+    for (const char* body : {"Content-Type: text/plain\r\n\r\nhello\r\n--c\r\nbye\r\n", "A: 1\r\n\r\nb\r\nb--\r\n--b--",
+                             "one\r\n--b--\t\r\nafter\r\n"}) {
+        const auto parsed = parsedMime(kMixed + body);
+        const std::string expected = outputOf(python(kPayload), kMixed + body);
+        ASSERT_EQ(parsed->getNumParts(), 1) << body;
+        EXPECT_EQ(outlineOf(*parsed), '[' + expected + ']') << body;
+        EXPECT_EQ(outlineOf(*parsedMime(renderedMime(*parsed))), '[' + expected + ']') << body;
+    }
+}
+
+TEST(MimeOddText, GivesExtendedParametersOfAnyField) {
+    constexpr const char* kParam = R"(
+import email, email.policy, email.utils, sys
+name, attribute, text = sys.argv[1:]
+message = email.message_from_string(name + ': ' + text + '\n\n', policy=email.policy.compat32)
+sys.stdout.write(email.utils.collapse_rfc2231_value(message.get_param(attribute, header=name)))
+)";
+    const std::array<std::string, 3> cases[] = {
+        {"Content-Type", "charset", "text/html; charset*=''utf-8"},
+        {"Content-Type", "charset", "text/html; charset*0=ut; charset*1=f-8"},
+        {"Content-Type", "charset", "text/html; charset=\"koi8-r\"; charset*=''utf-8"},
+        {"Content-Disposition", "filename", "inline; filename*=UTF-8'de'%C3%BCber%20alles.txt"},
+    };
+    for (const auto& [name, attribute, text] : cases) {
+        MimeHeader header;
+        header.loadMimeHeaderText(name + ": " + text + "\r\n\r\n");
+        StringBuffer value;
+        EXPECT_TRUE(header.getFieldAttribute(name.c_str(), attribute.c_str(), value)) << text;
+        EXPECT_EQ(value.getString(), outputOf(python(kParam, {name, attribute, text}))) << text;
+    }
+}
+
+} // namespace
+} // namespace Zandrel::test
