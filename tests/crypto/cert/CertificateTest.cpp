@@ -23,7 +23,7 @@ protected:
     }
 
     /// Puts a list on which `issuer` revokes `revoked` among the user's authorities.
-    void revoke(const MadeCertificate& revoked, const MadeCertificate& issuer) {
+    void revoke(const MadeCertificate& revoked, const MadeCertificate& issuer, const std::string& file = "list.crl") {
         const std::string settings = m_files.write(
             "ca.cnf", "[ca]\ndefault_ca=a\n[a]\ndefault_md=sha256\ndatabase=" + m_files.write("index.txt", "") + "\n");
         const test::Command ca{"openssl", "ca", "-config", settings, "-cert", issuer.path, "-keyfile", issuer.keyPath};
@@ -32,7 +32,7 @@ protected:
             return outputOf(more);
         };
         with({"-revoke", revoked.path});
-        m_files.write("user/certificates/ca/list.crl", with({"-gencrl", "-crldays", "1"}));
+        m_files.write("user/certificates/ca/" + file, with({"-gencrl", "-crldays", "1"}));
     }
 };
 
@@ -208,6 +208,30 @@ TEST_F(Certificates, IsRevokedOnlyByAListThatItsIssuerSigned) {
     EXPECT_FALSE(sibling.load().isRevoked());
     revoke(middle, m_maker.trustedRoot());
     EXPECT_TRUE(sibling.load().isRevoked());
+}
+
+// A list signed with another key of the issuer counts only when that key's certificate bears the issuer's name, may
+// sign lists, and is itself trusted and not revoked: anyone can make a certificate of any name.
+TEST_F(Certificates, CountsAListOfAnotherKeyOnlyWhenThatKeyIsSound) {
+    const MadeCertificate middle = m_maker.makeAuthority("/CN=Middle", &m_maker.trustedRoot());
+    const MadeCertificate leaf = m_maker.make({"/CN=Leaf", &middle});
+    m_maker.install(middle, Store::Ca);
+    const auto keyFor = [&](const MadeCertificate* issuer, const char* usage) {
+        const MadeCertificate made = m_maker.make({"/CN=Middle", issuer, {usage}, 30, {}, "ec"});
+        m_maker.install(made, Store::Ca);
+        return made;
+    };
+
+    revoke(leaf, keyFor(nullptr, "keyUsage=cRLSign"));
+    EXPECT_FALSE(leaf.load().isRevoked()) << "by an untrusted certificate";
+    revoke(leaf, keyFor(&m_maker.trustedRoot(), "keyUsage=digitalSignature"));
+    EXPECT_FALSE(leaf.load().isRevoked()) << "by a key that may not sign lists";
+
+    const MadeCertificate listKey = keyFor(&m_maker.trustedRoot(), "keyUsage=cRLSign");
+    revoke(leaf, listKey);
+    EXPECT_TRUE(leaf.load().isRevoked());
+    revoke(listKey, m_maker.trustedRoot(), "root.crl");
+    EXPECT_FALSE(leaf.load().isRevoked()) << "by a revoked certificate";
 }
 
 } // namespace
