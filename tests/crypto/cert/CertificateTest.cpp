@@ -120,7 +120,7 @@ TEST_F(Certificates, LoadsEveryForm) {
         EXPECT_EQ(nameOf(Certificate::createFromText(text, m_log)), "A") << text;
     for (const std::string& bytes : {pem, der, pkcs7Pem, pkcs7})
         EXPECT_EQ(nameOf(Certificate::createFromFile(m_files.write("file", bytes).c_str(), m_log)), "A");
-    EXPECT_FALSE(Certificate::createFromPem("\n" + pem, m_log) || Certificate::createFromPemPkcs7(pem, m_log) ||
+    EXPECT_FALSE(Certificate::createFromPemPkcs7(pem, m_log) ||
                  Certificate::createFromBinary(asBytes(der).first(der.size() - 1), m_log));
     EXPECT_THAT(m_log.take(), Contains("error: CryptMsgUpdate: The encoding is not valid"));
 
@@ -138,6 +138,27 @@ TEST_F(Certificates, LoadsEveryForm) {
     EXPECT_EQ(encoded.view(), base64);
     EXPECT_TRUE(certificate.saveDer(XString::fromUtf8(m_files / "saved"), m_log));
     EXPECT_EQ(test::readFile(m_files / "saved"), der);
+}
+
+TEST_F(Certificates, LoadsTheFirstCertificateBlockWhateverStandsBeforeIt) {
+    const MadeCertificate made = m_maker.make({"/CN=A"});
+    const std::string pem = test::readFile(made.path);
+    const std::string key = test::readFile(made.keyPath);
+    const std::string second = test::readFile(m_maker.make({"/CN=B"}).path);
+    const std::string texts[] = {key + pem, "\n" + pem, "Subject: A\r\nIssuer: A\r\n" + pem + second,
+                                 key + "a line\n" + second + pem, "text -----BEGIN CERTIFICATE-----" + pem.substr(27)};
+    for (const std::string& text : texts) {
+        const test::RunResult read = test::run({"openssl", "x509", "-outform", "DER"}, text);
+        const std::string expected = read.status == 0 ? outputOf({"openssl", "base64", "-A"}, read.output) : "none";
+        const auto base64Of = [&](const std::unique_ptr<Certificate>& certificate) {
+            StringBuffer encoded;
+            return certificate && certificate->getEncoded(encoded, m_log) ? encoded.detachBuffer() : "none";
+        };
+        EXPECT_EQ(base64Of(Certificate::createFromText(text, m_log)), expected) << text;
+        EXPECT_EQ(base64Of(Certificate::createFromPem(text, m_log)), expected) << text;
+        EXPECT_EQ(base64Of(Certificate::createFromBinary(asBytes(text), m_log)), expected) << text;
+        EXPECT_EQ(base64Of(Certificate::createFromFile(m_files.write("file", text).c_str(), m_log)), expected) << text;
+    }
 }
 
 TEST_F(Certificates, AnEmptyOneIsOnlyExpired) {
