@@ -147,17 +147,20 @@ TEST_F(Certificates, LoadsTheFirstCertificateBlockWhateverStandsBeforeIt) {
     const std::string second = test::readFile(m_maker.make({"/CN=B"}).path);
     const std::string texts[] = {key + pem, "\n" + pem, "Subject: A\r\nIssuer: A\r\n" + pem + second,
                                  key + "a line\n" + second + pem, "text -----BEGIN CERTIFICATE-----" + pem.substr(27)};
+    const auto base64Of = [&](const std::unique_ptr<Certificate>& certificate) {
+        StringBuffer encoded;
+        return certificate && certificate->getEncoded(encoded, m_log) ? encoded.detachBuffer() : "none";
+    };
     for (const std::string& text : texts) {
         const test::RunResult read = test::run({"openssl", "x509", "-outform", "DER"}, text);
         const std::string expected = read.status == 0 ? outputOf({"openssl", "base64", "-A"}, read.output) : "none";
-        const auto base64Of = [&](const std::unique_ptr<Certificate>& certificate) {
-            StringBuffer encoded;
-            return certificate && certificate->getEncoded(encoded, m_log) ? encoded.detachBuffer() : "none";
+        const std::string loaded[] = {
+            base64Of(Certificate::createFromText(text, m_log)),
+            base64Of(Certificate::createFromPem(text, m_log)),
+            base64Of(Certificate::createFromBinary(asBytes(text), m_log)),
+            base64Of(Certificate::createFromFile(m_files.write("file", text).c_str(), m_log)),
         };
-        EXPECT_EQ(base64Of(Certificate::createFromText(text, m_log)), expected) << text;
-        EXPECT_EQ(base64Of(Certificate::createFromPem(text, m_log)), expected) << text;
-        EXPECT_EQ(base64Of(Certificate::createFromBinary(asBytes(text), m_log)), expected) << text;
-        EXPECT_EQ(base64Of(Certificate::createFromFile(m_files.write("file", text).c_str(), m_log)), expected) << text;
+        EXPECT_THAT(loaded, testing::Each(expected)) << text;
     }
 }
 
@@ -238,7 +241,7 @@ TEST_F(Certificates, CountsAListOfAnotherKeyOnlyWhenThatKeyIsSound) {
     const MadeCertificate leaf = m_maker.make({"/CN=Leaf", &middle});
     m_maker.install(middle, Store::Ca);
     const auto keyFor = [&](const MadeCertificate* issuer, const char* usage) {
-        const MadeCertificate made = m_maker.make({"/CN=Middle", issuer, {usage}, 30, {}, "ec"});
+        MadeCertificate made = m_maker.make({"/CN=Middle", issuer, {usage}, 30, {}, "ec"});
         m_maker.install(made, Store::Ca);
         return made;
     };
