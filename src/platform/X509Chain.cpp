@@ -150,9 +150,9 @@ private:
 
     /// A certificate that is already being judged counts for nothing, so that no judgement goes round in a circle.
     bool isSound(const X509Certificate& signer, const X509Certificate& root) {
-        if (m_judging.size() >= kMostNestedSigners || std::ranges::count(m_judging, signer.der().data()) != 0)
+        if (m_judging.size() >= kMostNestedSigners || std::ranges::count(m_judging, signer) != 0)
             return false;
-        m_judging.push_back(signer.der().data());
+        m_judging.push_back(signer);
         const std::optional<X509Chain> chain = judge(signer);
         m_judging.pop_back();
         return chain && chain->signaturesHold && chain->isTrusted && !chain->hasTimeError && !chain->isRevoked &&
@@ -163,7 +163,7 @@ private:
     const std::vector<X509Certificate> m_issuers;
     const std::vector<RevocationList> m_lists;
     const std::int64_t m_time;
-    std::vector<const std::uint8_t*> m_judging; ///< the encodings of the signers being judged
+    std::vector<X509Certificate> m_judging; ///< the signers being judged, the outermost first
 };
 
 } // namespace
