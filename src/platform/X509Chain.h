@@ -25,7 +25,9 @@ struct X509Chain {
     /// Some certificate has expired, or is not valid yet.
     bool hasTimeError = false;
 
-    /// Some certificate is on a list that its issuer signed: a file "*.crl" in the directory of a system store.
+    /// Some certificate is on a list that its issuer signed: a file "*.crl" in the directory of a system store, however
+    /// old. The issuer may have signed it with the key of the next certificate, or with that of another certificate of
+    /// its name that may sign lists and whose own chain is sound up to the same root.
     bool isRevoked = false;
 };
 

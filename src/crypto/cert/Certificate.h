@@ -39,13 +39,14 @@ public:
     /// Empty unless the text holds a certificate in DER.
     Certificate(std::string_view base64, LogBase& log);
 
-    // Loading. Each gives null on failure. PEM text must begin with its marker; of several certificates, in PEM text or
-    // in PKCS#7 data, the first is taken.
+    // Loading. Each gives null on failure. In PEM text the first certificate block is taken (for the PKCS#7 loader the
+    // first PKCS#7 block), wherever its marker begins a line; other blocks and text are passed over. Of several
+    // certificates in PKCS#7 data, the first is taken.
 
     /// PEM, or else base64.
     static std::unique_ptr<Certificate> createFromText(std::string_view text, LogBase& log);
 
-    /// PEM, DER or PKCS#7 data.
+    /// DER or PKCS#7 data, or else PEM: bytes that begin as DER are never searched for PEM blocks.
     static std::unique_ptr<Certificate> createFromBinary(ByteView bytes, LogBase& log);
     static std::unique_ptr<Certificate> createFromFile(const char* ansiPath, LogBase& log);
     static std::unique_ptr<Certificate> createFromPem(std::string_view text, LogBase& log);

@@ -12,15 +12,30 @@ namespace {
 constexpr std::string_view kCertificateMarker = "-----BEGIN CERTIFICATE-----";
 constexpr std::string_view kPkcs7Marker = "-----BEGIN PKCS7-----";
 
-/// The base64 text of the PEM block with which `text` begins. Its end marker may be missing.
-std::optional<std::string_view> pemBody(std::string_view text) {
-    for (const std::string_view marker : {kCertificateMarker, kPkcs7Marker}) {
-        if (text.starts_with(marker)) {
-            text.remove_prefix(marker.size());
-            return text.substr(0, text.find("-----END"));
+/// DER begins with a SEQUENCE. Bytes that begin otherwise are read as text, in which PEM blocks may stand anywhere.
+constexpr std::uint8_t kSequenceTag = 0x30;
+
+/// The base64 text of the first block of `marker`, which begins the text or a line of it. Its end marker may be
+/// missing.
+std::optional<std::string_view> pemBody(std::string_view text, std::string_view marker) {
+    for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, at + 1)) {
+        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') {
+            const std::string_view body = text.substr(at + marker.size());
+            return body.substr(0, body.find("-----END"));
         }
     }
     return std::nullopt;
+}
+
+/// That of the first certificate block, or else of the first PKCS#7 block. Other blocks and text are passed over.
+std::optional<std::string_view> pemBody(std::string_view text) {
+    if (const auto body = pemBody(text, kCertificateMarker))
+        return body;
+    return pemBody(text, kPkcs7Marker);
+}
+
+std::unique_ptr<Certificate> fromPemBody(std::optional<std::string_view> body, LogBase& log) {
+    return body ? Certificate::createFromBinary(asBytes(ContentCoding::decodeBase64(*body)), log) : nullptr;
 }
 
 Certificate::Context contextFromBase64(std::string_view base64, LogBase& log) {
@@ -44,7 +59,10 @@ std::unique_ptr<Certificate> Certificate::createFromText(std::string_view text, 
 
 std::unique_ptr<Certificate> Certificate::createFromBinary(ByteView bytes, LogBase& log) {
     std::string decoded;
-    while (const auto body = pemBody(asText(bytes))) {
+    while (!bytes.empty() && bytes.front() != kSequenceTag) {
+        const auto body = pemBody(asText(bytes));
+        if (!body)
+            break;
         decoded = ContentCoding::decodeBase64(*body);
         bytes = asBytes(decoded);
     }
@@ -62,11 +80,11 @@ std::unique_ptr<Certificate> Certificate::createFromFile(const char* ansiPath, L
 }
 
 std::unique_ptr<Certificate> Certificate::createFromPem(std::string_view text, LogBase& log) {
-    return text.starts_with(kCertificateMarker) ? createFromText(text, log) : nullptr;
+    return fromPemBody(pemBody(text, kCertificateMarker), log);
 }
 
 std::unique_ptr<Certificate> Certificate::createFromPemPkcs7(std::string_view text, LogBase& log) {
-    return text.starts_with(kPkcs7Marker) ? createFromText(text, log) : nullptr;
+    return fromPemBody(pemBody(text, kPkcs7Marker), log);
 }
 
 std::unique_ptr<Certificate> Certificate::createFromPkcs7(ByteView bytes, LogBase& log) {

@@ -23,7 +23,7 @@ protected:
     }
 
     /// Puts a list on which `issuer` revokes `revoked` among the user's authorities.
-    void revoke(const MadeCertificate& revoked, const MadeCertificate& issuer) {
+    void revoke(const MadeCertificate& revoked, const MadeCertificate& issuer, const std::string& file = "list.crl") {
         const std::string settings = m_files.write(
             "ca.cnf", "[ca]\ndefault_ca=a\n[a]\ndefault_md=sha256\ndatabase=" + m_files.write("index.txt", "") + "\n");
         const test::Command ca{"openssl", "ca", "-config", settings, "-cert", issuer.path, "-keyfile", issuer.keyPath};
@@ -32,7 +32,7 @@ protected:
             return outputOf(more);
         };
         with({"-revoke", revoked.path});
-        m_files.write("user/certificates/ca/list.crl", with({"-gencrl", "-crldays", "1"}));
+        m_files.write("user/certificates/ca/" + file, with({"-gencrl", "-crldays", "1"}));
     }
 };
 
@@ -120,7 +120,7 @@ TEST_F(Certificates, LoadsEveryForm) {
         EXPECT_EQ(nameOf(Certificate::createFromText(text, m_log)), "A") << text;
     for (const std::string& bytes : {pem, der, pkcs7Pem, pkcs7})
         EXPECT_EQ(nameOf(Certificate::createFromFile(m_files.write("file", bytes).c_str(), m_log)), "A");
-    EXPECT_FALSE(Certificate::createFromPem("\n" + pem, m_log) || Certificate::createFromPemPkcs7(pem, m_log) ||
+    EXPECT_FALSE(Certificate::createFromPemPkcs7(pem, m_log) ||
                  Certificate::createFromBinary(asBytes(der).first(der.size() - 1), m_log));
     EXPECT_THAT(m_log.take(), Contains("error: CryptMsgUpdate: The encoding is not valid"));
 
@@ -138,6 +138,30 @@ TEST_F(Certificates, LoadsEveryForm) {
     EXPECT_EQ(encoded.view(), base64);
     EXPECT_TRUE(certificate.saveDer(XString::fromUtf8(m_files / "saved"), m_log));
     EXPECT_EQ(test::readFile(m_files / "saved"), der);
+}
+
+TEST_F(Certificates, LoadsTheFirstCertificateBlockWhateverStandsBeforeIt) {
+    const MadeCertificate made = m_maker.make({"/CN=A"});
+    const std::string pem = test::readFile(made.path);
+    const std::string key = test::readFile(made.keyPath);
+    const std::string second = test::readFile(m_maker.make({"/CN=B"}).path);
+    const std::string texts[] = {key + pem, "\n" + pem, "Subject: A\r\nIssuer: A\r\n" + pem + second,
+                                 key + "a line\n" + second + pem, "text -----BEGIN CERTIFICATE-----" + pem.substr(27)};
+    const auto base64Of = [&](const std::unique_ptr<Certificate>& certificate) {
+        StringBuffer encoded;
+        return certificate && certificate->getEncoded(encoded, m_log) ? encoded.detachBuffer() : "none";
+    };
+    for (const std::string& text : texts) {
+        const test::RunResult read = test::run({"openssl", "x509", "-outform", "DER"}, text);
+        const std::string expected = read.status == 0 ? outputOf({"openssl", "base64", "-A"}, read.output) : "none";
+        const std::string loaded[] = {
+            base64Of(Certificate::createFromText(text, m_log)),
+            base64Of(Certificate::createFromPem(text, m_log)),
+            base64Of(Certificate::createFromBinary(asBytes(text), m_log)),
+            base64Of(Certificate::createFromFile(m_files.write("file", text).c_str(), m_log)),
+        };
+        EXPECT_THAT(loaded, testing::Each(expected)) << text;
+    }
 }
 
 TEST_F(Certificates, AnEmptyOneIsOnlyExpired) {
@@ -208,6 +232,30 @@ TEST_F(Certificates, IsRevokedOnlyByAListThatItsIssuerSigned) {
     EXPECT_FALSE(sibling.load().isRevoked());
     revoke(middle, m_maker.trustedRoot());
     EXPECT_TRUE(sibling.load().isRevoked());
+}
+
+// A list signed with another key of the issuer counts only when that key's certificate bears the issuer's name, may
+// sign lists, and is itself trusted and not revoked: anyone can make a certificate of any name.
+TEST_F(Certificates, CountsAListOfAnotherKeyOnlyWhenThatKeyIsSound) {
+    const MadeCertificate middle = m_maker.makeAuthority("/CN=Middle", &m_maker.trustedRoot());
+    const MadeCertificate leaf = m_maker.make({"/CN=Leaf", &middle});
+    m_maker.install(middle, Store::Ca);
+    const auto keyFor = [&](const MadeCertificate* issuer, const char* usage) {
+        MadeCertificate made = m_maker.make({"/CN=Middle", issuer, {usage}, 30, {}, "ec"});
+        m_maker.install(made, Store::Ca);
+        return made;
+    };
+
+    revoke(leaf, keyFor(nullptr, "keyUsage=cRLSign"));
+    EXPECT_FALSE(leaf.load().isRevoked()) << "by an untrusted certificate";
+    revoke(leaf, keyFor(&m_maker.trustedRoot(), "keyUsage=digitalSignature"));
+    EXPECT_FALSE(leaf.load().isRevoked()) << "by a key that may not sign lists";
+
+    const MadeCertificate listKey = keyFor(&m_maker.trustedRoot(), "keyUsage=cRLSign");
+    revoke(leaf, listKey);
+    EXPECT_TRUE(leaf.load().isRevoked());
+    revoke(listKey, m_maker.trustedRoot(), "root.crl");
+    EXPECT_FALSE(leaf.load().isRevoked()) << "by a revoked certificate";
 }
 
 } // namespace
