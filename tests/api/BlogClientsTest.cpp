@@ -94,7 +94,14 @@ TEST_F(BlogClients, DoNotSendATextThatXmlCannotCarry) {
 
     // Python's server, like every strict parser, refuses a whole call that holds any of these, even as a reference.
     const std::tuple<std::function<bool()>, std::function<std::string()>, const char*> cases[] = {
-        {[&] { return m_metaWeblog.NewPost("1", "a\x01" "b", "text", true).has_value(); },
+        {[&] {
+             return m_metaWeblog
+                 .NewPost("1",
+                          "a\x01"
+                          "b",
+                          "text", true)
+                 .has_value();
+         },
          [&] { return m_metaWeblog.get_LastErrorText(); },
          R"(metaWeblog.newPost was not sent: parameter 4, member "title")"},
         {[&] { return m_metaWeblog.EditPost("101", "title", "a\x1F", true); },
@@ -102,8 +109,8 @@ TEST_F(BlogClients, DoNotSendATextThatXmlCannotCarry) {
          R"(metaWeblog.editPost was not sent: parameter 4, member "description")"},
         {[&] { return m_blogger.NewPost("1", "Body\x0B", false).has_value(); },
          [&] { return m_blogger.get_LastErrorText(); }, "blogger.newPost was not sent: parameter 5"},
-        {[&] { return m_movableType.PublishPost("10\x02"); },
-         [&] { return m_movableType.get_LastErrorText(); }, "mt.publishPost was not sent: parameter 1"},
+        {[&] { return m_movableType.PublishPost("10\x02"); }, [&] { return m_movableType.get_LastErrorText(); },
+         "mt.publishPost was not sent: parameter 1"},
     };
     for (const auto& [call, story, expected] : cases) {
         SCOPED_TRACE(expected);
@@ -112,7 +119,8 @@ TEST_F(BlogClients, DoNotSendATextThatXmlCannotCarry) {
         EXPECT_EQ(m_server.lastCall(), sent);
     }
 
-    m_movableType.put_Password("se\x07" "cret");
+    m_movableType.put_Password("se\x07"
+                               "cret");
     EXPECT_FALSE(m_movableType.PublishPost("101"));
     EXPECT_THAT(m_movableType.get_LastErrorText(), HasSubstr("parameter 3 holds a control character"));
     EXPECT_EQ(m_server.lastCall(), sent);

@@ -55,7 +55,9 @@ TEST(CharsetNaming, ReadsTheLabelsOfTheWebAndOfWindows) {
         {"x-gbk", "GBK", "\xE4\xB8\xAD"},
         {"windows-1251", "CP1251", "\xD0\x96"},
         {"cp1254", "CP1254", "\xC4\x9F"},
-        {"iso88592", "ISO-8859-2", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+        {"iso88592", "ISO-8859-2",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA"},
         {"l9", "ISO-8859-15", "\xE2\x82\xAC"},
         {"mac", "MACINTOSH", "\xC3\xA9"},
         {"cp874", "CP874", "\xE0\xB8\x81"},
