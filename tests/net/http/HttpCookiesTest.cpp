@@ -56,7 +56,7 @@ TEST_F(HttpCookies, GoBackOnlyToTheHostsAndPathsThatTheyCover) {
 }
 
 TEST_F(HttpCookies, KeepTheNewestFiftyOfADomain) {
-    constexpr int kCount = 900;
+    constexpr int kCount = 2000;
     for (const char* prefix : {"a", "b", "c"})
         visit("www.velmora.test", "/?bomb=" + std::to_string(kCount) + "&prefix=" + prefix);
     visit("www.velmora.test", "/?big=" + std::to_string(CookieJar::kMaxCookieBytes));
