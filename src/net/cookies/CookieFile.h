@@ -11,7 +11,8 @@ class CookieJar;
 
 /// The document that holds the cookies of one registrable domain:
 ///
-///     <cookies><cookie key="domain,path" v="0" secure="yes" hostOnly="yes" seq="7"><name>value</name></cookie></cookies>
+///     <cookies><cookie key="domain,path" v="0" secure="yes" hostOnly="yes" seq="7"><name>value</name></cookie>
+///     </cookies>
 ///
 /// It starts without cookies, and stays as it is when a load fails. An element may hold several pairs, as files
 /// written before each cookie had an element of its own do; the oldest element comes first. "seq" is the cookie's

@@ -118,7 +118,8 @@ public:
         for (const auto& file : m_files) {
             for (int index = 0; index < file->jar->getNumCookies(); ++index) {
                 const Cookie& cookie = *file->jar->getCookie(index);
-                held.insert(held.end(), static_cast<std::size_t>(cookie.getNumPairs()), {cookie.getSequence(), file.get()});
+                held.insert(held.end(), static_cast<std::size_t>(cookie.getNumPairs()),
+                            {cookie.getSequence(), file.get()});
             }
         }
         if (held.size() <= count)
@@ -134,7 +135,7 @@ public:
         }
     }
 
-    /// Writes the files that changed. The number of cookies stored in those that were written.
+    /// Writes the files that changed. The number of cookies stored into those that were written.
     int write() {
         int stored = 0;
         for (const auto& file : m_files) {
@@ -164,7 +165,7 @@ private:
         bool changed = false;
     };
 
-    /// The file of `place`, which a file of another kind, or none, leaves without cookies.
+    /// The file of `place`, which is read now when the store left it out, and is empty when there is none.
     Stored& fileAt(const Place& place) {
         for (const auto& file : m_files) {
             if (file->place.name.view() == place.name.view())

@@ -42,7 +42,8 @@ public:
                                          bool secureChannel);
 
     /// Saves the cookies of one response as `saveCookie` saves one, each newer than the one before it, reading and
-    /// writing each file once. The number of cookies kept.
+    /// writing each file once. The number of cookies stored and written, although the bounds may have pushed some of
+    /// them out again, as they do with `saveCookie`.
     static int saveCookies(const char* directory, MemoryStore* memory, std::span<const Cookie* const> cookies,
                            bool secureChannel);
 };
