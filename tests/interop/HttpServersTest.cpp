@@ -94,14 +94,14 @@ TEST(Nginx, KeepsAnsweringAHostWhoseCookiesAServerFlooded) {
     const FakeResolver names{host};
     HttpMan http;
     http.put_CookieDir("memory");
-    // Before the jar had bounds, the next request carried 2,700 cookies in some 127 KB.
+    // Before the jar had bounds, the next request carried 6,000 cookies in some 280 KB.
     for (const char* prefix : {"a", "b", "c"})
-        EXPECT_EQ(get(http, flooder.url(host, std::string("/?bomb=900&prefix=") + prefix)), "ok") << storyOf(http);
+        EXPECT_EQ(get(http, flooder.url(host, std::string("/?bomb=2000&prefix=") + prefix)), "ok") << storyOf(http);
 
     const std::string sent = get(http, "http://" + host + ':' + std::to_string(nginx.port()) + "/");
     EXPECT_EQ(lastStatus(http), 200);
     EXPECT_EQ(std::ranges::count(sent, '='), CookieJar::kMaxCookies) << sent.substr(0, 200);
-    EXPECT_TRUE(sent.starts_with("c")) << sent.substr(0, 200);
+    EXPECT_TRUE(sent.starts_with("c1950=")) << sent.substr(0, 200);
 }
 
 TEST(Tinyproxy, CarriesGetsRedirectsAndPosts) {

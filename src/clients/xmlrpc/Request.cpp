@@ -29,7 +29,7 @@ std::optional<std::string> unsendableIn(std::string_view text) {
 }
 
 /// The place of an unsendable text inside `value`, seen from the value that holds it at `place`.
-std::optional<std::string> within(std::string place, const Value& value) {
+std::optional<std::string> within(const std::string& place, const Value& value) {
     if (!value.unsendable)
         return std::nullopt;
     return value.unsendable->empty() ? place : place + ", " + *value.unsendable;

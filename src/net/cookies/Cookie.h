@@ -50,6 +50,11 @@ public:
     bool getDiscard() const { return m_discard; }
     void setDiscard(bool discard) { m_discard = discard; }
 
+    /// When the store took the cookie: of two cookies in one store, the one that came later has the larger number.
+    /// 0, the oldest, for a cookie of a file that an earlier release wrote.
+    std::uint64_t getSequence() const { return m_sequence; }
+    void setSequence(std::uint64_t sequence) { m_sequence = sequence; }
+
     const std::vector<Pair>& pairs() const { return m_pairs; }
     int getNumPairs() const { return static_cast<int>(m_pairs.size()); }
 
@@ -111,6 +116,7 @@ private:
     std::string m_expire;
     std::uint32_t m_version = 0;
     std::uint32_t m_maxAge = 0;
+    std::uint64_t m_sequence = 0;
     bool m_secure = false;
     bool m_discard = false;
     bool m_hostOnly = false;

@@ -4,6 +4,8 @@
 #include "base/StringBuffer.h"
 #include "net/cookies/CookieJar.h"
 
+#include <charconv>
+
 namespace Zandrel {
 
 namespace {
@@ -16,12 +18,21 @@ constexpr const char* kMaxAge = "maxAge";
 constexpr const char* kSecure = "secure";
 constexpr const char* kDiscard = "discard";
 constexpr const char* kHostOnly = "hostOnly";
+constexpr const char* kSequence = "seq";
 constexpr const char* kYes = "yes";
 
 StringBuffer attributeOf(const ClsXml& element, const char* name) {
     StringBuffer value;
     element.GetAttrValueSb(name, value);
     return value;
+}
+
+/// 0 when the attribute is absent or no number.
+std::uint64_t sequenceOf(const ClsXml& element) {
+    const StringBuffer text = attributeOf(element, kSequence);
+    std::uint64_t sequence = 0;
+    std::from_chars(text.view().data(), text.view().data() + text.view().size(), sequence);
+    return sequence;
 }
 
 std::unique_ptr<Cookie> readCookie(const ClsXml& element) {
@@ -37,6 +48,7 @@ std::unique_ptr<Cookie> readCookie(const ClsXml& element) {
     cookie->setVersion(static_cast<std::uint32_t>(element.GetAttrValueInt(kVersion)));
     cookie->setSecure(attributeOf(element, kSecure).equals(kYes));
     cookie->setHostOnly(attributeOf(element, kHostOnly).equals(kYes));
+    cookie->setSequence(sequenceOf(element));
     if (cookie->getVersion() == 1) {
         cookie->setMaxAge(static_cast<std::uint32_t>(element.GetAttrValueInt(kMaxAge)));
         cookie->setDiscard(attributeOf(element, kDiscard).equals(kYes));
@@ -63,6 +75,8 @@ void writeAttributes(const Cookie& cookie, ClsXml& element) {
         element.SetAttribute(kDiscard, kYes);
     if (cookie.getHostOnly())
         element.SetAttribute(kHostOnly, kYes);
+    if (cookie.getSequence() != 0)
+        element.SetAttribute(kSequence, std::to_string(cookie.getSequence()).c_str());
 }
 
 /// The tag for a pair's name; empty when the name would be read as markup. This is laxer than XML, since servers

@@ -11,16 +11,23 @@ class CookieJar;
 
 /// The document that holds the cookies of one registrable domain:
 ///
-///     <cookies><cookie key="domain,path" v="0" secure="yes" hostOnly="yes"><name>value</name></cookie></cookies>
+///     <cookies><cookie key="domain,path" v="0" secure="yes" hostOnly="yes" seq="7"><name>value</name></cookie>
+///     </cookies>
 ///
 /// It starts without cookies, and stays as it is when a load fails. An element may hold several pairs, as files
-/// written before each cookie had an element of its own do; the oldest element comes first.
+/// written before each cookie had an element of its own do; the oldest element comes first. "seq" is the cookie's
+/// `Cookie::getSequence`, which files of earlier releases lack.
 class CookieFile {
 public:
-    CookieFile() { m_root.put_Tag("cookies"); }
+    static constexpr const char* kRootTag = "cookies";
+
+    CookieFile() { m_root.put_Tag(kRootTag); }
 
     void loadText(const char* text) { static_cast<void>(m_root.LoadXml(text)); }
     void loadFile(const char* path) { static_cast<void>(m_root.LoadXmlFile(path)); }
+
+    /// Whether the root is that of a cookie file, as a file that another program keeps beside them is not.
+    bool hasCookiesRoot() const { return m_root.TagEquals(kRootTag); }
 
     /// Null when no element is a usable cookie. Only the newest `CookieJar::kMaxCookies` pairs are read, and no pair
     /// larger than `CookieJar::kMaxCookieBytes`.

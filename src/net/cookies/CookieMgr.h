@@ -4,7 +4,9 @@
 #include "base/StringBuffer.h"
 #include "net/cookies/CookieJar.h"
 
+#include <cstddef>
 #include <memory>
+#include <span>
 
 namespace Zandrel {
 
@@ -12,8 +14,15 @@ namespace Zandrel {
 ///
 /// When there is a `memory` store and the directory is null, empty or "memory" in any case, the same texts are kept
 /// in that store instead. Of two programs that change one file at once, the later wins.
+///
+/// Besides the bounds of `CookieJar` on each domain, the store keeps at most `kMaxStoredCookies` cookies in all, and
+/// the oldest go first, whatever their domains. To keep that bound, saving reads every file of the store whose root
+/// is "cookies" (in a directory, those named "*.xml"), so a store costs a little more to save to for each domain in it.
 class CookieMgr {
 public:
+    /// The least that RFC 6265 asks a client to keep in all.
+    static constexpr std::size_t kMaxStoredCookies = 3000;
+
     /// The text of each cookie file, by its name.
     using MemoryStore = HashMap<StringBuffer>;
 
@@ -31,6 +40,12 @@ public:
     /// file has no name or cannot be written.
     [[nodiscard]] static bool saveCookie(const char* directory, MemoryStore* memory, const Cookie& cookie,
                                          bool secureChannel);
+
+    /// Saves the cookies of one response as `saveCookie` saves one, each newer than the one before it, reading and
+    /// writing each file once. The number of cookies stored and written, although the bounds may have pushed some of
+    /// them out again, as they do with `saveCookie`.
+    static int saveCookies(const char* directory, MemoryStore* memory, std::span<const Cookie* const> cookies,
+                           bool secureChannel);
 };
 
 } // namespace Zandrel

@@ -41,10 +41,11 @@ bool saveCookies(const HttpResponseHeader& head, const Route& route, HttpControl
         return false;
     ExtPtrArray<Cookie> cookies;
     head.fields().getCookiesSetBy(cookies, route.host.c_str());
+    std::vector<const Cookie*> each;
+    for (const auto& cookie : cookies)
+        each.push_back(cookie.get());
     // A cookie that cannot be stored does not fail the request.
-    for (int i = 0; i < cookies.getSize(); ++i)
-        std::ignore = CookieMgr::saveCookie(control.cookieDir.getUtf8(), &control.memoryCookies, *cookies.elementAt(i),
-                                            route.tls);
+    std::ignore = CookieMgr::saveCookies(control.cookieDir.getUtf8(), &control.memoryCookies, each, route.tls);
     return true;
 }
 

@@ -13,7 +13,9 @@ void HttpResponseHeader::loadFromText(std::string_view text) {
     if (!readStatusLine(line))
         return;
 
-    m_fields.loadMimeHeaderText(ascii::trimLeft(text.substr(line.size())));
+    // The reader bounds a head by its bytes. Cutting it off at a count of lines would lose the fields that follow a
+    // flood of Set-Cookie lines, Content-Length among them, and leave the body unframed.
+    m_fields.loadMimeHeaderText(ascii::trimLeft(text.substr(line.size())), SIZE_MAX);
     if (const MimeField* length = m_fields.findField("Content-Length")) {
         m_hasContentLength = true;
         m_contentLength = leadingInt64(length->value());

@@ -10,7 +10,8 @@
 
 namespace Zandrel {
 
-/// The status line and the fields of one response. Fields are read as `MimeHeader` reads them.
+/// The status line and the fields of one response. Fields are read as `MimeHeader` reads them, but without its bound
+/// on the number of lines: a head is bounded by its size where it is read.
 class HttpResponseHeader {
 public:
     /// Replaces the head. A text that does not begin with "HTTP" and a status code gives status 0 and no fields.

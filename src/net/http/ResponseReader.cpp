@@ -12,9 +12,7 @@ namespace Zandrel {
 
 namespace {
 
-constexpr std::size_t kMaxHeadSize = std::size_t{256} * 1024;
 constexpr std::size_t kMaxChunkLineSize = std::size_t{16} * 1024;
-constexpr int kMaxHeads = 100;
 constexpr const char* kBodyTooLarge = "Content length more than the maximum allowed...";
 
 /// The number at the start of a framing field or line. Only white space may lie between it and `separator`.
@@ -48,8 +46,13 @@ ResponseReader::ResponseReader(Channel& channel, std::uint32_t maxBodySize, std:
 }
 
 ReadStatus ResponseReader::readHead(HttpResponseHeader& head) {
-    for (int count = 0; count < kMaxHeads; ++count) {
-        if (const ReadStatus status = m_channel.readHead(kMaxHeadSize, m_headText, m_log); status != ReadStatus::Ok)
+    for (int count = 0; count < kMaxInterimHeads; ++count) {
+        const ReadStatus status = m_channel.readHead(kMaxHeadBytes, m_headText, m_log);
+        if (status == ReadStatus::TooLong) {
+            m_log.logError("The response head is too long.");
+            m_log.logDataLong("maxHeadBytes", kMaxHeadBytes);
+        }
+        if (status != ReadStatus::Ok)
             return status;
         head.loadFromText(m_headText);
         if (!head.isInterim())
@@ -60,6 +63,8 @@ ReadStatus ResponseReader::readHead(HttpResponseHeader& head) {
             m_log.logInfo("Got 'connection: close' header on status code 100");
         m_log.logInfo("Received HTTP 100 response.");
     }
+    m_log.logError("Too many interim responses came.");
+    m_log.logDataLong("maxInterimHeads", kMaxInterimHeads);
     return ReadStatus::TooLong;
 }
 
@@ -105,7 +110,7 @@ bool ResponseReader::readChunked(DataBuffer& body) {
     }
     // The last chunk completes the body. Trailers that break off cost only the connection.
     std::string_view trailers;
-    m_inStep = m_channel.readHead(kMaxHeadSize, trailers, m_log) == ReadStatus::Ok;
+    m_inStep = m_channel.readHead(kMaxHeadBytes, trailers, m_log) == ReadStatus::Ok;
     return true;
 }
 

@@ -9,6 +9,13 @@ namespace Zandrel {
 /// Afterwards the channel must be closed unless `isInStep`.
 class ResponseReader {
 public:
+    /// The most that a response head, or the trailers of a chunked body, may take: room for some 4,000 Set-Cookie
+    /// fields of ordinary size. A longer head fails as soon as this much has come, and the log says so.
+    static constexpr std::size_t kMaxHeadBytes = std::size_t{256} * 1024;
+
+    /// Interim (1xx) responses that may precede the final one.
+    static constexpr int kMaxInterimHeads = 100;
+
     /// `maxBodySize` holds before and after gzip decoding; 0 means no limit. Until the reader goes, the channel
     /// takes nothing after the tick `deadline` of `platform::Clock` (0 for none).
     ResponseReader(Channel& channel, std::uint32_t maxBodySize, std::uint64_t deadline, LogBase& log);
@@ -16,7 +23,8 @@ public:
     ResponseReader& operator=(const ResponseReader&) = delete;
     ~ResponseReader() { m_channel.setDeadline(0); }
 
-    /// Reads past any 1xx heads to the final one. What is not HTTP is `Ok`, with status 0.
+    /// Reads past any 1xx heads to the final one. What is not HTTP is `Ok`, with status 0. `TooLong` for a head beyond
+    /// `kMaxHeadBytes` or more than `kMaxInterimHeads` interim ones.
     [[nodiscard]] ReadStatus readHead(HttpResponseHeader& head);
 
     /// The head as it was received. It lasts until the channel is next used.

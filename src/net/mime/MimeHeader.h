@@ -2,6 +2,8 @@
 
 #include "net/mime/MimeField.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -22,10 +24,14 @@ class MimeHeader {
 public:
     void clear();
 
-    /// Replaces the fields by those of `text`, up to its first empty line, NUL or 1000th line. Lines end in CR LF or
-    /// LF. Those without a colon are dropped, and only the last Content-Type is kept.
+    /// Where a message's header is cut off, for a header has no bound of its own.
+    static constexpr std::size_t kMaxLines = 1000;
+
+    /// Replaces the fields by those of `text`, up to its first empty line, NUL or line number `maxLines`. Lines end in
+    /// CR LF or LF. Those without a colon are dropped, and only the last Content-Type is kept. A caller that has
+    /// bounded the text already, as HTTP bounds a response head, may lift the line limit with `SIZE_MAX`.
     void loadMimeHeaderText(const char* text) { loadMimeHeaderText(viewOf(text)); }
-    void loadMimeHeaderText(std::string_view text);
+    void loadMimeHeaderText(std::string_view text, std::size_t maxLines = kMaxLines);
 
     /// The code page that the loaded text seemed to be in; 0 for plain ASCII.
     int getCodePage() const { return m_codePage; }

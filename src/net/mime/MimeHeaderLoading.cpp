@@ -15,7 +15,6 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-constexpr int kMaxLines = 1000;
 constexpr std::size_t kUsualFieldCount = 16;
 constexpr std::string_view kMailboxSeparator = "From ";
 constexpr int kLatin2 = 28592;
@@ -67,7 +66,7 @@ int detectCodePage(std::string_view text) {
 /// Hands out the fields of a header one by one, each on one line. A field is copied only when it was folded.
 class FieldReader {
 public:
-    explicit FieldReader(std::string_view header) : m_rest(header) { advance(); }
+    FieldReader(std::string_view header, std::size_t maxLines) : m_rest(header), m_maxLines(maxLines) { advance(); }
 
     bool atEnd() const { return m_line.empty(); }
 
@@ -87,26 +86,27 @@ private:
 
     void advance() {
         do {
-            m_line = m_lineCount++ < kMaxLines ? takeLine(m_rest) : "";
+            m_line = m_lineCount++ < m_maxLines ? takeLine(m_rest) : "";
         } while (m_line.starts_with(kMailboxSeparator));
     }
 
     std::string_view m_rest;
     std::string_view m_line;
     std::string m_joined;
-    int m_lineCount = 0;
+    std::size_t m_maxLines;
+    std::size_t m_lineCount = 0;
 };
 
 } // namespace
 
-void MimeHeader::loadMimeHeaderText(std::string_view text) {
+void MimeHeader::loadMimeHeaderText(std::string_view text, std::size_t maxLines) {
     clear();
     const std::string_view header = headerPart(text.substr(0, text.find('\0')));
     m_codePage = detectCodePage(header);
     m_fields.reserve(kUsualFieldCount);
 
     DataBuffer utf8;
-    for (FieldReader fields(header); !fields.atEnd();) {
+    for (FieldReader fields(header, maxLines); !fields.atEnd();) {
         std::string_view field = fields.next();
         if (!ascii::is7bit(field)) {
             utf8.clear();

@@ -141,7 +141,7 @@ bool Walker::readCentralDirectory() {
 
 bool Walker::readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment) {
     const auto word = m_source.wordAt(m_position);
-    if (word == zipFormat::kZip64EndSignature || word == zipFormat::kZip64LocatorSignature)
+    if (word && (*word == zipFormat::kZip64EndSignature || *word == zipFormat::kZip64LocatorSignature))
         return failHere("Zip64 archives are not supported (64-bit end record)");
     if (!takeRecord(endRecord))
         return m_log.fail("Failed to get end-of-directory record.");

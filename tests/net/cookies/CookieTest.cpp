@@ -207,9 +207,9 @@ import sys, xml.etree.ElementTree as ET
 for e in ET.parse(sys.argv[1]).iter():
     print(e.tag, *(k + '=' + v for k, v in sorted(e.items())), *(e.text or '').split()))",
                                           {path})),
-              "cookies\ncookie discard=yes key=.site.com,/ secure=yes v=1\na <2&>\n"
-              "cookie discard=yes key=.site.com,/ secure=yes v=1\nmy_name y\n"
-              "cookie key=www.site.com, v=0\nb 3\ncookie hostOnly=yes key=www.site.com, v=0\nown 4\n");
+              "cookies\ncookie discard=yes key=.site.com,/ secure=yes seq=2 v=1\na <2&>\n"
+              "cookie discard=yes key=.site.com,/ secure=yes seq=2 v=1\nmy_name y\n"
+              "cookie key=www.site.com, seq=3 v=0\nb 3\ncookie hostOnly=yes key=www.site.com, seq=4 v=0\nown 4\n");
     EXPECT_TRUE(test::readFile(path).starts_with("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n"));
     using std::filesystem::perms;
     EXPECT_EQ(std::filesystem::status(path).permissions(), perms::owner_read | perms::owner_write);
@@ -238,6 +238,48 @@ TEST(CookieStore, LoadsTheFilesOfEarlierReleasesWithinTheBounds) {
     ASSERT_NE(jar, nullptr);
     EXPECT_EQ(jar->countPairs(), CookieJar::kMaxCookies);
     EXPECT_EQ(sent(*jar, "www.site.com", "/", true).substr(0, 12), "c10=1; c11=1");
+}
+
+TEST(CookieStore, KeepsTheNewestOfAllDomainsAndCountsThoseOfEarlierReleasesAsTheOldest) {
+    const test::TempDirectory directory;
+    const char* const store = directory.path().c_str();
+    directory.write("old_com.xml", "<cookies><cookie key=\"old.com,/\" v=\"0\"><a>1</a><b>2</b></cookie></cookies>");
+    const std::string notes = "<notes><cookie key=\"notes.com,/\" v=\"0\"><n>1</n></cookie></notes>";
+    directory.write("notes.xml", notes);
+    const auto saveAll = [&](const std::string& domain, int count) {
+        std::vector<Cookie> cookies;
+        for (int index = 0; index < count; ++index)
+            cookies.push_back(parsed(("c" + std::to_string(index) + "=1; domain=" + domain).c_str()));
+        std::vector<const Cookie*> each;
+        for (const Cookie& cookie : cookies)
+            each.push_back(&cookie);
+        EXPECT_EQ(CookieMgr::saveCookies(store, nullptr, each, false), count) << domain;
+    };
+    const auto countAll = [&](int domains) {
+        std::size_t count = 0;
+        for (const std::string& domain : {std::string("old.com"), std::string("e.com")}) {
+            if (const auto jar = CookieMgr::loadJar(store, nullptr, domain.c_str()))
+                count += static_cast<std::size_t>(jar->countPairs());
+        }
+        for (int index = 0; index < domains; ++index)
+            count += static_cast<std::size_t>(
+                CookieMgr::loadJar(store, nullptr, ("d" + std::to_string(index) + ".com").c_str())->countPairs());
+        return count;
+    };
+    constexpr int kDomains = static_cast<int>(CookieMgr::kMaxStoredCookies) / CookieJar::kMaxCookies;
+    for (int index = 0; index < kDomains - 1; ++index)
+        saveAll("d" + std::to_string(index) + ".com", CookieJar::kMaxCookies);
+    saveAll("d" + std::to_string(kDomains - 1) + ".com", CookieJar::kMaxCookies - 2);
+    EXPECT_EQ(countAll(kDomains), CookieMgr::kMaxStoredCookies);
+    EXPECT_NE(CookieMgr::loadJar(store, nullptr, "old.com"), nullptr);
+
+    // Three more: the two cookies of the earlier release go, then the oldest of ours.
+    saveAll("e.com", 3);
+    EXPECT_EQ(countAll(kDomains), CookieMgr::kMaxStoredCookies);
+    EXPECT_EQ(CookieMgr::loadJar(store, nullptr, "old.com"), nullptr);
+    EXPECT_EQ(sent(*CookieMgr::loadJar(store, nullptr, "d0.com"), "d0.com").substr(0, 12), "c1=1; c2=1; ");
+    EXPECT_EQ(sent(*CookieMgr::loadJar(store, nullptr, "d1.com"), "d1.com").substr(0, 12), "c0=1; c1=1; ");
+    EXPECT_EQ(test::readFile(directory / "notes.xml"), notes);
 }
 
 TEST(CookieStore, LoadsOnlyWhatIsUsable) {

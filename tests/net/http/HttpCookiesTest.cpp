@@ -1,9 +1,12 @@
-#include "net/cookies/CookieJar.h"
+#include "net/cookies/CookieMgr.h"
 #include "support/CookieServer.h"
 #include "support/FakeResolver.h"
 #include "support/Fetching.h"
+#include "support/Files.h"
 
 #include <gmock/gmock.h>
+
+#include <numeric>
 
 namespace Zandrel {
 namespace {
@@ -56,7 +59,7 @@ TEST_F(HttpCookies, GoBackOnlyToTheHostsAndPathsThatTheyCover) {
 }
 
 TEST_F(HttpCookies, KeepTheNewestFiftyOfADomain) {
-    constexpr int kCount = 900;
+    constexpr int kCount = 2000;
     for (const char* prefix : {"a", "b", "c"})
         visit("www.velmora.test", "/?bomb=" + std::to_string(kCount) + "&prefix=" + prefix);
     visit("www.velmora.test", "/?big=" + std::to_string(CookieJar::kMaxCookieBytes));
@@ -65,6 +68,55 @@ TEST_F(HttpCookies, KeepTheNewestFiftyOfADomain) {
     EXPECT_EQ(std::ranges::count(sent, '='), CookieJar::kMaxCookies) << sent.substr(0, 200);
     EXPECT_THAT(sent, testing::StartsWith("c" + std::to_string(kCount - CookieJar::kMaxCookies) + "="));
     EXPECT_THAT(sent, testing::EndsWith("c" + std::to_string(kCount - 1) + "=" + std::string(40, 'v')));
+}
+
+/// "www.site00.test" and on, each of a registrable domain of its own.
+std::string site(int number) {
+    return "www.site" + std::string(number < 10 ? "0" : "") + std::to_string(number) + ".test";
+}
+
+int countCookies(const std::string& sent) {
+    return static_cast<int>(std::ranges::count(sent, '='));
+}
+
+TEST_F(HttpCookies, KeepTheNewestThreeThousandOfTheWholeJar) {
+    constexpr int kFull = static_cast<int>(CookieMgr::kMaxStoredCookies) / CookieJar::kMaxCookies;
+    constexpr int kSites = kFull + 2;
+    for (int number = 0; number < kSites; ++number)
+        names.add(site(number), {site(number), {FakeResolver::kLoopback}});
+    // What the jar holds shows in what a visit to each site carries.
+    const auto visitAll = [&] {
+        for (int number = 0; number < kSites; ++number)
+            visit(site(number));
+        const std::vector<std::string> sent = server.cookiesSent();
+        return std::vector(sent.end() - kSites, sent.end());
+    };
+    const auto total = [](const std::vector<std::string>& sent) {
+        return std::accumulate(sent.begin(), sent.end(), std::size_t{0},
+                               [](std::size_t sum, const std::string& one) { return sum + countCookies(one); });
+    };
+    const test::TempDirectory directory;
+    for (const std::string& store : {std::string("memory"), directory.path()}) {
+        SCOPED_TRACE(store);
+        http.put_CookieDir(store.c_str());
+        const std::string fifty = "/?bomb=" + std::to_string(CookieJar::kMaxCookies);
+        for (int number = 0; number < kFull; ++number)
+            visit(site(number), fifty);
+        EXPECT_EQ(total(visitAll()), CookieMgr::kMaxStoredCookies);
+
+        // A cookie that is replaced is new again. Then 60 more push out the oldest, whatever their site.
+        visit(site(0), "/?set=c0%3Dagain");
+        visit(site(kFull), fifty);
+        visit(site(kFull + 1), "/?bomb=10");
+        const std::vector<std::string> sent = visitAll();
+        EXPECT_EQ(total(sent), CookieMgr::kMaxStoredCookies);
+        EXPECT_EQ(sent[0], "c0=again");
+        EXPECT_EQ(countCookies(sent[1]), CookieJar::kMaxCookies - 11);
+        EXPECT_THAT(sent[1], testing::StartsWith("c11="));
+        EXPECT_THAT(sent[2], testing::StartsWith("c0="));
+        EXPECT_EQ(countCookies(sent[kFull]), CookieJar::kMaxCookies);
+        EXPECT_EQ(countCookies(sent[kFull + 1]), 10);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "net/http/HttpResponseHeader.h"
+#include "net/http/ResponseReader.h"
 #include "support/Fetching.h"
 #include "support/Process.h"
 #include "support/ScriptedServer.h"
@@ -40,6 +41,19 @@ TEST(HttpResponseHeader, ReadsTheStatusAndTheLength) {
         EXPECT_EQ(head.hasContentLength(), expected.length.has_value());
         EXPECT_EQ(head.getContentLength(), expected.length.value_or(0));
     }
+}
+
+/// A head of `size` bytes for a body "ok": a flood of Set-Cookie lines, as a hostile server sends them, before the
+/// Content-Length, which a reader that stopped at a count of lines would never see.
+std::string headOfSize(std::size_t size) {
+    const std::string tail = "Content-Length: 2\r\n\r\n";
+    const std::string value(44, 'v');
+    std::string head = kOk;
+    for (int i = 10000; head.size() + 2 * (value.size() + 21) + tail.size() <= size; ++i)
+        head += "Set-Cookie: c" + std::to_string(i) + '=' + value + "\r\n";
+    head += "X-Padding: ";
+    head += std::string(size - head.size() - tail.size() - 2, 'p') + "\r\n";
+    return head + tail;
 }
 
 /// Each test runs over a plain and over a TLS connection.
@@ -90,6 +104,21 @@ TEST_P(HttpResponse, MayHaveAHeadAndABodyOfManyRecords) {
     const std::string body = randomBytes(300'000);
     EXPECT_TRUE(fetch(httpResponse(body, "Padding: " + repeated("x", 40'000) + "\r\n")) == body);
     EXPECT_TRUE(fetch({kOk + "\r\n" + body, Then::Close}) == body);
+}
+
+TEST_P(HttpResponse, HasAHeadOfAnyNumberOfFieldsUpToItsSize) {
+    // A reader that waited for more than came would run out of time.
+    http.put_ReadTimeout(2);
+    const std::string largest = headOfSize(ResponseReader::kMaxHeadBytes);
+    ASSERT_EQ(largest.size(), ResponseReader::kMaxHeadBytes);
+    const ScriptedServer server({largest + "ok", httpResponse("next")}, tls());
+    EXPECT_EQ(get(http, server.url()), "ok") << storyOf(http);
+    EXPECT_EQ(get(http, server.url()), "next");
+    EXPECT_EQ(server.connectionCount(), 1);
+
+    EXPECT_EQ(fetch({headOfSize(ResponseReader::kMaxHeadBytes + 1) + "ok", Then::Stall}), kFailed);
+    EXPECT_THAT(storyOf(http), HasSubstr("The response head is too long."));
+    EXPECT_THAT(storyOf(http), testing::Not(HasSubstr("timed out")));
 }
 
 TEST_P(HttpResponse, FailsWhenItIsCutOffOrBadlyFramed) {
