@@ -122,6 +122,9 @@ bool ClsZip2::adoptRecords(ZipWalk::Entries& records, const char* wrongPassword,
     if (!m_system)
         return m_log.fail("Internal error: Zip not contained.");
 
+    const auto count = static_cast<std::size_t>(records.getSize());
+    m_system->makeRoomForEntries(count);
+    m_entries.makeRoomFor(count);
     for (auto& record : records.removeAllNoDelete())
         adopt(ClsZipEntry2::createMappedEntry(*this, std::move(record)));
     return true;

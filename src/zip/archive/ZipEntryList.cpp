@@ -9,21 +9,30 @@ namespace Zandrel {
 ClsZipEntry2* ZipEntryList::withName(const std::string& name) const {
     if (!m_names) {
         m_names.emplace();
+        m_names->reserve(m_rankById.size());
         for (const auto& [id, rank] : m_rankById)
-            m_names->emplace(at(indexOfRank(rank))->name(), rank);
+            m_names->emplace(hashOf(at(indexOfRank(rank))->name()), rank);
     }
-    // An entry that is cleared while it is listed loses its name without telling us.
-    for (auto named = m_names->lower_bound({name, 0}); named != m_names->end() && named->first == name; ++named) {
-        ClsZipEntry2* entry = at(indexOfRank(named->second));
-        if (entry && entry->name() == name)
-            return entry;
+    // An entry that is cleared while it is listed loses its name without telling us, and names can share a hash.
+    std::size_t first = size();
+    const auto [begin, end] = m_names->equal_range(hashOf(name));
+    for (auto named = begin; named != end; ++named) {
+        const std::size_t index = indexOfRank(named->second);
+        if (index < first && m_entries[index]->name() == name)
+            first = index;
     }
-    return nullptr;
+    return at(first);
 }
 
 std::size_t ZipEntryList::indexOf(std::uint32_t id) const {
     const auto found = m_rankById.find(id);
     return found == m_rankById.end() ? size() : indexOfRank(found->second);
+}
+
+void ZipEntryList::makeRoomFor(std::size_t count) {
+    m_entries.reserve(size() + count);
+    m_ranks.reserve(size() + count);
+    m_rankById.reserve(m_rankById.size() + count);
 }
 
 void ZipEntryList::append(ClsZipEntry2& entry) {
@@ -32,15 +41,14 @@ void ZipEntryList::append(ClsZipEntry2& entry) {
     m_entries.push_back(&entry);
     entry.addRef();
     if (m_rankById.try_emplace(entry.GetObjectId(), rank).second && m_names)
-        m_names->emplace(entry.name(), rank);
+        m_names->emplace(hashOf(entry.name()), rank);
 }
 
 void ZipEntryList::remove(ClsZipEntry2& entry) {
     const std::size_t first = indexOf(entry.GetObjectId());
     if (first == size())
         return;
-    if (m_names)
-        m_names->erase({entry.name(), m_ranks[first]});
+    forgetName(entry.name(), m_ranks[first]);
     m_rankById.erase(entry.GetObjectId());
 
     std::size_t kept = first;
@@ -72,8 +80,17 @@ void ZipEntryList::noteRenaming(const ClsZipEntry2& entry, const std::string& ol
     const auto listed = m_rankById.find(entry.GetObjectId());
     if (!m_names || listed == m_rankById.end())
         return;
-    m_names->erase({oldName, listed->second});
-    m_names->emplace(entry.name(), listed->second);
+    forgetName(oldName, listed->second);
+    m_names->emplace(hashOf(entry.name()), listed->second);
+}
+
+void ZipEntryList::forgetName(const std::string& name, Rank rank) {
+    if (!m_names)
+        return;
+    const auto [begin, end] = m_names->equal_range(hashOf(name));
+    const auto named = std::find_if(begin, end, [rank](const auto& pair) { return pair.second == rank; });
+    if (named != end)
+        m_names->erase(named);
 }
 
 std::size_t ZipEntryList::indexOfRank(Rank rank) const {

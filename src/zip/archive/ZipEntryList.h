@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +34,9 @@ public:
     /// `size` when no entry has the id.
     std::size_t indexOf(std::uint32_t id) const;
 
+    /// Makes room for `count` more entries, so that opening a large archive grows nothing again and again.
+    void makeRoomFor(std::size_t count);
+
     void append(ClsZipEntry2& entry);
 
     /// Takes the entry out wherever it stands, and leaves it usable.
@@ -48,12 +51,18 @@ private:
     /// Grows along the list. Unlike an index, it stays as it is when an earlier entry goes.
     using Rank = std::uint64_t;
 
+    /// Entries by the hash of their name. A hash says where to look, not what is there: the entry's own name decides.
+    using NameIndex = std::unordered_multimap<std::size_t, Rank>;
+
+    static std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>()(name); }
+
     std::size_t indexOfRank(Rank rank) const;
+    void forgetName(const std::string& name, Rank rank);
 
     std::vector<ClsZipEntry2*> m_entries;
     std::vector<Rank> m_ranks;
     std::unordered_map<std::uint32_t, Rank> m_rankById;
-    mutable std::optional<std::set<std::pair<std::string, Rank>>> m_names; ///< made by the first search for a name
+    mutable std::optional<NameIndex> m_names; ///< made by the first search for a name
 };
 
 } // namespace Zandrel

@@ -24,6 +24,12 @@ public:
         return index;
     }
 
+    /// Makes room for `count` more objects.
+    void makeRoomFor(std::size_t count) {
+        m_objects.reserve(m_objects.size() + count);
+        m_indexById.reserve(m_indexById.size() + count);
+    }
+
     /// Sets the hint to the index of the object, if there is one.
     T* find(std::uint32_t id, std::size_t& indexHint) const {
         if (indexHint >= m_objects.size() || m_objects[indexHint]->GetObjectId() != id) {
