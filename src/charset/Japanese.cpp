@@ -113,8 +113,15 @@ bool isJisByte(std::uint8_t byte) {
     return within(byte, 0x21, 0x7E);
 }
 
-/// What an escape sequence does to the state of the decoder.
-enum class Shift { ToKanji, ToSingleBytes, Nothing, Invalid };
+/// The set that the bytes after an escape sequence belong to.
+enum class JisSet { Ascii, Kanji, Katakana, OtherTwoByte };
+
+/// What an escape sequence does to the state of the decoder: it designates a set to G0, has no effect (a control
+/// function, or a set designated to G1, which a seven-bit text never invokes), or is no whole sequence.
+enum class Shift { ToSet, Nothing, Invalid };
+
+constexpr std::uint8_t kLastKatakanaByte = 0x5F;
+constexpr std::uint8_t kHalfWidthOffset = 0x80; ///< from a byte of JIS X 0201 katakana to its Shift_JIS code
 
 /// How many bytes at the start of `text`, which follows an escape byte, make a whole escape sequence; 0 for none.
 /// A two-byte set is designated by "$@", "$A" or "$B", and any set by a final byte after "(", ")", "$(" or "$)";
@@ -132,10 +139,11 @@ std::size_t sequenceLength(std::string_view text) {
     return finalAt(0) ? 1 : 0;
 }
 
-/// Removes an escape sequence, which followed an escape byte, from the front of `jis`. Sequences of other ISO 2022
-/// forms have no effect. What is no whole sequence is invalid: its intermediate bytes are removed, and the byte that
-/// follows them stays.
-Shift takeEscapeSequence(ByteView& jis) {
+/// Removes an escape sequence, which followed an escape byte, from the front of `jis`, and sets `set` to the set that
+/// it designates to G0: any other single-byte set is read as ASCII, and any other two-byte set as one that Shift_JIS
+/// cannot hold. What is no whole sequence is invalid: its intermediate bytes are removed, and the byte that follows
+/// them stays.
+Shift takeEscapeSequence(ByteView& jis, JisSet& set) {
     const std::string_view text = asText(jis);
     const std::size_t length = sequenceLength(text);
     if (length == 0) {
@@ -147,10 +155,16 @@ Shift takeEscapeSequence(ByteView& jis) {
     const std::string_view sequence = text.substr(0, length);
     jis = jis.subspan(length);
     if (sequence == "$@" || sequence == "$B")
-        return Shift::ToKanji;
-    if (sequence == "(B" || sequence == "(J")
-        return Shift::ToSingleBytes;
-    return Shift::Nothing;
+        set = JisSet::Kanji;
+    else if (sequence == "(I")
+        set = JisSet::Katakana;
+    else if (sequence.starts_with('('))
+        set = JisSet::Ascii;
+    else if (sequence.starts_with('$') && !sequence.starts_with("$)"))
+        set = JisSet::OtherTwoByte;
+    else
+        return Shift::Nothing;
+    return Shift::ToSet;
 }
 
 void writeJis(Pair sjis, ShiftingWriter& writer) {
@@ -190,23 +204,34 @@ bool Japanese::sjisToJis(ByteView sjis, DataBuffer& out) {
 
 bool Japanese::jisToSjis(ByteView jis, DataBuffer& out) {
     std::string sjis;
-    bool kanji = false;
+    JisSet set = JisSet::Ascii;
     bool valid = true;
     while (!jis.empty()) {
         const std::uint8_t byte = take(jis);
+        const bool isTwoByte = set == JisSet::Kanji || set == JisSet::OtherTwoByte;
         if (byte == kEscape) {
-            const Shift shift = takeEscapeSequence(jis);
-            kanji = shift == Shift::ToKanji || (kanji && shift != Shift::ToSingleBytes);
-            valid = valid && shift != Shift::Invalid;
+            valid = takeEscapeSequence(jis, set) != Shift::Invalid && valid;
         } else if (byte == '\r' || byte == '\n') {
-            kanji = false;
+            set = JisSet::Ascii;
             sjis += static_cast<char>(byte);
-        } else if (!kanji || byte < 0x21) {
-            sjis += static_cast<char>(byte);
-        } else if (isJisByte(byte) && !jis.empty() && isJisByte(jis.front())) {
-            append(sjisOf(byte, take(jis)), sjis);
+        } else if (set == JisSet::Ascii || !isJisByte(byte)) {
+            if (isTwoByte && byte > ' ')
+                valid = false; // a byte that no two-byte code holds
+            else
+                sjis += static_cast<char>(byte);
+        } else if (set == JisSet::Katakana) {
+            if (byte <= kLastKatakanaByte)
+                sjis += static_cast<char>(byte + kHalfWidthOffset);
+            else
+                valid = false;
+        } else if (!jis.empty() && isJisByte(jis.front())) {
+            const std::uint8_t trail = take(jis);
+            if (set == JisSet::Kanji)
+                append(sjisOf(byte, trail), sjis);
+            else
+                valid = false; // a character of a set that Shift_JIS cannot hold
         } else {
-            valid = false; // half a character, or a byte that no two-byte code holds
+            valid = false; // half a character
         }
     }
     out.append(asBytes(sjis));

@@ -23,9 +23,11 @@ public:
     /// with the lead bytes 0xF0 to 0xFC, nor the single bytes 0x80, 0xA0 and 0xFD to 0xFF.
     [[nodiscard]] static bool sjisToJis(ByteView sjis, DataBuffer& out);
 
-    /// Escape sequences other than those of ASCII, JIS X 0201 Roman and JIS X 0208 are dropped without effect. False
-    /// when invalid data was dropped: an escape that designates nothing (its escape and intermediate bytes), and in
-    /// two-byte mode a byte that has no partner or lies outside 0x21 to 0x7E. The text round it is kept.
+    /// Every designation to G0 takes effect: JIS X 0201 katakana become half-width katakana, another single-byte set
+    /// is read as ASCII, and the characters of a two-byte set other than JIS X 0208 are dropped. Other escape sequences
+    /// are dropped without effect. False when invalid data was dropped: those characters, an escape that designates
+    /// nothing (its escape and intermediate bytes), and in a two-byte set a byte that has no partner or lies outside
+    /// 0x21 to 0x7E. The text round it is kept.
     [[nodiscard]] static bool jisToSjis(ByteView jis, DataBuffer& out);
 
     static void sjisToEuc(ByteView sjis, DataBuffer& out, bool fullWidthKana);

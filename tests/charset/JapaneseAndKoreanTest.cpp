@@ -70,8 +70,8 @@ TEST(Japanese, ReadsDamagedText) {
     expectRewrites(Japanese::jisToSjis, {
                                             {"1b2440 2422 1b284a 41", "82a0 41"},
                                             {"1b2442 2422 0a 41", "82a0 0a 41"},
-                                            {"1b2441 41 1b4e 42", "41 42"},
-                                            {"1b2442 1b2849 2422 24", "82a0", false},
+                                            {"1b2441 41 1b4e 42", "", false},
+                                            {"1b2442 1b2849 2422 24", "a4 a2 a4"},
                                             {"41 1b24", "41", false},
                                             {"41 1b", "41", false},
                                         });
@@ -116,6 +116,21 @@ TEST(Japanese, DropsAnEscapeCutShortWithoutTheLetterAfterIt) {
         EXPECT_EQ(out.text(), expected);
     }
     EXPECT_EQ(converted(kIso2022Jp, kUtf8, "\x1B$B\x30\x21\x1B(Bab"), iconvFromJis("\x1B$B\x30\x21\x1B(Bab"));
+}
+
+TEST(Japanese, LeavesTheTwoByteSetAtEveryDesignation) {
+    // JIS X 0201 katakana, as the peer's form of ISO-2022-JP with that set reads them.
+    for (const std::string_view jis : {"a\x1B(I\x31\x32\x1B(Bz", "\x1B$B\x30\x21\x1B(I\x31\x5F\x1B(Bz"}) {
+        DataBuffer out;
+        EXPECT_TRUE(EncodingConvert().convert(kIso2022Jp, kUtf8, asBytes(jis), out)) << toHex(asBytes(jis));
+        EXPECT_EQ(out.text(), run({"iconv", "-f", "ISO-2022-JP-3", "-t", "UTF-8"}, jis).output);
+    }
+    // A two-byte set that Shift_JIS cannot hold: its characters are dropped, never read as kanji.
+    for (const std::string_view jis : {"\x1B$B\x30\x21\x1B$(D\x30\x21\x1B(Bz", "a\x1B$A\x30\x21\x1B(Bz"}) {
+        DataBuffer out;
+        EXPECT_FALSE(EncodingConvert().convert(kIso2022Jp, kUtf8, asBytes(jis), out)) << toHex(asBytes(jis));
+        EXPECT_EQ(out.text(), iconvFromJis(jis.substr(0, jis.find("\x1B$", 1))) + "z");
+    }
 }
 
 TEST(Japanese, KeepsItsPlaceInAnEncodedWord) {
