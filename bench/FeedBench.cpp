@@ -5,6 +5,7 @@
 
 #include <libxml/parser.h>
 #include <malloc.h>
+#include <pugixml.hpp>
 
 namespace Zandrel::bench {
 namespace {
@@ -80,10 +81,37 @@ void readAll(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Items);
 }
 
+/// Reads every field of every item of the file, and checks that it was all there.
+void readFileOurs(const std::string& path) {
+    Velmora::Rss rss;
+    require(rss.LoadRssFile(path), "the feed does not load");
+    const Velmora::Rss channel = rss.GetChannel(0);
+    std::size_t fields = 0;
+    for (int index = 0; index < channel.get_NumItems(); ++index) {
+        const Velmora::Rss item = channel.GetItem(index);
+        for (const char* field : kFields)
+            fields += !item.GetString(field).empty();
+    }
+    require(fields == kManyItems * std::size(kFields), "not every field was read");
+}
+
+void readFilePugixml(const std::string& path) {
+    pugi::xml_document document;
+    require(document.load_file(path.c_str()), "the feed does not load");
+    std::size_t fields = 0;
+    for (const pugi::xml_node item : document.child("rss").child("channel").children("item")) {
+        for (const char* field : kFields)
+            fields += !std::string(item.child(field).text().get()).empty();
+    }
+    require(fields == kManyItems * std::size(kFields), "not every field was read");
+}
+
 const Registration reading({"feed-read", "libxml2", readAll<Ours, kItems>, readAll<Libxml2, kItems>});
 const Registration scaling({"feed-scaling", "ourselves at 10,000", readAll<Ours, kManyItems>, readAll<Ours, kItems>});
 const Registration coldScaling({"feed-scaling-cold", "ourselves at 10,000", readAll<OursOnFreshMemory, kManyItems>,
                                 readAll<OursOnFreshMemory, kItems>});
+const MemoryRegistration memory({"feed-memory", "pugixml", [] { return feed<kManyItems>(); }, readFileOurs,
+                                 readFilePugixml});
 
 } // namespace
 } // namespace Zandrel::bench

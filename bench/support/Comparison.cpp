@@ -1,8 +1,14 @@
 #include "support/Comparison.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,15 +50,82 @@ private:
     std::map<std::string, Speed> m_best;
 };
 
-std::vector<std::string> chooseNames(int argc, char** argv) {
-    std::vector<std::string> names(argv + 1, argv + argc);
-    for (const std::string& name : names)
-        require(comparisons().contains(name), "there is no comparison named " + name);
-    if (names.empty()) {
+std::map<std::string, MemoryComparison>& memoryComparisons() {
+    static std::map<std::string, MemoryComparison> byName;
+    return byName;
+}
+
+/// The first argument that makes the program a child that runs one side of a memory comparison.
+constexpr std::string_view kSideFlag = "--memory-side";
+
+struct Names {
+    std::vector<std::string> speed;
+    std::vector<std::string> memory;
+};
+
+Names chooseNames(int argc, char** argv) {
+    Names names;
+    for (const std::string& name : std::vector<std::string>(argv + 1, argv + argc)) {
+        require(comparisons().contains(name) || memoryComparisons().contains(name),
+                "there is no comparison named " + name);
+        (comparisons().contains(name) ? names.speed : names.memory).push_back(name);
+    }
+    if (argc <= 1) {
         for (const auto& entry : comparisons())
-            names.push_back(entry.first);
+            names.speed.push_back(entry.first);
+        for (const auto& entry : memoryComparisons())
+            names.memory.push_back(entry.first);
     }
     return names;
+}
+
+/// Runs one side in a process of its own: this program again, with the side named. Gives its peak in megabytes.
+double peakOfSide(const std::string& name, const char* side, const std::string& path) {
+    const pid_t child = fork();
+    require(child >= 0, "cannot start a process");
+    if (child == 0) {
+        execl("/proc/self/exe", "velmora_bench", kSideFlag.data(), name.c_str(), side, path.c_str(), nullptr);
+        _exit(EXIT_FAILURE);
+    }
+    int status = 0;
+    rusage usage{};
+    require(wait4(child, &status, 0, &usage) == child, "cannot wait for a process");
+    require(WIFEXITED(status) && WEXITSTATUS(status) == 0, name + "/" + side + " failed");
+    constexpr double kKilobytesPerMegabyte = 1024;
+    return static_cast<double>(usage.ru_maxrss) / kKilobytesPerMegabyte;
+}
+
+/// Peaks are steady from run to run; the least of a few is kept all the same.
+std::pair<double, double> measurePeaks(const std::string& name) {
+    const MemoryComparison& comparison = memoryComparisons().at(name);
+    std::string path = (std::filesystem::temp_directory_path() / "velmora_bench_XXXXXX").string();
+    const int descriptor = mkstemp(path.data());
+    require(descriptor >= 0, "cannot create a file for " + name);
+    close(descriptor);
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << comparison.input();
+        require(file.good(), "cannot write the file for " + name);
+    }
+    double ours = 0;
+    double peer = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const double oursNow = peakOfSide(name, "ours", path);
+        const double peerNow = peakOfSide(name, "peer", path);
+        ours = round == 0 ? oursNow : std::min(ours, oursNow);
+        peer = round == 0 ? peerNow : std::min(peer, peerNow);
+    }
+    unlink(path.c_str());
+    return {ours, peer};
+}
+
+int runSide(int argc, char** argv) {
+    require(argc == 5, "a side is run as: --memory-side NAME ours|peer FILE");
+    const auto found = memoryComparisons().find(argv[2]);
+    require(found != memoryComparisons().end(), std::string("there is no memory comparison named ") + argv[2]);
+    const std::string_view side = argv[3];
+    (side == "ours" ? found->second.ours : found->second.peer)(argv[4]);
+    return EXIT_SUCCESS;
 }
 
 void schedule(const std::string& name) {
@@ -71,10 +144,19 @@ void printRow(const std::string& name, const SpeedRecorder& recorder) {
                 ours.millionsPerSecond / peer.millionsPerSecond);
 }
 
+void printMemoryRow(const std::string& name, std::pair<double, double> peaks) {
+    std::printf("%-18s %#10.5g %-4s  %#10.5g %-4s  %-26s %6.2f\n", name.c_str(), peaks.first, "MB", peaks.second, "MB",
+                memoryComparisons().at(name).peerName, peaks.second / peaks.first);
+}
+
 } // namespace
 
 Registration::Registration(const Comparison& comparison) {
     comparisons().emplace(comparison.name, comparison);
+}
+
+MemoryRegistration::MemoryRegistration(const MemoryComparison& comparison) {
+    memoryComparisons().emplace(comparison.name, comparison);
 }
 
 void require(bool holds, std::string_view complaint) {
@@ -89,15 +171,24 @@ void require(bool holds, std::string_view complaint) {
 int main(int argc, char** argv) {
     using namespace Zandrel::bench;
 
+    if (argc > 1 && argv[1] == kSideFlag)
+        return runSide(argc, argv);
+
     benchmark::Initialize(&argc, argv);
-    const std::vector<std::string> names = chooseNames(argc, argv);
-    for (const std::string& name : names)
+    const Names names = chooseNames(argc, argv);
+    for (const std::string& name : names.speed)
         schedule(name);
 
     SpeedRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    if (!names.speed.empty())
+        benchmark::RunSpecifiedBenchmarks(&recorder);
+    std::map<std::string, std::pair<double, double>> peaks;
+    for (const std::string& name : names.memory)
+        peaks[name] = measurePeaks(name);
 
     std::printf("\n%-18s %10s %-4s  %10s %-4s  %-26s %6s\n", "comparison", "ours", "", "peer", "", "", "ratio");
-    for (const std::string& name : names)
+    for (const std::string& name : names.speed)
         printRow(name, recorder);
+    for (const std::string& name : names.memory)
+        printMemoryRow(name, peaks[name]);
 }

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <string_view>
 
 namespace Zandrel::bench {
@@ -20,6 +21,22 @@ struct Comparison {
 /// An object of this type at namespace scope adds a comparison to the program.
 struct Registration {
     explicit Registration(const Comparison& comparison);
+};
+
+/// The peak memory of the same work on the same file, done by us and by a peer, each in a process of its own.
+/// The ratio is the peer's peak divided by ours, so that higher is better here too.
+struct MemoryComparison {
+    using Side = void (*)(const std::string& path);
+
+    const char* name;
+    const char* peerName;
+    std::string (*input)(); ///< the text of the file that both sides read
+    Side ours;
+    Side peer;
+};
+
+struct MemoryRegistration {
+    explicit MemoryRegistration(const MemoryComparison& comparison);
 };
 
 /// Ends the program with `complaint` unless `holds`: the speed of a wrong result means nothing.

@@ -5,6 +5,9 @@
 #include "base/XmlEscaping.h"
 #include "xml/TreeNode.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Zandrel {
 namespace {
 
@@ -47,30 +50,44 @@ void ContentCollector::addSection(std::string_view text) {
 void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {
     OpenElement& element = m_open.back();
     const std::size_t childrenBefore = element.node->children().size();
-    m_pieces.push_back({element.node, childrenBefore, raw, isSection});
+    m_pieces.emplace_back(element.node, childrenBefore, raw, isSection);
     if (childrenBefore > 0 && !isBlank)
         element.hasTextAfterChild = true;
 }
 
+/// Decodes in one pass into a scratch text with room for the whole piece (decoding only shrinks it), so that the
+/// content grows by no more than it keeps.
 void ContentCollector::appendDecoded(std::string_view raw) {
     OpenElement& element = m_open.back();
-    if (raw.find('&') == std::string_view::npos) {
-        element.node->m_content += raw;
+    auto& content = element.node->m_content;
+    std::size_t firstReference = raw.find('&');
+    if (firstReference == std::string_view::npos) {
+        content += raw;
         return;
     }
-    m_decoded = raw;
-    references::replaceAll(m_decoded, [&element](std::string_view rest, char*& out) {
+    m_decoded.resize(raw.size());
+    char* out = m_decoded.data();
+    for (std::string_view rest = raw; !rest.empty();) {
+        const std::size_t plain = std::min(firstReference, rest.size());
+        std::memcpy(out, rest.data(), plain);
+        out += plain;
+        rest.remove_prefix(plain);
+        if (rest.empty())
+            break;
         const references::XmlEntity entity = references::xmlEntityAt(rest);
         if (entity.size == 0) {
             element.hasReference = element.hasReference || isReference(rest);
-            return entity.size;
+            *out++ = '&';
+            rest.remove_prefix(1);
+        } else {
+            if (entity.character == '&' && !element.hasEscapedReference)
+                element.hasEscapedReference = isReference(rest.substr(entity.size - 1));
+            *out++ = entity.character;
+            rest.remove_prefix(entity.size);
         }
-        if (entity.character == '&' && !element.hasEscapedReference)
-            element.hasEscapedReference = isReference(rest.substr(entity.size - 1));
-        *out++ = entity.character;
-        return entity.size;
-    });
-    element.node->m_content += m_decoded;
+        firstReference = rest.find('&');
+    }
+    content.append(m_decoded.data(), static_cast<std::size_t>(out - m_decoded.data()));
 }
 
 void ContentCollector::close() {
@@ -93,7 +110,7 @@ void ContentCollector::close() {
         makeRuns(element.firstPiece);
     }
     if (changesMeaning || isWhole || m_open.empty())
-        m_pieces.resize(element.firstPiece);
+        m_pieces.erase(m_pieces.begin() + static_cast<std::ptrdiff_t>(element.firstPiece), m_pieces.end());
 }
 
 /// Whether the content is all that there was between the element's tags.
@@ -104,7 +121,7 @@ bool ContentCollector::isWholeInContent(const OpenElement& element) const {
     if (pieces == 0)
         return true;
     const Piece& piece = m_pieces.back();
-    return piece.isSection || !(ascii::isWhitespace(piece.raw.front()) || ascii::isWhitespace(piece.raw.back()));
+    return piece.isSection || !(ascii::isWhitespace(piece.raw().front()) || ascii::isWhitespace(piece.raw().back()));
 }
 
 /// The elements inside get their runs too: with no line break added, their white space is what keeps words apart.
@@ -116,8 +133,8 @@ void ContentCollector::makeRuns(std::size_t firstPiece) {
             runs = std::make_unique<TextRuns>();
         // Escaping the undecoded text leaves its five entities as they are, so each "&amp;" stays one.
         runs->append(piece.childrenBefore, piece.isSection
-                                               ? "<![CDATA[" + std::string(piece.raw) + "]]>"
-                                               : escapedXml(piece.raw, {.kept = KeptReferences::InContent}));
+                                               ? "<![CDATA[" + std::string(piece.raw()) + "]]>"
+                                               : escapedXml(piece.raw(), {.kept = KeptReferences::InContent}));
     }
 }
 

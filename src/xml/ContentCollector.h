@@ -42,11 +42,21 @@ public:
 
 private:
     /// Text as it stands in the input, remembered until it is known that no element round it needs its runs.
+    /// A large feed keeps several for each item until its end, so they are packed.
     struct Piece {
+        Piece(TreeNode* node, std::size_t children, std::string_view text, bool section)
+            : owner(node), childrenBefore(children), start(text.data()), size(text.size() & kMostSize),
+              isSection(section) {}
+
+        std::string_view raw() const { return {start, size}; }
+
+        static constexpr std::size_t kMostSize = ~std::size_t() >> 1; ///< more than any text in memory
+
         TreeNode* owner;
         std::size_t childrenBefore;
-        std::string_view raw;
-        bool isSection;
+        const char* start;
+        std::size_t size : 63;
+        std::size_t isSection : 1;
     };
 
     struct OpenElement {

@@ -18,7 +18,10 @@ std::atomic<int> nextSerial = kFirstSerial;
 
 TreeInfo::TreeInfo() : m_serial(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
-TreeInfo::~TreeInfo() = default;
+TreeInfo::~TreeInfo() {
+    const treememory::Home::Leaving leaving(m_home);
+    m_root.reset();
+}
 
 void TreeInfo::addStylesheetNode(NodeRef node) {
     const auto isSame = [&](const NodeRef& listed) { return listed.get() == node.get(); };

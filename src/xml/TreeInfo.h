@@ -2,6 +2,7 @@
 
 #include "xml/LevelWalk.h"
 #include "xml/NodeRef.h"
+#include "xml/TreeMemory.h"
 
 #include <atomic>
 #include <memory>
@@ -12,6 +13,7 @@
 namespace Zandrel {
 
 /// What belongs to a document as a whole. It owns the root element, and deletes itself with its last reference.
+/// A parsed document also keeps the blocks that it was built in, so that it can leave them quickly.
 class TreeInfo {
 public:
     TreeInfo(const TreeInfo&) = delete;
@@ -46,6 +48,7 @@ private:
     void pauseWalk(LevelWalk walk);
     void forgetWalks() { m_pausedWalks.clear(); }
 
+    treememory::Home m_home; ///< first, so that it goes last
     std::unique_ptr<TreeNode> m_root;
     NodeRef m_declaration;
     std::vector<NodeRef> m_stylesheets;

@@ -6,8 +6,20 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <utility>
 
 namespace Zandrel::treememory {
+
+/// The head of a block; its bytes follow.
+struct Block {
+    void release(std::size_t count) {
+        if (liveParts.fetch_sub(count, std::memory_order_acq_rel) == count)
+            ::operator delete(this);
+    }
+
+    std::atomic<std::size_t> liveParts;
+};
+
 namespace {
 
 constexpr std::size_t kSmallestBulkText = 32 * 1024;
@@ -18,16 +30,6 @@ constexpr std::size_t kLargestBlock = 30 * 1024 * 1024;
 /// More parts than a block can hold: its count starts here, so that cutting a part need not touch the count.
 constexpr std::size_t kAllParts = kLargestBlock;
 
-/// The head of a block; its bytes follow.
-struct Block {
-    void release(std::size_t count) {
-        if (liveParts.fetch_sub(count, std::memory_order_acq_rel) == count)
-            ::operator delete(this);
-    }
-
-    std::atomic<std::size_t> liveParts = kAllParts;
-};
-
 /// Precedes every part.
 struct Header {
     Block* block; ///< null for a part that has the allocation to itself
@@ -36,6 +38,8 @@ struct Header {
 constexpr std::size_t aligned(std::size_t size) {
     return roundUp(size, alignof(Header));
 }
+
+} // namespace
 
 /// Cuts texts from the back of a block and all else from the front, so that a walk over the elements reads
 /// neighbouring memory.
@@ -49,6 +53,8 @@ public:
         leaveBlock();
         *this = {};
     }
+
+    Home takeHome() { return std::move(m_home); }
 
     /// Null for a part that is better off on its own.
     Header* cut(std::size_t size, Kind kind) {
@@ -70,7 +76,9 @@ private:
         const std::size_t size = aligned(std::min(m_block ? m_textSize / 4 : m_textSize * 2, kLargestBlock));
         if (partSize > size / 4)
             return false;
-        auto* block = new (::operator new(sizeof(Block) + size)) Block;
+        // One count more than the parts: the home's.
+        auto* block = new (::operator new(sizeof(Block) + size)) Block{kAllParts + 1};
+        m_home.add(block, size);
         leaveBlock();
         m_block = block;
         m_front = reinterpret_cast<std::byte*>(block + 1);
@@ -90,9 +98,15 @@ private:
     std::byte* m_front = nullptr;
     std::byte* m_back = nullptr;
     std::size_t m_parts = 0;
+    Home m_home;
 };
 
+namespace {
+
 thread_local Cutter cutter;
+
+/// The home of the document that the calling thread is freeing, or null.
+thread_local Home* leaving = nullptr;
 
 } // namespace
 
@@ -104,6 +118,10 @@ void* allocate(std::size_t size, Kind kind) {
 
 void deallocate(void* part, std::size_t size) noexcept {
     Header* header = static_cast<Header*>(part) - 1;
+    if (leaving && leaving->countOff(header)) {
+        platform::markInUse(header, sizeof(Header) + size, false);
+        return;
+    }
     Block* block = header->block;
     if (!block) {
         ::operator delete(header);
@@ -111,6 +129,71 @@ void deallocate(void* part, std::size_t size) noexcept {
     }
     platform::markInUse(header, sizeof(Header) + size, false);
     block->release(1);
+}
+
+Home::Home(Home&& other) noexcept : m_spans(std::move(other.m_spans)), m_lastSpan(other.m_lastSpan) {
+    other.m_spans.clear();
+}
+
+Home& Home::operator=(Home&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_spans = std::move(other.m_spans);
+        m_lastSpan = other.m_lastSpan;
+        other.m_spans.clear();
+    }
+    return *this;
+}
+
+Home::~Home() {
+    release();
+}
+
+void Home::add(Block* block, std::size_t size) {
+    const auto* begin = reinterpret_cast<const std::byte*>(block + 1);
+    m_spans.push_back({block, begin, begin + size, 0});
+}
+
+void Home::release() noexcept {
+    for (const Span& span : m_spans)
+        span.block->release(1);
+    m_spans.clear();
+}
+
+/// Decides by the address alone: a home block is whole until the home goes, so all that lies in it was cut from it.
+bool Home::countOff(const void* part) noexcept {
+    const auto* address = static_cast<const std::byte*>(part);
+    const auto holds = [address](const Span& span) { return address >= span.begin && address < span.end; };
+    if (m_lastSpan < m_spans.size() && holds(m_spans[m_lastSpan])) {
+        ++m_spans[m_lastSpan].freed;
+        return true;
+    }
+    const auto found = std::find_if(m_spans.begin(), m_spans.end(), holds);
+    if (found == m_spans.end())
+        return false;
+    m_lastSpan = static_cast<std::size_t>(found - m_spans.begin());
+    ++found->freed;
+    return true;
+}
+
+/// The home's own count keeps each block alive through this.
+void Home::flushFreed() noexcept {
+    for (Span& span : m_spans) {
+        if (span.freed > 0)
+            span.block->release(std::exchange(span.freed, 0));
+    }
+}
+
+Home::Leaving::Leaving(Home& home) : m_home(leaving ? nullptr : &home) {
+    if (m_home)
+        leaving = m_home;
+}
+
+Home::Leaving::~Leaving() {
+    if (!m_home)
+        return;
+    leaving = nullptr;
+    m_home->flushFreed();
 }
 
 BulkScope::BulkScope(std::size_t textSize) : m_began(textSize >= kSmallestBulkText && !cutter.isActive()) {
@@ -121,6 +204,10 @@ BulkScope::BulkScope(std::size_t textSize) : m_began(textSize >= kSmallestBulkTe
 BulkScope::~BulkScope() {
     if (m_began)
         cutter.end();
+}
+
+Home BulkScope::takeHome() {
+    return m_began ? cutter.takeHome() : Home();
 }
 
 } // namespace Zandrel::treememory

@@ -9,6 +9,9 @@
 /// Normally each part comes from the heap on its own. While a large document is being built, parts are cut one
 /// after the other from shared blocks, which makes building, walking and freeing it several times faster. Either way
 /// a part is freed on its own, on any thread, so elements move freely between documents; a block goes with its last.
+///
+/// The document that was built keeps its blocks as its `Home`. When it goes, the parts that lie in them are counted
+/// off without being touched, so that freeing it reads only the elements themselves, and not every text.
 namespace Zandrel::treememory {
 
 enum class Kind { Structure, Text };
@@ -16,6 +19,51 @@ enum class Kind { Structure, Text };
 /// Aligned for pointers and sizes.
 void* allocate(std::size_t size, Kind kind);
 void deallocate(void* part, std::size_t size) noexcept;
+
+struct Block;
+
+/// The blocks that a document was built in. It keeps each alive, whatever becomes of their parts, until it goes.
+class Home {
+public:
+    Home() = default;
+    Home(Home&& other) noexcept;
+    Home& operator=(Home&& other) noexcept;
+    ~Home();
+
+    /// While this lives, the parts that the calling thread frees from `home`'s blocks are counted off together when
+    /// it ends, without reading them. Inside another one it changes nothing.
+    class Leaving {
+    public:
+        explicit Leaving(Home& home);
+        Leaving(const Leaving&) = delete;
+        Leaving& operator=(const Leaving&) = delete;
+        ~Leaving();
+
+    private:
+        Home* m_home; ///< null when this changes nothing
+    };
+
+private:
+    friend class Cutter;
+    friend void deallocate(void* part, std::size_t size) noexcept;
+
+    struct Span {
+        Block* block;
+        const std::byte* begin;
+        const std::byte* end;
+        std::size_t freed; ///< parts freed while leaving, not yet counted off
+    };
+
+    void add(Block* block, std::size_t size);
+    void release() noexcept;
+
+    /// False for a part from elsewhere.
+    bool countOff(const void* part) noexcept;
+    void flushFreed() noexcept;
+
+    std::vector<Span> m_spans;
+    std::size_t m_lastSpan = 0;
+};
 
 /// While this lives, the calling thread's allocations come from blocks, if `textSize` bytes of input make that
 /// worthwhile. Inside another one it changes nothing.
@@ -25,6 +73,10 @@ public:
     BulkScope(const BulkScope&) = delete;
     BulkScope& operator=(const BulkScope&) = delete;
     ~BulkScope();
+
+    /// The blocks cut so far, for the document that was built; empty when there are none or this scope changes
+    /// nothing.
+    Home takeHome();
 
 private:
     bool m_began;

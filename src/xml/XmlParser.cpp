@@ -30,7 +30,7 @@ XmlParser::XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progr
     : m_rest(text), m_size(m_rest.size()), m_log(log), m_progress(progress), m_content(mode) {}
 
 NodeRef XmlParser::parse() {
-    const treememory::BulkScope bulk(m_size);
+    treememory::BulkScope bulk(m_size);
     if (m_progress && m_size > 0)
         m_progress->reset(m_size);
     while (!m_rest.empty()) {
@@ -43,7 +43,10 @@ NodeRef XmlParser::parse() {
     }
     if (m_progress)
         m_progress->finish();
-    return finishDocument();
+    NodeRef root = finishDocument();
+    if (root)
+        root->getTreeInfo().m_home = bulk.takeHome();
+    return root;
 }
 
 bool XmlParser::isDeclaration(std::string_view markup) {

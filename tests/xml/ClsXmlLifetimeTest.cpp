@@ -61,6 +61,30 @@ TEST(ClsXmlLifetime, AnItemOutlivesALargeFeedWhoseMemoryGoesWithIt) {
     EXPECT_LT(heapBytesInUse(), before + feed.size() / 2);
 }
 
+// A feed this large is built in blocks, which its document gives back at once when it goes.
+TEST(ClsXmlLifetime, ItemsMovedOutOfALargeFeedOutliveItWhicheverThreadFreesIt) {
+    const std::string feed = sampleFeed(300);
+    const std::size_t before = heapBytesInUse();
+    for (int round = 0; round < 4; ++round) {
+        auto source = std::make_unique<ClsXml>(loaded(feed));
+        ClsXml digest;
+        for (int item = 0; item < 3; ++item)
+            ASSERT_TRUE(digest.AddChildTree(source->FirstChild()->LastChild().get()));
+        const auto link = digest.SearchForTag(nullptr, "link");
+        std::vector<std::unique_ptr<ClsXml>> intoSource;
+        for (int i = 0; i < 500; ++i)
+            intoSource.push_back(source->FirstChild()->GetChild(4 + i % 200)->FirstChild());
+
+        std::thread other([&intoSource] { intoSource.clear(); });
+        source.reset();
+        link->AppendToContent("#comments");
+        other.join();
+        EXPECT_STREQ(link->get_Content(), "https://journal.example.org/posts/299#comments");
+        EXPECT_EQ(digest.get_NumChildren(), 3);
+    }
+    EXPECT_LT(heapBytesInUse(), before + feed.size() / 2);
+}
+
 TEST(ClsXmlLifetime, TheOnlyHandleKeepsItsDocumentThroughEdits) {
     ClsXml xml = loaded("<a><b>1</b><c>2</c><b>3</b></a>");
     xml.attachNode(xml.getNode().getFirstChild());
