@@ -33,6 +33,7 @@ EntryDraft draftOf(const EntryMapping& mapping, std::string name) {
     draft.local.modified = mapping.localTime();
     draft.central.modified = mapping.centralTime();
     draft.local.flags = draft.central.flags = 0;
+    draft.keepsUtf8 = ((source.local.flags | source.central.flags) & zipFormat::kUtf8Flag) != 0;
     return draft;
 }
 
