@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include "zip/entry/FlatIndex.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
