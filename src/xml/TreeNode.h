@@ -77,7 +77,12 @@ public:
     // Writing
 
     /// Appends the subtree, after the document's prologue if this is the root. Index 0 puts a line break first.
+    /// The text is UTF-8, and so a declaration that names an encoding names UTF-8; the document keeps its own.
     void toXml(StringBuffer& out, int index = 0) const;
+
+    /// As `toXml`, but the declaration keeps the document's name of its encoding: for text that is to be converted to
+    /// that encoding, or handed on in it.
+    void toXmlKeepingDeclaration(StringBuffer& out) const;
 
     /// Replaces `out` with the bytes of a file: a root in its declared encoding, any other element in UTF-8.
     /// The document comes to declare UTF-8 if it declared nothing, or an encoding that cannot hold its text.

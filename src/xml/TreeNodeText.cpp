@@ -172,8 +172,15 @@ bool TreeNode::convertXmlToUtf8(DataBuffer& data) {
 void TreeNode::toXml(StringBuffer& out, int index) const {
     XmlWriter writer(out);
     if (!m_parent)
-        writer.appendPrologue(*m_document);
+        writer.appendPrologue(*m_document, XmlWriter::Declared::Utf8);
     writer.appendSubtree(*this, index == 0);
+}
+
+void TreeNode::toXmlKeepingDeclaration(StringBuffer& out) const {
+    XmlWriter writer(out);
+    if (!m_parent)
+        writer.appendPrologue(*m_document, XmlWriter::Declared::AsStored);
+    writer.appendSubtree(*this, true);
 }
 
 void TreeNode::toXmlFileData(DataBuffer& out) {
@@ -184,7 +191,7 @@ void TreeNode::toXmlFileData(DataBuffer& out) {
 
     StringBuffer text;
     if (wantsAnother) {
-        toXml(text);
+        toXmlKeepingDeclaration(text);
         out.clear();
         if (convertWhole(text.view(), codePage, out))
             return;
@@ -192,7 +199,7 @@ void TreeNode::toXmlFileData(DataBuffer& out) {
     }
     if (wantsAnother || !isDeclared)
         setEncoding("utf-8");
-    toXml(text);
+    toXmlKeepingDeclaration(text);
     out.takeStringBuffer(text);
 }
 

@@ -115,7 +115,7 @@ void ClsHtmlToXml::convertToXml(XString& out) const {
     const NodeRef root = m_parser.htmlToTree(page, codePage);
     root->setEncoding(encodingToDeclare(page, codePage));
     StringBuffer xml;
-    root->toXml(xml);
+    root->toXmlKeepingDeclaration(xml);
     out.setFromText(xml.getString(), !isAnsi);
 }
 
