@@ -53,8 +53,12 @@ int ClsXml::get_DocumentSerial() const {
 }
 
 bool ClsXml::LoadXml(const char* text, bool /*flag*/) {
+    return LoadXml(viewOf(text));
+}
+
+bool ClsXml::LoadXml(std::string_view text) {
     const auto context = LogContext::forOperation(m_log, "LoadXml");
-    return moveTo(TreeNode::parseXmlString(text, m_log, nullptr, true).get());
+    return moveTo(TreeNode::parseXmlText(text, m_log, nullptr, true).get());
 }
 
 bool ClsXml::LoadXmlFile(const char* path, bool trim) {

@@ -55,8 +55,11 @@ public:
 
     // Loading and saving. A load moves the handle to the new root; one that finds no element changes nothing.
 
-    /// Text is always trimmed, whatever the flag.
+    /// Text is always trimmed, whatever the flag. It is taken as UTF-8 unless it starts with a byte-order mark or a
+    /// wider form of "<", or is not valid UTF-8 and declares another encoding: then it is read as that says, as a
+    /// file is. The view may hold NUL bytes, as UTF-16 does; a C string ends at its first.
     [[nodiscard]] bool LoadXml(const char* text, bool flag = true);
+    [[nodiscard]] bool LoadXml(std::string_view text);
     [[nodiscard]] bool LoadXmlFile(const char* path, bool trim = true);
 
     /// The element and its subtree, after the prologue if it is the root. Replaces `out`.

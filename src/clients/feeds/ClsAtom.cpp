@@ -65,7 +65,7 @@ std::unique_ptr<ClsXml> ClsAtom::GetEntry(const ClsXml& xml, int index) {
     return xml.GetNthChildWithTag(kEntry, index);
 }
 
-int ClsAtom::AddEntry(ClsXml& xml, const char* text) {
+int ClsAtom::AddEntry(ClsXml& xml, std::string_view text) {
     ClsXml entry;
     return entry.LoadXml(text) && xml.AddChildTree(&entry) ? GetElementCount(xml, entry.get_Tag()) - 1 : kNotAdded;
 }

@@ -3,6 +3,7 @@
 #include "platform/TimeRecords.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Zandrel {
 
@@ -41,7 +42,7 @@ public:
     static std::unique_ptr<ClsXml> GetEntry(const ClsXml& xml, int index);
 
     /// Appends the root element of `text`, whatever its tag, and gives its index.
-    static int AddEntry(ClsXml& xml, const char* text);
+    static int AddEntry(ClsXml& xml, std::string_view text);
 
     // Elements
 
