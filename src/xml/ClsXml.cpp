@@ -7,6 +7,7 @@
 #include "base/StringBuffer.h"
 #include "foundation/FileSys.h"
 #include "xml/TreeNode.h"
+#include "xml/XmlNames.h"
 
 namespace Zandrel {
 namespace {
@@ -35,6 +36,14 @@ std::unique_ptr<ClsXml> ClsXml::createFirstChildHandle(const char* tag, const ch
 
 std::unique_ptr<ClsXml> ClsXml::handleOn(TreeNode* node) {
     return node ? std::make_unique<ClsXml>(*node) : nullptr;
+}
+
+bool ClsXml::isNameToSet(std::string_view name) const {
+    if (isXmlName(name))
+        return true;
+    m_log.logError("Not an XML name");
+    m_log.logData("name", std::string(name).c_str());
+    return false;
 }
 
 bool ClsXml::moveTo(TreeNode* node) {

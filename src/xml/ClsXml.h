@@ -97,6 +97,7 @@ public:
 
     const char* get_Tag() const;
     bool GetTagSb(StringBuffer& out) const;
+    /// False, with nothing changed and the reason in the log, for a tag that is not an XML name.
     bool put_Tag(const char* tag);
     bool TagEquals(const char* tag) const;
 
@@ -144,7 +145,8 @@ public:
     static const char* version() { return "5.1.0"; }
     static void get_Version(StringBuffer& out);
 
-    // Attributes. Names are trimmed, except by `UpdateAttribute`; the readers replace `out`.
+    // Attributes. Names are trimmed, except by `UpdateAttribute`; the readers replace `out`. The setters refuse a name
+    // that is not an XML name: they change nothing, give false, and the log says why.
 
     /// Appends, even when the name exists.
     bool AddAttribute(const char* name, const char* value);
@@ -176,7 +178,8 @@ public:
     /// Copies the tag, the content and the attributes, but not the children.
     void CopyFrom(const ClsXml& other);
 
-    // Making children. The tag is trimmed, and in a new child its blanks become underscores.
+    // Making children. The tag is trimmed, and in a new child its blanks become underscores. A tag that is then not an
+    // XML name makes no child: `NewChild` and `GetOrCreateChild` give null, and the log says why.
 
     std::unique_ptr<ClsXml> NewChild(const char* tag, const char* content);
     void NewChild2(const char* tag, const char* content);
@@ -234,7 +237,7 @@ public:
     /// Exchanges the children too. False for null, an ancestor and a descendant.
     bool SwapTree(const ClsXml* other);
 
-    /// Both tags are trimmed, and neither may be empty.
+    /// Both tags are trimmed, and neither may be empty; the new one must be an XML name.
     void RenameChildren(const char* tag, const char* newTag);
     void MoveChildEarlier(const char* content);
     void MoveChildLater(const char* content);
@@ -414,6 +417,10 @@ private:
 
     /// False for null.
     bool moveTo(TreeNode* node);
+
+    /// Whether `name` may be given to an element or an attribute. The log says why not: markup written with another
+    /// name would not read back as the same elements.
+    bool isNameToSet(std::string_view name) const;
 
     NodeRef m_node;
 };

@@ -101,8 +101,10 @@ bool ClsAtom::GetTopLevelAttrX(const ClsXml& xml, const char* name, XString& out
 }
 
 void ClsAtom::AddPerson(ClsXml& xml, const char* tag, const char* name, const char* uri, const char* email) {
-    if (tag && (name || uri || email))
-        setPersonFields(*xml.NewChild(tag, ""), name, nullIfEmpty(uri), nullIfEmpty(email));
+    if (!tag || !(name || uri || email))
+        return;
+    if (const std::unique_ptr<ClsXml> person = xml.NewChild(tag, ""))
+        setPersonFields(*person, name, nullIfEmpty(uri), nullIfEmpty(email));
 }
 
 void ClsAtom::UpdatePerson(ClsXml& xml, const char* tag, int index, const char* name, const char* uri,

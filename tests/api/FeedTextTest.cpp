@@ -60,5 +60,34 @@ TEST(FeedEncodings, LoadTextInTheEncodingThatItsMarkOrDeclarationNames) {
     }
 }
 
+/// The tags of all elements, as Python's parser reads the text.
+std::string tagsOf(const std::string& xml) {
+    return Zandrel::test::outputOf(Zandrel::test::python(R"(
+import sys, xml.etree.ElementTree as ET
+print(' '.join(element.tag for element in ET.fromstring(sys.stdin.buffer.read()).iter()))
+)"),
+                                   xml);
+}
+
+TEST(FeedNames, WriteNoElementOrAttributeThatANameSmuggledIn) {
+    const std::string smuggled = "title><script>alert(1)</script><x";
+    Rss rss;
+    ASSERT_TRUE(rss.LoadRssString("<rss><channel><item/></channel></rss>"));
+    Rss item = rss.GetChannel(0).GetItem(0);
+    item.SetString(smuggled, "v");
+    item.SetString("title", "t");
+    item.SetAttr("title", "x=\"1\" onclick", "v");
+    EXPECT_EQ(item.GetAttr("title", "x"), "");
+    EXPECT_EQ(tagsOf(rss.ToXmlString()), "rss channel item title\n");
+
+    Atom atom;
+    atom.NewEntry();
+    EXPECT_EQ(atom.AddElement(smuggled, "v"), -1);
+    EXPECT_EQ(atom.AddElementXml(smuggled, "<div/>"), -1);
+    atom.AddPerson(smuggled, "n", "", "");
+    atom.UpdateElement(smuggled, 0, "v");
+    EXPECT_EQ(tagsOf(atom.ToXmlString()), "entry\n");
+}
+
 } // namespace
 } // namespace Velmora
