@@ -1,6 +1,7 @@
 #include "support/Process.h"
 
 #include <velmora/Atom.h>
+#include <velmora/BlogPost.h>
 #include <velmora/Rss.h>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,29 @@ import sys, xml.etree.ElementTree as ET
 print(' '.join(element.tag for element in ET.fromstring(sys.stdin.buffer.read()).iter()))
 )"),
                                    xml);
+}
+
+/// The text of each `p`, as Python's parser reads the feed, one line each.
+std::string paragraphsOf(const std::string& xml) {
+    return Zandrel::test::outputOf(Zandrel::test::python(R"(
+import sys, xml.etree.ElementTree as ET
+for element in ET.fromstring(sys.stdin.buffer.read()).iter():
+    if element.tag.endswith('p'):
+        print(''.join(element.itertext()))
+)"),
+                                   xml);
+}
+
+TEST(FeedText, KeepsTheWordsOfXhtmlTogetherOnTheWayOut) {
+    const std::string xhtml = "<div xmlns=\"http://www.w3.org/1999/xhtml\"><p>un<b>real</b></p><p>a <i>b</i></p></div>";
+    Atom atom;
+    atom.NewEntry();
+    EXPECT_EQ(atom.AddElementXHtml("content", xhtml), 0);
+    EXPECT_EQ(paragraphsOf(atom.ToXmlString()), "unreal\na b\n");
+
+    BlogPost post;
+    post.put_Content(xhtml);
+    EXPECT_EQ(paragraphsOf(post.ToXmlString()), "unreal\na b\n");
 }
 
 TEST(FeedNames, WriteNoElementOrAttributeThatANameSmuggledIn) {
