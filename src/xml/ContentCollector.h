@@ -62,7 +62,7 @@ private:
     struct OpenElement {
         TreeNode* node;
         std::size_t firstPiece;
-        bool hasTextAfterChild = false;
+        bool hasText = false;             ///< a piece that is not all white space
         bool hasReference = false;        ///< one that stays undecoded, such as "&#233;"
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
     };
