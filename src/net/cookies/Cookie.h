@@ -96,6 +96,10 @@ public:
     /// The domain of a host-only cookie from `host`: the host, cleaned and in lower case.
     static std::string defaultDomainFor(const char* host);
 
+    /// The path of a cookie from a response to `requestPath` that names none, or none that starts with '/': the
+    /// request's path up to its last '/', or "/" when that is the first. Null is "/".
+    static std::string defaultPathFor(const char* requestPath);
+
     /// The bytes that the cookie asks to be kept: names, values, domain, path and expiry.
     std::size_t size() const;
 

@@ -104,7 +104,7 @@ bool GetEngine::answerFromCache(const Request& request, CachedResponse& cached) 
     m_result.fromCache = true;
     if (!isFollowedStatus(m_result.head))
         return true;
-    credentials::saveCookies(m_result.head, request.route, m_control);
+    credentials::saveCookies(m_result.head, request.route, request.url.parts().path.c_str(), m_control);
     m_result.cachedRedirectFailed = !followRedirect(request);
     return !m_result.cachedRedirectFailed;
 }
@@ -208,7 +208,8 @@ bool GetEngine::reconnect(HttpClient& connection) {
 // After a response
 
 bool GetEngine::actOnResponse(Request& request) {
-    if (!credentials::saveCookies(m_result.head, request.route, m_control) && !request.credentialed)
+    if (!credentials::saveCookies(m_result.head, request.route, request.url.parts().path.c_str(), m_control) &&
+        !request.credentialed)
         m_cache.cacheStore(request.url, m_result.head, m_body);
     if (isFollowedStatus(m_result.head))
         return followRedirect(request);

@@ -89,8 +89,11 @@ bool HttpClient::readResponse(HttpControl& control, const HttpRequest& request, 
     }
     const bool complete = reader.readBody(result.head, body);
     finishResponse(reader, result.head, log);
-    if (complete)
-        credentials::saveCookies(result.head, m_route, control);
+    if (complete) {
+        StringBuffer path;
+        request.getPathAnsi(path);
+        credentials::saveCookies(result.head, m_route, path.getString(), control);
+    }
     return complete;
 }
 
