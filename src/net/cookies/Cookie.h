@@ -93,6 +93,10 @@ public:
     /// Whether the two have one domain, a leading dot aside, and one path, both ignoring case.
     bool hasPlaceOf(const Cookie& other) const;
 
+    /// The domain whose cookies count together against a bound: the registrable domain of the cookie's domain, or that
+    /// domain itself (in lower case, without a leading dot) when it is an IP address or a public suffix.
+    std::string owningDomain() const;
+
     /// The domain of a host-only cookie from `host`: the host, cleaned and in lower case.
     static std::string defaultDomainFor(const char* host);
 

@@ -85,6 +85,17 @@ int countCookies(const std::string& sent) {
     return static_cast<int>(std::ranges::count(sent, '='));
 }
 
+TEST_F(HttpCookies, KeepTheFiftyOfEachRegistrableDomainOfAFile) {
+    // Both hosts share one file, but not one owner: github.io is a public suffix.
+    visit("victim.github.io", "/?set=sess%3Dvictim");
+    visit("evil.github.io", "/?bomb=2000");
+    visit("victim.github.io");
+    visit("evil.github.io");
+    const std::vector<std::string> sent = server.cookiesSent();
+    EXPECT_EQ(sent[2], "sess=victim");
+    EXPECT_EQ(countCookies(sent[3]), CookieJar::kMaxCookies);
+}
+
 TEST_F(HttpCookies, KeepTheNewestThreeThousandOfTheWholeJar) {
     constexpr int kFull = static_cast<int>(CookieMgr::kMaxStoredCookies) / CookieJar::kMaxCookies;
     constexpr int kSites = kFull + 2;
