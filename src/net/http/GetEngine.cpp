@@ -40,7 +40,7 @@ bool hasOriginOf(const HttpUrl& url, const Route& route) {
 
 GetEngine::GetEngine(HttpClient& pooled, HttpControl& control, DataBuffer& body, HttpResult& result, LogBase& log)
     : m_pooled(pooled), m_control(control), m_body(body), m_result(result), m_log(log), m_cache(control, log),
-      m_deadline(control.transferDeadline()) {}
+      m_transfer(control) {}
 
 bool GetEngine::isRefusedMediaUrl(std::string_view url) {
     return std::any_of(std::begin(kMediaEndings), std::end(kMediaEndings),
@@ -155,7 +155,7 @@ GetEngine::Attempt GetEngine::attempt(HttpClient& connection, Request& request) 
     if (!connection.awaitWritable(m_result, m_log) || !connection.send(asBytes(head.text()), m_result, m_log))
         return Attempt::Failed;
 
-    ResponseReader reader(connection.channel(), m_control.maxResponseSize, m_deadline, m_log);
+    ResponseReader reader(connection.channel(), m_control.maxResponseSize, m_log);
     if (!connection.receiveHead(reader, m_result, m_log))
         return Attempt::NoHead;
     if (m_result.head.getStatusCode() == 0) {
