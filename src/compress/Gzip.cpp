@@ -19,11 +19,14 @@ class LimitedSink final : public DataSink {
 public:
     LimitedSink(DataBuffer& target, std::uint64_t limit) : m_target(target), m_limit(limit) {}
 
-    bool isPastLimit() const { return m_target.getSize() > m_limit; }
+    bool isPastLimit() const { return m_pastLimit; }
 
+    /// A write that would pass the limit is refused whole, so that the buffer never grows beyond it.
     bool writeSink(ByteView data) override {
-        m_target.append(data);
-        return !isPastLimit();
+        m_pastLimit = m_pastLimit || m_target.getSize() + data.size() > m_limit;
+        if (!m_pastLimit)
+            m_target.append(data);
+        return !m_pastLimit;
     }
 
     bool getFreeSpace(std::size_t& room) const override {
@@ -34,6 +37,7 @@ public:
 private:
     DataBuffer& m_target;
     std::uint64_t m_limit;
+    bool m_pastLimit = false;
 };
 
 /// Something must follow every field, so skipping all that is left is an overrun too.
@@ -74,8 +78,12 @@ Result decodeMembers(ByteView members, std::uint64_t maxSize, DataBuffer& output
 
     LimitedSink sink(output, maxSize);
     const Result result = GzipMembers(members, log).decode(sink);
+    if (result == Result::Undecodable && sink.isPastLimit()) {
+        log.logError("Gzip data is too large");
+        return Result::TooLarge;
+    }
     if (result == Result::Undecodable)
-        log.logError(sink.isPastLimit() ? "Gzip data is too large" : "Gzip data is damaged or incomplete");
+        log.logError("Gzip data is damaged or incomplete");
     return result;
 }
 

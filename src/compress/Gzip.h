@@ -14,7 +14,7 @@ class Gzip {
 public:
     /// Replaces the content of `output`. Fails, with one error in the log, when the first header is wrong, the
     /// compressed data are damaged or cut off, or a trailer is missing or does not match; `output` may then hold the
-    /// start of the data. Decoding also stops, and fails as undecodable, as soon as `output` is larger than `maxSize`.
+    /// start of the data. Decoding also stops, and fails as too large, before `output` would grow beyond `maxSize`.
     /// A wrong first header is undecodable too, so that a caller may take such data for something else than gzip.
     [[nodiscard]] static GzipMembers::Result decode(const DataBuffer& input, DataBuffer& output, LogBase& log,
                                                     std::uint64_t maxSize = UINT64_MAX);

@@ -33,6 +33,7 @@ public:
         Decoded,
         Undecodable, ///< the first member's deflate data are damaged, or the sink refused a write
         Damaged,     ///< data are cut short, a trailer does not match, or a later member cannot be decoded
+        TooLarge,    ///< the plain data would pass the bound of an in-memory decode (`Gzip::decode`)
     };
 
     /// Borrows the bytes, which must last until `decode` returns.

@@ -132,13 +132,14 @@ TEST_F(GzipTest, FailsAsUndecodableOnDamagedDeflateData) {
     EXPECT_EQ(log.take().back(), "error: Gzip data is damaged or incomplete");
 }
 
-TEST_F(GzipTest, StopsSoonAfterItPassesTheLimit) {
+TEST_F(GzipTest, StopsBeforeItPassesTheLimit) {
     const DataBuffer zeros(
         test::outputOf(test::python("import gzip, sys; sys.stdout.buffer.write(gzip.compress(bytes(1000000)))")));
     EXPECT_TRUE(Gzip::unGzip(zeros, output, log, 1'000'000));
     EXPECT_FALSE(Gzip::unGzip(zeros, output, log, 999'999));
-    EXPECT_FALSE(Gzip::unGzip(zeros, output, log, 100));
-    EXPECT_THAT(output.getSize(), testing::AllOf(testing::Gt(100U), testing::Lt(100'000U)));
+    EXPECT_EQ(Gzip::decode(zeros, output, log, 100), GzipMembers::Result::TooLarge);
+    EXPECT_LE(output.getSize(), 100U);
+    EXPECT_EQ(log.take().back(), "error: Gzip data is too large");
 }
 
 } // namespace

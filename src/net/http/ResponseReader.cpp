@@ -140,7 +140,7 @@ bool ResponseReader::decodeGzip(DataBuffer& body) {
         body = std::move(decoded);
     else if (result == GzipMembers::Result::Damaged)
         return false;
-    else if (decoded.getSize() > m_maxBodySize)
+    else if (result == GzipMembers::Result::TooLarge)
         return failAsTooLarge(kBodyTooLarge);
     return true;
 }
