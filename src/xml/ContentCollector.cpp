@@ -112,7 +112,7 @@ void ContentCollector::close(const char* position) {
     const std::string_view pendingText =
         element.pending.empty() ? std::string_view() : decoded(element.pending, element);
     if (m_mode == TextMode::Exact) {
-        node.m_layout = TreeNode::Layout::Literal;
+        node.setLayout(TreeNode::Layout::Literal);
         return;
     }
 
@@ -121,14 +121,14 @@ void ContentCollector::close(const char* position) {
         element.hasTextAfterChild || (node.m_cdata ? element.hasReference : element.hasEscapedReference);
     const bool isWhole = isWholeInContent(element);
     if (changesMeaning && isWhole && !element.hasReference) {
-        node.m_layout = TreeNode::Layout::Literal;
+        node.setLayout(TreeNode::Layout::Literal);
     } else if (changesMeaning) {
-        node.m_layout = TreeNode::Layout::InPlace;
+        node.setLayout(TreeNode::Layout::InPlace);
         makeRuns(element.firstPiece);
     }
     const bool isForgotten = changesMeaning || isWhole || m_open.empty();
     if (isForgotten)
-        m_pieces.erase(m_pieces.begin() + static_cast<std::ptrdiff_t>(element.firstPiece), m_pieces.end());
+        forgetFrom(element.firstPiece);
     if (element.pending.empty())
         return;
     // Without children, all from the opening tag to here has been read and copied, or is this piece.
@@ -150,6 +150,12 @@ void ContentCollector::keepInPlace(OpenElement& element, std::string_view text, 
     element.node->m_content.assign(text);
 }
 
+/// Piece by piece from the back: a deque's erase of the end takes the long way.
+void ContentCollector::forgetFrom(std::size_t firstPiece) {
+    while (m_pieces.size() > firstPiece)
+        m_pieces.pop_back();
+}
+
 /// Whether the content is all that there was between the element's tags.
 bool ContentCollector::isWholeInContent(const OpenElement& element) const {
     const std::size_t pieces = m_pieces.size() - element.firstPiece;
@@ -165,13 +171,10 @@ bool ContentCollector::isWholeInContent(const OpenElement& element) const {
 void ContentCollector::makeRuns(std::size_t firstPiece) {
     for (std::size_t at = firstPiece; at < m_pieces.size(); ++at) {
         const Piece& piece = m_pieces[at];
-        std::unique_ptr<TextRuns>& runs = piece.owner->m_runs;
-        if (!runs)
-            runs = std::make_unique<TextRuns>();
         // Escaping the undecoded text leaves its five entities as they are, so each "&amp;" stays one.
-        runs->append(piece.childrenBefore, piece.isSection
-                                               ? "<![CDATA[" + std::string(piece.raw()) + "]]>"
-                                               : escapedXml(piece.raw(), {.kept = KeptReferences::InContent}));
+        piece.owner->editRuns().append(piece.childrenBefore,
+                                       piece.isSection ? "<![CDATA[" + std::string(piece.raw()) + "]]>"
+                                                       : escapedXml(piece.raw(), {.kept = KeptReferences::InContent}));
     }
 }
 

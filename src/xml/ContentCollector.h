@@ -85,6 +85,7 @@ private:
     void appendTo(OpenElement& element, std::string_view raw);
     void appendPending(OpenElement& element);
     void keepInPlace(OpenElement& element, std::string_view text, const char* end);
+    void forgetFrom(std::size_t firstPiece);
     bool isWholeInContent(const OpenElement& element) const;
     void makeRuns(std::size_t firstPiece);
 
