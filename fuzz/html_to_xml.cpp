@@ -1,11 +1,13 @@
-// The input is a page. It must convert to XML that loads, with as many link texts as links, and the text helpers
-// must cope with it.
+// The input is a page. It must convert to XML that loads and declares a well-formed encoding name, with as many link
+// texts as links, and the text helpers must cope with it.
 
 #include "Require.h"
 #include "base/HashMap.h"
 #include "charset/UnicodeForms.h"
 #include "foundation/ClsStringArray.h"
 #include "xml/ClsXml.h"
+#include "xml/TreeNode.h"
+#include "xml/XmlNames.h"
 #include "xml/html/ClsHtmlToXml.h"
 #include "xml/html/Html.h"
 #include "xml/html/HtmlHelp.h"
@@ -28,6 +30,8 @@ void checkConverting(std::string_view input) {
 
     ClsXml document;
     require(document.LoadXml(xml.getUtf8()));
+    StringBuffer encoding;
+    require(!document.getNode().getEncoding(encoding) || isEncodingName(encoding.view()));
     ClsStringArray hrefs;
     ClsStringArray texts;
     ClsHtmlToXml::getLinks(document, hrefs, texts);

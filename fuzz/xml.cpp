@@ -1,5 +1,5 @@
-// Parses any bytes and writes the tree. What was written must read back as a tree of the same shape and, with trimming,
-// be written again byte for byte.
+// Parses any bytes, as text and as data, and writes the tree. What was written must read back as a tree of the same
+// shape and, with trimming, be written again byte for byte.
 
 #include "base/DataBuffer.h"
 #include "base/LogBase.h"
@@ -35,8 +35,9 @@ bool hasOnlyPlainTags(TreeNode& root) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LogNull log;
-    DataBuffer bytes(ByteView(data, size));
     const bool trim = size % 2 == 0;
+    static_cast<void>(TreeNode::parseXmlText(asText({data, size}), log, nullptr, trim));
+    DataBuffer bytes(ByteView(data, size));
     const NodeRef root = TreeNode::parseXmlData(bytes, nullptr, log, trim);
     if (!root)
         return 0;

@@ -36,7 +36,9 @@ public:
     /// Starts an empty `entry`.
     void NewEntry() noexcept;
 
-    /// Loads XML text, passing over any faults in it. Text that holds no element changes nothing.
+    /// Loads XML text, passing over any faults in it. Text that holds no element changes nothing. The text is read as
+    /// UTF-8 unless it starts with a byte-order mark or with "<" in UTF-16 or UTF-32, or is not valid UTF-8 and
+    /// declares its encoding: then it is read as that says, as a file is.
     void LoadXml(const std::string& xmlStr) noexcept;
 
     /// Fetches an http or https URL and loads the body. False when the request fails (also when the body passes
@@ -48,7 +50,8 @@ public:
     [[nodiscard]] bool DownloadAtomByProxy(const std::string& url, const std::string& proxyDomain,
                                            int proxyPort) noexcept;
 
-    /// This element and all below it as XML text; for a whole document, after its declaration.
+    /// This element and all below it as XML text in UTF-8; for a whole document, after its declaration, which then
+    /// names UTF-8 if it names an encoding at all. The document keeps the encoding it declares.
     std::string ToXmlString() const noexcept;
 
     // Entries
@@ -60,7 +63,7 @@ public:
     Atom GetEntry(int index) const noexcept;
 
     /// Appends the root element of the text, such as an entry's `ToXmlString`, and gives its index. Text that holds no
-    /// element adds nothing.
+    /// element adds nothing. The text is read as `LoadXml` reads it.
     int AddEntry(const std::string& xmlStr) noexcept;
 
     // Elements

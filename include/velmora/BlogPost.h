@@ -80,7 +80,7 @@ public:
 
     // The entry as XML, which never holds the login
 
-    /// The whole document.
+    /// The whole document, in UTF-8, with a declaration that says so if it names an encoding.
     std::string ToXmlString() const noexcept;
 
     /// Writes the document to a file. False when that fails.

@@ -37,7 +37,9 @@ public:
     /// element. Any XML loads, and faults in it are passed over.
     [[nodiscard]] bool LoadRssFile(const std::string& path) noexcept;
 
-    /// Loads XML text. False, with nothing changed, when it holds no element.
+    /// Loads XML text. False, with nothing changed, when it holds no element. The text is read as UTF-8 unless it
+    /// starts with a byte-order mark or with "<" in UTF-16 or UTF-32, or is not valid UTF-8 and declares its encoding:
+    /// then it is read as that says, as a file is.
     [[nodiscard]] bool LoadRssString(const std::string& text) noexcept;
 
     /// Fetches an http or https URL and loads the body. False when the request fails (also when the body passes
@@ -48,7 +50,8 @@ public:
     /// As `DownloadRss`, through an HTTP proxy.
     [[nodiscard]] bool DownloadRssByProxy(const std::string& url, const std::string& proxyHost, int proxyPort) noexcept;
 
-    /// This element and all below it as XML text; for a whole document, after its declaration.
+    /// This element and all below it as XML text in UTF-8; for a whole document, after its declaration, which then
+    /// names UTF-8 if it names an encoding at all. The document keeps the encoding it declares.
     std::string ToXmlString() const noexcept;
 
     // Channels, items and the image. For a missing one, the getters give a new, empty RSS document.

@@ -25,7 +25,7 @@ void Atom::NewEntry() noexcept {
 }
 
 void Atom::LoadXml(const std::string& xmlStr) noexcept {
-    withCore(m_xml, [&](ClsXml& xml) { return xml.LoadXml(xmlStr.c_str()); });
+    withCore(m_xml, [&](ClsXml& xml) { return xml.LoadXml(std::string_view(xmlStr)); });
 }
 
 bool Atom::DownloadAtom(const std::string& url) noexcept {
@@ -51,7 +51,7 @@ Atom Atom::GetEntry(int index) const noexcept {
 }
 
 int Atom::AddEntry(const std::string& xmlStr) noexcept {
-    return withCore(m_xml, ClsAtom::kNotAdded, [&](ClsXml& xml) { return ClsAtom::AddEntry(xml, xmlStr.c_str()); });
+    return withCore(m_xml, ClsAtom::kNotAdded, [&](ClsXml& xml) { return ClsAtom::AddEntry(xml, xmlStr); });
 }
 
 int Atom::GetElementCount(const std::string& tag) const noexcept {

@@ -31,7 +31,7 @@ bool Rss::LoadRssFile(const std::string& path) noexcept {
 
 bool Rss::LoadRssString(const std::string& text) noexcept {
     // Not through `ClsRss`, whose `XString` would be a copy of the whole feed.
-    return withCore(m_xml, [&](ClsXml& xml) { return xml.LoadXml(text.c_str()); });
+    return withCore(m_xml, [&](ClsXml& xml) { return xml.LoadXml(std::string_view(text)); });
 }
 
 bool Rss::DownloadRss(const std::string& url) noexcept {

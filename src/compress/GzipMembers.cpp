@@ -111,7 +111,14 @@ GzipMembers::Result GzipMembers::decode(DataSink& sink) {
     for (bool isFirst = true;; isFirst = false) {
         MeasuringSink measured(sink);
         if (!InflateState2(measured).inflateStream(m_input)) {
-            if (isFirst || measured.wasRefused())
+            if (measured.wasRefused())
+                return Result::Undecodable;
+            // Deflate data that ran into the end of the input were cut short, whatever else they might have been.
+            if (m_input.ranOut()) {
+                m_log.logError("Gzip data are cut short");
+                return Result::Damaged;
+            }
+            if (isFirst)
                 return Result::Undecodable;
             m_log.logError("A later gzip member is damaged or incomplete");
             return Result::Damaged;
@@ -145,6 +152,10 @@ GzipMembers::Next GzipMembers::findNextMember() {
         BytesAfterStream source(taken, m_input);
         GzipHeader ignored;
         return readGzipHeader(source, ignored, m_log) ? Next::Member : Next::Fault;
+    }
+    if (taken.size() == 1 && taken[0] == gzip::kId1) {
+        m_log.logError("Failed to get gzip signature");
+        return Next::Fault;
     }
     skipTrailingBytes(taken);
     if (m_input.hadReadError()) {

@@ -31,8 +31,8 @@ class GzipMembers {
 public:
     enum class Result {
         Decoded,
-        Undecodable, ///< the first member's deflate data are damaged or cut short, or the sink refused a write
-        Damaged,     ///< a trailer is missing, cut short or does not match, or a later member cannot be decoded
+        Undecodable, ///< the first member's deflate data are damaged, or the sink refused a write
+        Damaged,     ///< data are cut short, a trailer does not match, or a later member cannot be decoded
     };
 
     /// Borrows the bytes, which must last until `decode` returns.

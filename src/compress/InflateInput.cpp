@@ -59,6 +59,11 @@ bool InflateInput::isEmpty() {
     return bytesLeft() == 0;
 }
 
+bool InflateInput::ranOut() {
+    fetchIfLow();
+    return m_ended && (m_cursor.next - m_end) * 8 >= static_cast<std::ptrdiff_t>(m_cursor.count);
+}
+
 void InflateInput::fetchIfLow() {
     std::size_t size = bytesLeft();
     if (m_ended || size >= kLowWater)

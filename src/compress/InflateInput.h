@@ -69,6 +69,9 @@ public:
     /// Whether the input has no bytes at all. To be asked before anything is read.
     bool isEmpty();
 
+    /// Whether all of the input has been consumed, or more: what a stream that was cut short leaves.
+    bool ranOut();
+
     /// A failed read ends the input.
     bool hadReadError() const { return m_readError; }
 

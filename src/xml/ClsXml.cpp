@@ -7,6 +7,7 @@
 #include "base/StringBuffer.h"
 #include "foundation/FileSys.h"
 #include "xml/TreeNode.h"
+#include "xml/XmlNames.h"
 
 namespace Zandrel {
 namespace {
@@ -37,6 +38,14 @@ std::unique_ptr<ClsXml> ClsXml::handleOn(TreeNode* node) {
     return node ? std::make_unique<ClsXml>(*node) : nullptr;
 }
 
+bool ClsXml::isNameToSet(std::string_view name) const {
+    if (isXmlName(name))
+        return true;
+    m_log.logError("Not an XML name");
+    m_log.logData("name", std::string(name).c_str());
+    return false;
+}
+
 bool ClsXml::moveTo(TreeNode* node) {
     if (node)
         m_node = NodeRef(node);
@@ -53,8 +62,12 @@ int ClsXml::get_DocumentSerial() const {
 }
 
 bool ClsXml::LoadXml(const char* text, bool /*flag*/) {
+    return LoadXml(viewOf(text));
+}
+
+bool ClsXml::LoadXml(std::string_view text) {
     const auto context = LogContext::forOperation(m_log, "LoadXml");
-    return moveTo(TreeNode::parseXmlString(text, m_log, nullptr, true).get());
+    return moveTo(TreeNode::parseXmlText(text, m_log, nullptr, true).get());
 }
 
 bool ClsXml::LoadXmlFile(const char* path, bool trim) {

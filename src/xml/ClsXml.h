@@ -55,8 +55,11 @@ public:
 
     // Loading and saving. A load moves the handle to the new root; one that finds no element changes nothing.
 
-    /// Text is always trimmed, whatever the flag.
+    /// Text is always trimmed, whatever the flag. It is taken as UTF-8 unless it starts with a byte-order mark or a
+    /// wider form of "<", or is not valid UTF-8 and declares another encoding: then it is read as that says, as a
+    /// file is. The view may hold NUL bytes, as UTF-16 does; a C string ends at its first.
     [[nodiscard]] bool LoadXml(const char* text, bool flag = true);
+    [[nodiscard]] bool LoadXml(std::string_view text);
     [[nodiscard]] bool LoadXmlFile(const char* path, bool trim = true);
 
     /// The element and its subtree, after the prologue if it is the root. Replaces `out`.
@@ -94,6 +97,7 @@ public:
 
     const char* get_Tag() const;
     bool GetTagSb(StringBuffer& out) const;
+    /// False, with nothing changed and the reason in the log, for a tag that is not an XML name.
     bool put_Tag(const char* tag);
     bool TagEquals(const char* tag) const;
 
@@ -141,7 +145,8 @@ public:
     static const char* version() { return "5.1.0"; }
     static void get_Version(StringBuffer& out);
 
-    // Attributes. Names are trimmed, except by `UpdateAttribute`; the readers replace `out`.
+    // Attributes. Names are trimmed, except by `UpdateAttribute`; the readers replace `out`. The setters refuse a name
+    // that is not an XML name: they change nothing, give false, and the log says why.
 
     /// Appends, even when the name exists.
     bool AddAttribute(const char* name, const char* value);
@@ -173,7 +178,8 @@ public:
     /// Copies the tag, the content and the attributes, but not the children.
     void CopyFrom(const ClsXml& other);
 
-    // Making children. The tag is trimmed, and in a new child its blanks become underscores.
+    // Making children. The tag is trimmed, and in a new child its blanks become underscores. A tag that is then not an
+    // XML name makes no child: `NewChild` and `GetOrCreateChild` give null, and the log says why.
 
     std::unique_ptr<ClsXml> NewChild(const char* tag, const char* content);
     void NewChild2(const char* tag, const char* content);
@@ -231,7 +237,7 @@ public:
     /// Exchanges the children too. False for null, an ancestor and a descendant.
     bool SwapTree(const ClsXml* other);
 
-    /// Both tags are trimmed, and neither may be empty.
+    /// Both tags are trimmed, and neither may be empty; the new one must be an XML name.
     void RenameChildren(const char* tag, const char* newTag);
     void MoveChildEarlier(const char* content);
     void MoveChildLater(const char* content);
@@ -411,6 +417,10 @@ private:
 
     /// False for null.
     bool moveTo(TreeNode* node);
+
+    /// Whether `name` may be given to an element or an attribute. The log says why not: markup written with another
+    /// name would not read back as the same elements.
+    bool isNameToSet(std::string_view name) const;
 
     NodeRef m_node;
 };

@@ -16,6 +16,8 @@ std::string_view valueAt(const TreeNode& node, int index) {
 } // namespace
 
 bool ClsXml::AddAttribute(const char* name, const char* value) {
+    if (!isNameToSet(ascii::trimmed(name)))
+        return false;
     m_node->addAttribute(ascii::trimmed(name), viewOf(value));
     return true;
 }
@@ -25,6 +27,8 @@ bool ClsXml::AddAttributeInt(const char* name, int value) {
 }
 
 bool ClsXml::UpdateAttribute(const char* name, const char* value) {
+    if (!isNameToSet(viewOf(name)))
+        return false;
     m_node->updateAttribute(viewOf(name), viewOf(value));
     return true;
 }
@@ -34,6 +38,8 @@ bool ClsXml::UpdateAttributeInt(const char* name, int value) {
 }
 
 bool ClsXml::SetAttribute(const char* name, const char* value) {
+    if (!isNameToSet(ascii::trimmed(name)))
+        return false;
     m_node->updateAttribute(ascii::trimmed(name), viewOf(value));
     return true;
 }

@@ -31,15 +31,20 @@ NodeRef extracted(TreeNode* node) {
 } // namespace
 
 std::unique_ptr<ClsXml> ClsXml::NewChild(const char* tag, const char* content) {
-    return createChildHandle(tagForNewChild(tag).c_str(), content);
+    const std::string name = tagForNewChild(tag);
+    return isNameToSet(name) ? createChildHandle(name.c_str(), content) : nullptr;
 }
 
 void ClsXml::NewChild2(const char* tag, const char* content) {
-    m_node->appendNewChild(tagForNewChild(tag), viewOf(content));
+    const std::string name = tagForNewChild(tag);
+    if (isNameToSet(name))
+        m_node->appendNewChild(name, viewOf(content));
 }
 
 void ClsXml::NewFirstChild2(const char* tag, const char* content) {
-    m_node->insertNewChild(0, tagForNewChild(tag), viewOf(content));
+    const std::string name = tagForNewChild(tag);
+    if (isNameToSet(name))
+        m_node->insertNewChild(0, name, viewOf(content));
 }
 
 std::unique_ptr<ClsXml> ClsXml::GetOrCreateChild(const char* tag) {
@@ -184,7 +189,7 @@ bool ClsXml::SwapTree(const ClsXml* other) {
 void ClsXml::RenameChildren(const char* tag, const char* newTag) {
     const std::string_view from = ascii::trimmed(tag);
     const std::string_view to = ascii::trimmed(newTag);
-    if (!from.empty() && !to.empty())
+    if (!from.empty() && !to.empty() && isNameToSet(to))
         m_node->renameChildren(from, to);
 }
 

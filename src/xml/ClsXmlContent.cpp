@@ -52,6 +52,8 @@ bool ClsXml::GetTagSb(StringBuffer& out) const {
 }
 
 bool ClsXml::put_Tag(const char* tag) {
+    if (!isNameToSet(viewOf(tag)))
+        return false;
     m_node->setTag(viewOf(tag));
     return true;
 }

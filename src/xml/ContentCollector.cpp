@@ -61,8 +61,7 @@ void ContentCollector::remember(std::string_view raw, bool isSection, bool isBla
     OpenElement& element = m_open.back();
     const std::size_t childrenBefore = element.node->children().size();
     m_pieces.emplace_back(element.node, childrenBefore, raw, isSection);
-    if (childrenBefore > 0 && !isBlank)
-        element.hasTextAfterChild = true;
+    element.hasText = element.hasText || !isBlank;
 }
 
 void ContentCollector::appendTo(OpenElement& element, std::string_view raw) {
@@ -116,9 +115,10 @@ void ContentCollector::close(const char* position) {
         return;
     }
 
-    // Written as usual, a reference would become text inside a section, and escaped text a reference outside one.
-    const bool changesMeaning =
-        element.hasTextAfterChild || (node.m_cdata ? element.hasReference : element.hasEscapedReference);
+    // Written as usual, mixed content would lose the white space beside its children, a reference would become text
+    // inside a section, and escaped text a reference outside one.
+    const bool isMixed = element.hasText && !node.children().empty();
+    const bool changesMeaning = isMixed || (node.m_cdata ? element.hasReference : element.hasEscapedReference);
     const bool isWhole = isWholeInContent(element);
     if (changesMeaning && isWhole && !element.hasReference) {
         node.setLayout(TreeNode::Layout::Literal);

@@ -64,12 +64,17 @@ public:
     /// with the five entities, once. Attributes are read as always.
     static NodeRef parseExactly(const char* text);
 
+    /// Text from a caller: UTF-8, unless it starts with a byte-order mark or a wider form of "<", or is not valid UTF-8
+    /// and declares another encoding. Then it is converted as `convertXmlToUtf8` does.
+    static NodeRef parseXmlText(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim);
+
     /// Any encoding; `data` is left converted to UTF-8.
     static NodeRef parseXmlData(DataBuffer& data, ProgressMonitor* progress, LogBase& log, bool trim);
     static NodeRef parseXmlFile(const char* path, LogBase& log, ProgressMonitor* progress, bool trim);
     static NodeRef parseXmlFileW(const char16_t* path, LogBase& log, ProgressMonitor* progress, bool trim);
 
-    /// Converts by what the first bytes show, else by the declared encoding. False only for empty data.
+    /// Converts by what the first bytes show (a byte-order mark, or "<" in UTF-16 or UTF-32), else by the declared
+    /// encoding. False only for empty data.
     [[nodiscard]] static bool convertXmlToUtf8(DataBuffer& data);
     [[nodiscard]] static bool loadXmlFileUtf8(const char* path, DataBuffer& data, LogBase& log);
     [[nodiscard]] static bool loadXmlFileW(const char16_t* path, DataBuffer& data, LogBase& log);
@@ -77,7 +82,12 @@ public:
     // Writing
 
     /// Appends the subtree, after the document's prologue if this is the root. Index 0 puts a line break first.
+    /// The text is UTF-8, and so a declaration that names an encoding names UTF-8; the document keeps its own.
     void toXml(StringBuffer& out, int index = 0) const;
+
+    /// As `toXml`, but the declaration keeps the document's name of its encoding: for text that is to be converted to
+    /// that encoding, or handed on in it.
+    void toXmlKeepingDeclaration(StringBuffer& out) const;
 
     /// Replaces `out` with the bytes of a file: a root in its declared encoding, any other element in UTF-8.
     /// The document comes to declare UTF-8 if it declared nothing, or an encoding that cannot hold its text.

@@ -25,12 +25,11 @@ struct Signature {
     int codePage;
 };
 
-/// UTF-16 is saved with a byte-order mark. UTF-32 is not, and shows in its first "<".
+/// UTF-16 is mostly saved with a byte-order mark. Without one, it shows in its first "<", and so does UTF-32, which
+/// is tested first because its "<" starts like that of UTF-16.
 constexpr Signature kWideSignatures[] = {
-    {"\xFF\xFE", codepage::kUtf16Le},
-    {"\xFE\xFF", codepage::kUtf16Be},
-    {"<\0\0\0"sv, codepage::kUtf32Le},
-    {"\0\0\0<"sv, codepage::kUtf32Be},
+    {"\xFF\xFE", codepage::kUtf16Le},  {"\xFE\xFF", codepage::kUtf16Be}, {"<\0\0\0"sv, codepage::kUtf32Le},
+    {"\0\0\0<"sv, codepage::kUtf32Be}, {"<\0"sv, codepage::kUtf16Le},    {"\0<"sv, codepage::kUtf16Be},
 };
 
 std::string_view behind(std::string_view text, std::string_view mark) {
@@ -64,6 +63,10 @@ bool isUtf16(int codePage) {
     return codePage == codepage::kUtf16Le || codePage == codepage::kUtf16Be;
 }
 
+bool hasWideSignature(std::string_view text) {
+    return std::ranges::any_of(kWideSignatures, [text](const Signature& each) { return text.starts_with(each.start); });
+}
+
 int codePageOf(std::string_view text) {
     for (const Signature& signature : kWideSignatures) {
         if (text.starts_with(signature.start))
@@ -78,8 +81,8 @@ TextMode modeFor(bool trim) {
     return trim ? TextMode::Trimmed : TextMode::Untrimmed;
 }
 
-/// The file's text is handed to the tree, which may keep it.
-NodeRef parseLoadedFile(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, bool trim) {
+/// The converted text is handed to the tree, which may keep it.
+NodeRef parseConverted(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, bool trim) {
     NodeRef root = XmlParser(utf8, log, progress, modeFor(trim)).parse();
     StringBuffer encoding;
     if (!root || !root->getEncoding(encoding))
@@ -114,6 +117,14 @@ NodeRef TreeNode::parseXmlString(const char* text, LogBase& log, ProgressMonitor
     return XmlParser(viewOf(text), log, progress, modeFor(trim)).parse();
 }
 
+NodeRef TreeNode::parseXmlText(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim) {
+    const std::string_view beforeNul = text.substr(0, text.find('\0'));
+    if (!hasWideSignature(text) && !beforeNul.starts_with(kUtf8Mark) && isValidUtf8(beforeNul))
+        return parseXmlString(beforeNul, log, progress, trim);
+    DataBuffer data(text);
+    return convertXmlToUtf8(data) ? parseConverted(data, log, progress, trim) : NodeRef();
+}
+
 NodeRef TreeNode::parseExactly(const char* text) {
     LogNull log;
     return XmlParser(viewOf(text), log, nullptr, TextMode::Exact).parse();
@@ -137,12 +148,12 @@ NodeRef TreeNode::parseXmlData(DataBuffer& data, ProgressMonitor* progress, LogB
 
 NodeRef TreeNode::parseXmlFile(const char* path, LogBase& log, ProgressMonitor* progress, bool trim) {
     DataBuffer data;
-    return loadXmlFileUtf8(path, data, log) ? parseLoadedFile(data, log, progress, trim) : NodeRef();
+    return loadXmlFileUtf8(path, data, log) ? parseConverted(data, log, progress, trim) : NodeRef();
 }
 
 NodeRef TreeNode::parseXmlFileW(const char16_t* path, LogBase& log, ProgressMonitor* progress, bool trim) {
     DataBuffer data;
-    return loadXmlFileW(path, data, log) ? parseLoadedFile(data, log, progress, trim) : NodeRef();
+    return loadXmlFileW(path, data, log) ? parseConverted(data, log, progress, trim) : NodeRef();
 }
 
 bool TreeNode::loadXmlFileUtf8(const char* path, DataBuffer& data, LogBase& log) {
@@ -173,8 +184,15 @@ bool TreeNode::convertXmlToUtf8(DataBuffer& data) {
 void TreeNode::toXml(StringBuffer& out, int index) const {
     XmlWriter writer(out);
     if (!m_parent)
-        writer.appendPrologue(*m_document);
+        writer.appendPrologue(*m_document, XmlWriter::Declared::Utf8);
     writer.appendSubtree(*this, index == 0);
+}
+
+void TreeNode::toXmlKeepingDeclaration(StringBuffer& out) const {
+    XmlWriter writer(out);
+    if (!m_parent)
+        writer.appendPrologue(*m_document, XmlWriter::Declared::AsStored);
+    writer.appendSubtree(*this, true);
 }
 
 void TreeNode::toXmlFileData(DataBuffer& out) {
@@ -185,7 +203,7 @@ void TreeNode::toXmlFileData(DataBuffer& out) {
 
     StringBuffer text;
     if (wantsAnother) {
-        toXml(text);
+        toXmlKeepingDeclaration(text);
         out.clear();
         if (convertWhole(text.view(), codePage, out))
             return;
@@ -193,7 +211,7 @@ void TreeNode::toXmlFileData(DataBuffer& out) {
     }
     if (wantsAnother || !isDeclared)
         setEncoding("utf-8");
-    toXml(text);
+    toXmlKeepingDeclaration(text);
     out.takeStringBuffer(text);
 }
 

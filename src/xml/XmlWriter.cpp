@@ -1,6 +1,9 @@
 #include "xml/XmlWriter.h"
 
+#include "base/Ascii.h"
 #include "base/StringBuffer.h"
+#include "charset/CharsetNaming.h"
+#include "charset/CodePages.h"
 #include "xml/TreeInfo.h"
 #include "xml/TreeNode.h"
 
@@ -16,11 +19,20 @@ std::string_view writtenTag(const TreeNode& node) {
     return node.tag().empty() ? "nothing"sv : node.tag();
 }
 
+bool namesUtf8(std::string_view encoding) {
+    return CharsetNaming::charsetNameToCodePage(std::string(encoding).c_str()) == codepage::kUtf8;
+}
+
+/// Line breaks added beside the children of such an element would become part of its text.
+bool hasMixedContent(const TreeNode& node) {
+    return !node.children().empty() && !ascii::trim(node.content()).empty();
+}
+
 } // namespace
 
-void XmlWriter::appendPrologue(const TreeInfo& document) {
+void XmlWriter::appendPrologue(const TreeInfo& document, Declared declared) {
     if (const TreeNode* declaration = document.getDeclarationNode())
-        appendDeclaration(*declaration);
+        appendDeclaration(*declaration, declared);
     appendStylesheetPIs(document);
     if (!document.getDoctypeText().empty()) {
         m_out.append(document.getDoctypeText());
@@ -29,10 +41,12 @@ void XmlWriter::appendPrologue(const TreeInfo& document) {
 }
 
 /// XML wants `standalone` last, whenever it was set.
-void XmlWriter::appendDeclaration(const TreeNode& declaration) {
+void XmlWriter::appendDeclaration(const TreeNode& declaration, Declared declared) {
     m_out.append("<?xml");
     for (const Attribute& attribute : declaration.attributes()) {
-        if (attribute.name != "standalone")
+        if (attribute.name == "encoding" && declared == Declared::Utf8 && !namesUtf8(attribute.value))
+            m_out.append(" encoding=\"utf-8\""sv);
+        else if (attribute.name != "standalone")
             attribute.toXml(m_out);
     }
     if (const Attribute* standalone = declaration.attributes().find("standalone"))
@@ -74,7 +88,8 @@ void XmlWriter::appendOpenTag(const TreeNode& node) {
     if (node.m_attributes)
         node.m_attributes->toXml(m_out);
     m_out.appendChar('>');
-    const bool inPlace = node.layout() == TreeNode::Layout::InPlace || (!m_open.empty() && m_open.back().inPlace);
+    const bool inPlace = node.layout() == TreeNode::Layout::InPlace || (!m_open.empty() && m_open.back().inPlace) ||
+                         hasMixedContent(node);
     m_open.push_back({&node, 0, inPlace});
 }
 

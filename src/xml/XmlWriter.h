@@ -11,13 +11,21 @@ class TreeInfo;
 class TreeNode;
 
 /// Appends elements to a buffer as UTF-8 XML: no indentation, no empty-element tags, and a CR LF before each first
-/// child and after each closing tag, except inside mixed content that is written as it was read.
+/// child and after each closing tag, except inside mixed content: an element whose text is not all white space and
+/// that has children is written with no line break added anywhere inside it, and one read with text between its
+/// children is written as it was read.
 class XmlWriter {
 public:
+    /// What the declaration says of the encoding.
+    enum class Declared {
+        Utf8,    ///< the text as written, when the declaration names an encoding at all
+        AsStored ///< the document's own name, for text that is converted to that encoding afterwards
+    };
+
     explicit XmlWriter(StringBuffer& out) : m_out(out) {}
 
     /// The declaration, the stylesheet instructions and the DOCTYPE text.
-    void appendPrologue(const TreeInfo& document);
+    void appendPrologue(const TreeInfo& document, Declared declared);
 
     void appendSubtree(const TreeNode& top, bool lineBreakFirst);
 
@@ -28,7 +36,7 @@ private:
         bool inPlace; ///< it, or an element above it, is written from its runs
     };
 
-    void appendDeclaration(const TreeNode& declaration);
+    void appendDeclaration(const TreeNode& declaration, Declared declared);
     void appendStylesheetPIs(const TreeInfo& document);
     void appendOpenTag(const TreeNode& node);
     void appendCloseTag();

@@ -166,8 +166,8 @@ TEST_F(ClsGzipTest, SaysWhatIsWrongWithAMember) {
         {header("08") + "name", "Failed to get filename"},
         {header("10") + "note", "Failed to get comment"},
         {header("02") + "x", "Failed to get CRC"},
-        {header("00"), "Failed to inflate to output"},
-        {header("00") + hello.substr(0, 4), "Failed to inflate to output"},
+        {header("00"), "Gzip data are cut short"},
+        {header("00") + hello.substr(0, 4), "Gzip data are cut short"},
         {header("00") + fromHex("07"), "Failed to inflate to output"},
     };
     for (const auto& [member, error] : cases) {

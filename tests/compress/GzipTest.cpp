@@ -112,7 +112,11 @@ TEST_F(GzipTest, FailsLikeGzipOnADamagedOrCutOffMember) {
         {member + other.substr(0, other.size() - 4), "Gzip trailer is missing or cut short"},
         {other + flipped(member.size() - 3), "Gzip data do not match the length in their trailer"},
         {other + member.substr(0, 9), "Failed to get gzip signature"},
-        {other + member.substr(0, 30), "A later gzip member is damaged or incomplete"},
+        {other + member.substr(0, 30), "Gzip data are cut short"},
+        {member.substr(0, 1500), "Gzip data are cut short"},
+        {other + "\x1F", "Failed to get gzip signature"},
+        {other + header("00") + fromHex("01 0500 0000") + "hello" + trailer,
+         "A later gzip member is damaged or incomplete"},
     };
     for (const auto& [data, error] : cases) {
         EXPECT_EQ(test::run({"gzip", "-t"}, data).status, 1) << error;

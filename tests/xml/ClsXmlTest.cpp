@@ -2,8 +2,11 @@
 #include "base/VertBarList.h"
 #include "foundation/XString.h"
 #include "platform/Automation.h"
+#include "support/Process.h"
 #include "xml/TreeNode.h"
 #include "xml/XmlTestSupport.h"
+
+#include <gmock/gmock.h>
 
 namespace Zandrel {
 namespace {
@@ -113,6 +116,63 @@ TEST(ClsXml, MakesAndReadsChildren) {
     EXPECT_TRUE(xml.AppendChildContentX(XString::fromUtf8("last"), text));
     EXPECT_EQ(text.utf8View(), "1z");
     EXPECT_TRUE(!xml.GetChildTagX(4, text) && text.empty());
+}
+
+/// The elements and attributes that Python's parser finds in the text, or its error.
+std::string strictlyRead(const std::string& xml) {
+    return test::outputOf(test::python(R"(
+import sys, xml.etree.ElementTree as ET
+try:
+    for element in ET.fromstring(sys.stdin.buffer.read()).iter():
+        print(element.tag, sorted(element.attrib))
+except ET.ParseError as error:
+    print('error', error)
+)"),
+                          xml);
+}
+
+TEST(ClsXml, RefusesNamesThatAreNotXmlNames) {
+    const char* refused[] = {
+        "title><script>alert(1)</script><x",
+        "a=\"1\" onload",
+        "1st",
+        "-a",
+        "a\"b",
+        "a>",
+        "<a",
+        "a/b",
+        "a&b",
+        "",
+        "\xC3",
+        "a\xC3\xA9\xFF",
+    };
+    for (const char* name : refused) {
+        ClsXml xml = loaded("<r/>");
+        EXPECT_FALSE(xml.put_Tag(name)) << name;
+        EXPECT_EQ(xml.NewChild(name, "v"), nullptr) << name;
+        xml.NewChild2(name, "v");
+        xml.NewFirstChild2(name, "v");
+        xml.UpdateChildContent(name, "v");
+        xml.AddToChildContent(name, 1);
+        EXPECT_EQ(xml.GetOrCreateChild(name), nullptr) << name;
+        EXPECT_FALSE(xml.AddAttribute(name, "v")) << name;
+        EXPECT_FALSE(xml.UpdateAttribute(name, "v")) << name;
+        EXPECT_FALSE(xml.SetAttribute(name, "v")) << name;
+        xml.AddToAttribute(name, 1);
+        xml.NewChild2("c", "");
+        xml.RenameChildren("c", name);
+        EXPECT_EQ(strictlyRead(written(xml)), "r []\nc []\n") << name;
+        StringBuffer log;
+        xml.GetTextLog(log);
+        EXPECT_THAT(log.getString(), testing::HasSubstr("Not an XML name")) << name;
+    }
+
+    ClsXml xml = loaded("<r/>");
+    EXPECT_TRUE(xml.put_Tag("feed:r") && xml.put_Tag("r-2"));
+    xml.NewChild2(" my tag ", "");
+    xml.NewChild2("_x.y-z\xC3\xA9\xE6\x97\xA5", "");
+    EXPECT_TRUE(xml.AddAttribute(" lang ", "en") && xml.UpdateAttribute("\xC3\xA9", "1"));
+    EXPECT_EQ(strictlyRead(written(xml)), "r-2 ['lang', '\xC3\xA9']\nmy_tag []\n_x.y-z\xC3\xA9\xE6\x97\xA5 []\n");
 }
 
 TEST(ClsXml, RemovesAndMovesChildren) {

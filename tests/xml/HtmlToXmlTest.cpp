@@ -99,6 +99,37 @@ for document in map(xml.dom.minidom.parse, sys.argv[1:]):
     EXPECT_FALSE(ClsHtmlToXml().ConvertFile(XString::fromUtf8(files[0]), missing));
 }
 
+TEST(HtmlToXml, DeclaresOnlyAnEncodingNameThatXmlTakes) {
+    const struct {
+        const char* page;
+        const char* xmlCharset;
+        const char* declared;
+    } cases[] = {
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=\r\r<x\">", "", "utf-8"},
+        {"<meta http-equiv=content-type content='text/html; charset=koi8-r/x'><p>x", "", "utf-8"},
+        {"<meta http-equiv=content-type content='text/html; charset=koi8-r'><p>x", "", "koi8-r"},
+        {"<p>x", "iso 8859-1", "utf-8"},
+        {"<p>x", "8859-1", "utf-8"},
+        {"<p>x", "windows-1251", "windows-1251"},
+    };
+    const test::TempDirectory folder;
+    for (const auto& [page, xmlCharset, declared] : cases) {
+        ClsHtmlToXml converter;
+        converter.put_Html(page);
+        converter.put_XmlCharsetX(XString::fromUtf8(xmlCharset));
+        const std::string xml(converted(converter).utf8View());
+        EXPECT_THAT(xml, HasSubstr(std::string("encoding=\"") + declared + "\"")) << page;
+        // The strict reader must take the declaration; it may not know the encoding it names.
+        const test::RunResult lint = test::run({"xmllint", "--noout", "-"}, xml);
+        EXPECT_THAT(lint.errors, testing::Not(HasSubstr("parser error"))) << page << lint.errors;
+
+        const std::string html = folder.write("page.html", page);
+        const std::string file = folder / "page.xml";
+        ASSERT_TRUE(converter.ConvertFile(XString::fromUtf8(html), XString::fromUtf8(file)));
+        EXPECT_THAT(test::readFile(file), HasSubstr(std::string("encoding=\"") + declared + "\"")) << page;
+    }
+}
+
 TEST(HtmlToXml, ListsLinksBesideTheirTexts) {
     ClsHtmlToXml converter;
     converter.put_Html("<area HREF=map><div><a href=' %41&#26085;'>CAFÉ\n Ж<img ALT=Logo><img></a></div>"

@@ -43,7 +43,7 @@ TEST(XmlWriter, LaysOutThePrologueAndTheElements) {
     EXPECT_EQ(written(xml), "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\" ?>\r\n"
                             "<?xml-stylesheet href=\"s.css\" ?>\r\n"
                             "<?php echo 1 ?>\n<!DOCTYPE a>\n\r\n"
-                            "\r\n<a>t\r\n<b>x</b>\r\n<c></c>\r\n</a>\r\n");
+                            "\r\n<a> t <b>x</b> <c></c></a>\r\n");
     EXPECT_EQ(written(*xml.LastChild()), "\r\n<c></c>\r\n");
     EXPECT_EQ(written(ClsXml()), "\r\n<unnamed></unnamed>\r\n");
 }
@@ -99,6 +99,49 @@ TEST(XmlWriter, WritesMixedContentInPlaceUntilItIsEdited) {
         edit(edited);
         EXPECT_EQ(compact(edited), expected);
     }
+}
+
+/// The text of each element named `tag`, as Python's parser reads `xml`, one line each.
+std::string textsOf(const std::string& xml, const std::string& tag) {
+    return outputOf(python(R"(
+import sys, xml.etree.ElementTree as ET
+for element in ET.fromstring(sys.stdin.buffer.read()).iter(sys.argv[1]):
+    print(ascii(''.join(element.itertext())))
+)",
+                           {tag}),
+                    xml);
+}
+
+TEST(XmlWriter, AddsNoLineBreakInsideMixedContent) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<p>un<b>real</b></p>", "'unreal'\n"},
+        {"<r><p>un<b>real</b></p><p>x</p></r>", "'unreal'\n'x'\n"},
+        {"<p>a <i><b>b</b></i><br/></p>", "'a b'\n"},
+        {"<p><![CDATA[x]]><b>y</b></p>", "'xy'\n"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(textsOf(written(loaded(text)), "p"), expected) << text;
+
+    ClsXml built;
+    built.put_Tag("p");
+    built.put_Content("un");
+    built.NewChild2("b", "real");
+    EXPECT_EQ(textsOf(written(built), "p"), "'unreal'\n");
+    EXPECT_EQ(written(loaded("<r><a><b>x</b></a></r>")), "\r\n<r>\r\n<a>\r\n<b>x</b>\r\n</a>\r\n</r>\r\n");
+}
+
+TEST(XmlWriter, DeclaresUtf8ForTheTextItGives) {
+    const TempDirectory directory;
+    const std::string feed = "<?xml version='1.0' encoding='ISO-8859-1'?><rss><title>Caf\xE9</title></rss>";
+    ClsXml xml;
+    ASSERT_TRUE(xml.LoadXmlFile(directory.write("latin1.xml", feed).c_str()));
+    EXPECT_EQ(textsOf(written(xml), "title"), textsOf(feed, "title"));
+    EXPECT_EQ(textsOf(written(xml), "title"), "'Caf\\xe9'\n");
+
+    const std::string saved = directory / "saved.xml";
+    ASSERT_TRUE(xml.SaveXml(saved.c_str()));
+    EXPECT_THAT(readFile(saved), HasSubstr("encoding=\"ISO-8859-1\""));
+    EXPECT_EQ(textsOf(readFile(saved), "title"), "'Caf\\xe9'\n");
 }
 
 TEST(XmlWriter, KeepsTheLevelOfEscapingThatWasRead) {
@@ -171,7 +214,8 @@ TEST(XmlFiles, LoadsWhatItSavedAsUtf32) {
         ClsXml xml = loaded("<a>é🍪</a>");
         xml.put_Encoding(encoding);
         ASSERT_TRUE(xml.SaveXml(path.c_str()));
-        EXPECT_EQ(outputOf({"iconv", "-f", iconvName, "-t", "UTF-8"}, readFile(path)), written(xml));
+        EXPECT_EQ(outputOf({"iconv", "-f", iconvName, "-t", "UTF-8"}, readFile(path)),
+                  std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\" ?>\r\n\r\n<a>é🍪</a>\r\n");
 
         ClsXml again;
         ASSERT_TRUE(again.LoadXmlFile(path.c_str()));

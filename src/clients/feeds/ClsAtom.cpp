@@ -65,7 +65,7 @@ std::unique_ptr<ClsXml> ClsAtom::GetEntry(const ClsXml& xml, int index) {
     return xml.GetNthChildWithTag(kEntry, index);
 }
 
-int ClsAtom::AddEntry(ClsXml& xml, const char* text) {
+int ClsAtom::AddEntry(ClsXml& xml, std::string_view text) {
     ClsXml entry;
     return entry.LoadXml(text) && xml.AddChildTree(&entry) ? GetElementCount(xml, entry.get_Tag()) - 1 : kNotAdded;
 }
@@ -101,8 +101,10 @@ bool ClsAtom::GetTopLevelAttrX(const ClsXml& xml, const char* name, XString& out
 }
 
 void ClsAtom::AddPerson(ClsXml& xml, const char* tag, const char* name, const char* uri, const char* email) {
-    if (tag && (name || uri || email))
-        setPersonFields(*xml.NewChild(tag, ""), name, nullIfEmpty(uri), nullIfEmpty(email));
+    if (!tag || !(name || uri || email))
+        return;
+    if (const std::unique_ptr<ClsXml> person = xml.NewChild(tag, ""))
+        setPersonFields(*person, name, nullIfEmpty(uri), nullIfEmpty(email));
 }
 
 void ClsAtom::UpdatePerson(ClsXml& xml, const char* tag, int index, const char* name, const char* uri,

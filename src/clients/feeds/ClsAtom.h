@@ -3,6 +3,7 @@
 #include "platform/TimeRecords.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Zandrel {
 
@@ -40,8 +41,9 @@ public:
     /// Null when there is none.
     static std::unique_ptr<ClsXml> GetEntry(const ClsXml& xml, int index);
 
-    /// Appends the root element of `text`, whatever its tag, and gives its index.
-    static int AddEntry(ClsXml& xml, const char* text);
+    /// Appends the root element of `text`, whatever its tag, and gives its index. The text is read as
+    /// `ClsXml::LoadXml` reads a view: it may hold NUL bytes, as UTF-16 does.
+    static int AddEntry(ClsXml& xml, std::string_view text);
 
     // Elements
 

@@ -26,7 +26,7 @@ constexpr ContentKind kXml{"text/xml", true};
 constexpr ContentKind kXhtml{"application/xhtml+xml", true};
 
 /// Makes `text` all that `element` holds, or a new child of `parent` when `element` is null. Gives the element; null,
-/// with nothing changed, for XML that holds no element.
+/// with nothing changed, for XML that holds no element and for a tag that is not an XML name.
 TreeNode* store(ClsXml& parent, const char* tag, TreeNode* element, ContentKind kind, const char* text) {
     NodeRef parsed;
     if (kind.parsed) {
@@ -34,8 +34,12 @@ TreeNode* store(ClsXml& parent, const char* tag, TreeNode* element, ContentKind 
         if (!parsed)
             return nullptr;
     }
-    if (!element)
-        element = &parent.NewChild(tag, "")->getNode();
+    if (!element) {
+        const std::unique_ptr<ClsXml> child = parent.NewChild(tag, "");
+        if (!child)
+            return nullptr;
+        element = &child->getNode();
+    }
 
     element->removeAllChildren();
     element->setContent(parsed ? "" : viewOf(text));

@@ -46,7 +46,7 @@ public:
     /// PEM, or else base64.
     static std::unique_ptr<Certificate> createFromText(std::string_view text, LogBase& log);
 
-    /// DER or PKCS#7 data, or else PEM: bytes that begin as DER are never searched for PEM blocks.
+    /// DER or PKCS#7 data, or else PEM: bytes that are a certificate in DER are never searched for PEM blocks.
     static std::unique_ptr<Certificate> createFromBinary(ByteView bytes, LogBase& log);
     static std::unique_ptr<Certificate> createFromFile(const char* ansiPath, LogBase& log);
     static std::unique_ptr<Certificate> createFromPem(std::string_view text, LogBase& log);

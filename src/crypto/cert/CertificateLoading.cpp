@@ -12,14 +12,18 @@ namespace {
 constexpr std::string_view kCertificateMarker = "-----BEGIN CERTIFICATE-----";
 constexpr std::string_view kPkcs7Marker = "-----BEGIN PKCS7-----";
 
-/// DER begins with a SEQUENCE. Bytes that begin otherwise are read as text, in which PEM blocks may stand anywhere.
+/// DER begins with a SEQUENCE. Bytes that do not, or that are no certificate in DER, such as text whose first line
+/// begins with "0", are read as text, in which PEM blocks may stand anywhere.
 constexpr std::uint8_t kSequenceTag = 0x30;
+
+/// Which editors put before UTF-8 text; it begins the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 /// The base64 text of the first block of `marker`, which begins the text or a line of it. Its end marker may be
 /// missing.
 std::optional<std::string_view> pemBody(std::string_view text, std::string_view marker) {
     for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, at + 1)) {
-        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') {
+        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r' || text.substr(0, at) == kByteOrderMark) {
             const std::string_view body = text.substr(at + marker.size());
             return body.substr(0, body.find("-----END"));
         }
@@ -59,17 +63,18 @@ std::unique_ptr<Certificate> Certificate::createFromText(std::string_view text, 
 
 std::unique_ptr<Certificate> Certificate::createFromBinary(ByteView bytes, LogBase& log) {
     std::string decoded;
-    while (!bytes.empty() && bytes.front() != kSequenceTag) {
+    while (!bytes.empty()) {
+        if (bytes.front() == kSequenceTag) {
+            if (auto certificate = createFromContext(Context::fromDer(bytes)))
+                return certificate;
+        }
         const auto body = pemBody(asText(bytes));
         if (!body)
             break;
         decoded = ContentCoding::decodeBase64(*body);
         bytes = asBytes(decoded);
     }
-    if (bytes.empty())
-        return nullptr;
-    auto certificate = createFromContext(Context::fromDer(bytes));
-    return certificate ? std::move(certificate) : createFromPkcs7(bytes, log);
+    return bytes.empty() ? nullptr : createFromPkcs7(bytes, log);
 }
 
 std::unique_ptr<Certificate> Certificate::createFromFile(const char* ansiPath, LogBase& log) {

@@ -3,6 +3,7 @@
 #include "base/Ascii.h"
 #include "base/StringBuffer.h"
 #include "net/cookies/CookieJar.h"
+#include "xml/TreeNode.h"
 
 #include <charconv>
 
@@ -94,8 +95,9 @@ std::string tagFor(std::string_view name) {
 void writePairs(const Cookie& cookie, ClsXml& element) {
     for (const Cookie::Pair& pair : cookie.pairs()) {
         const std::string tag = tagFor(pair.name);
+        // Through the tree: the handle takes only XML names, and these are cookie names.
         if (!tag.empty())
-            element.NewChild2(tag.c_str(), pair.value.c_str());
+            element.getNode().appendNewChild(tag, pair.value);
     }
 }
 

@@ -20,24 +20,10 @@ std::string trimmedUrl(const char* url, LogBase& log) {
     return trimmed;
 }
 
-/// Makes the declaration at the start of `text`, as `XmlWriter` spells it, tell the truth about the bytes.
-void declareUtf8(std::string& text) {
-    constexpr std::string_view kOpening = " encoding=\"";
-    if (!text.starts_with("<?xml "))
-        return;
-    const std::size_t found = ascii::findNoCase(std::string_view(text).substr(0, text.find("?>")), kOpening);
-    if (found == std::string_view::npos)
-        return;
-    const std::size_t start = found + kOpening.size();
-    text.replace(start, text.find('"', start) - start, "utf-8");
-}
-
 std::string textToPost(const ClsXml& xml) {
     StringBuffer serialised;
     xml.GetXml(serialised);
-    std::string text(ascii::trim(serialised.view()));
-    declareUtf8(text);
-    return text;
+    return std::string(ascii::trim(serialised.view()));
 }
 
 std::unique_ptr<ClsXml> parseBody(DataBuffer& body, LogBase& log) {

@@ -9,6 +9,7 @@
 #include "xml/ClsXml.h"
 #include "xml/LevelWalk.h"
 #include "xml/TreeNode.h"
+#include "xml/XmlNames.h"
 #include "xml/html/Html.h"
 #include "xml/html/HtmlHelp.h"
 
@@ -16,6 +17,7 @@ namespace Zandrel {
 namespace {
 
 constexpr const char* kDefaultCharset = "iso-8859-1";
+constexpr const char* kUtf8Name = "utf-8";
 
 /// Anchors that are never closed nest, and each would repeat the whole rest of the page as its text.
 constexpr int kDeepestLinkText = 32;
@@ -115,7 +117,7 @@ void ClsHtmlToXml::convertToXml(XString& out) const {
     const NodeRef root = m_parser.htmlToTree(page, codePage);
     root->setEncoding(encodingToDeclare(page, codePage));
     StringBuffer xml;
-    root->toXml(xml);
+    root->toXmlKeepingDeclaration(xml);
     out.setFromText(xml.getString(), !isAnsi);
 }
 
@@ -132,15 +134,18 @@ bool ClsHtmlToXml::ConvertFile(const XString& htmlPath, const XString& xmlPath) 
     return FileSys::writeFileX(xmlPath, bytes.view(), m_log);
 }
 
-/// The XML charset, else the page's own, else the name of `codePage`.
+/// The XML charset, else the page's own, else the name of `codePage`. A name that a declaration cannot hold would make
+/// the XML unreadable, so UTF-8 is declared in its place.
 std::string ClsHtmlToXml::encodingToDeclare(const char* page, int codePage) const {
-    if (!m_xmlCharset.empty())
-        return m_xmlCharset.getString();
-    StringBuffer label;
-    HtmlHelp::getMetaCharsetFromText(page, label);
-    if (label.empty() || codepage::isWide(CharsetNaming::charsetNameToCodePage(label.getString())))
-        return CharsetNaming::canonicalName(codePage);
-    return label.detachBuffer();
+    std::string name = m_xmlCharset.getString();
+    if (name.empty()) {
+        StringBuffer label;
+        HtmlHelp::getMetaCharsetFromText(page, label);
+        const bool isUsable =
+            !label.empty() && !codepage::isWide(CharsetNaming::charsetNameToCodePage(label.getString()));
+        name = isUsable ? label.detachBuffer() : CharsetNaming::canonicalName(codePage);
+    }
+    return isEncodingName(name) ? name : kUtf8Name;
 }
 
 void ClsHtmlToXml::getLinks(const ClsXml& document, ClsStringArray& hrefs, ClsStringArray& texts) {

@@ -27,7 +27,8 @@ public:
 
     // Settings: `HtmlParse` describes most of them.
 
-    /// The encoding to declare. When it is empty, that is the page's own.
+    /// The encoding to declare. When it is empty, that is the page's own. A name that is not a Latin letter followed by
+    /// letters, digits and "._-" declares UTF-8 instead, so that the XML always loads.
     void put_XmlCharsetX(const XString& name) { m_xmlCharset = name.getUtf8Sb(); }
     void get_XmlCharsetX(XString& out) const { out.setFromUtf8(m_xmlCharset.view()); }
 

@@ -292,6 +292,7 @@ private:
     void entryRenamed(const ClsZipEntry2& entry, const std::string& oldName) override {
         m_entries.noteRenaming(entry, oldName);
     }
+    void abandonEntries() override { m_entries.abandon(); }
 
     /// Hears of every entry that is added.
     virtual void entryAdded(const ClsZipEntry2& /*entry*/) {}

@@ -10,23 +10,22 @@ ClsZipEntry2* ZipEntryList::withName(const std::string& name) const {
     if (!m_names) {
         m_names.emplace();
         m_names->reserve(m_rankById.size());
-        for (const auto& [id, rank] : m_rankById)
-            m_names->emplace(hashOf(at(indexOfRank(rank))->name()), rank);
+        m_rankById.forEachPair(
+            [this](std::uint32_t, Rank rank) { m_names->insert(hashOf(at(indexOfRank(rank))->name()), rank); });
     }
     // An entry that is cleared while it is listed loses its name without telling us, and names can share a hash.
     std::size_t first = size();
-    const auto [begin, end] = m_names->equal_range(hashOf(name));
-    for (auto named = begin; named != end; ++named) {
-        const std::size_t index = indexOfRank(named->second);
+    m_names->forEach(hashOf(name), [&](Rank rank) {
+        const std::size_t index = indexOfRank(rank);
         if (index < first && m_entries[index]->name() == name)
             first = index;
-    }
+    });
     return at(first);
 }
 
 std::size_t ZipEntryList::indexOf(std::uint32_t id) const {
-    const auto found = m_rankById.find(id);
-    return found == m_rankById.end() ? size() : indexOfRank(found->second);
+    const Rank* found = m_rankById.find(id);
+    return found ? indexOfRank(*found) : size();
 }
 
 void ZipEntryList::makeRoomFor(std::size_t count) {
@@ -40,8 +39,11 @@ void ZipEntryList::append(ClsZipEntry2& entry) {
     m_ranks.push_back(rank);
     m_entries.push_back(&entry);
     entry.addRef();
-    if (m_rankById.try_emplace(entry.GetObjectId(), rank).second && m_names)
-        m_names->emplace(hashOf(entry.name()), rank);
+    if (m_rankById.find(entry.GetObjectId()))
+        return;
+    m_rankById.insert(entry.GetObjectId(), rank);
+    if (m_names)
+        m_names->insert(hashOf(entry.name()), rank);
 }
 
 void ZipEntryList::remove(ClsZipEntry2& entry) {
@@ -70,6 +72,10 @@ void ZipEntryList::clear() {
         if (entry->GetRefCount() == 0)
             entry->clear();
     }
+    abandon();
+}
+
+void ZipEntryList::abandon() {
     m_entries.clear();
     m_ranks.clear();
     m_rankById.clear();
@@ -77,20 +83,17 @@ void ZipEntryList::clear() {
 }
 
 void ZipEntryList::noteRenaming(const ClsZipEntry2& entry, const std::string& oldName) {
-    const auto listed = m_rankById.find(entry.GetObjectId());
-    if (!m_names || listed == m_rankById.end())
+    const Rank* listed = m_rankById.find(entry.GetObjectId());
+    if (!m_names || !listed)
         return;
-    forgetName(oldName, listed->second);
-    m_names->emplace(hashOf(entry.name()), listed->second);
+    forgetName(oldName, *listed);
+    m_names->insert(hashOf(entry.name()), *listed);
 }
 
 void ZipEntryList::forgetName(const std::string& name, Rank rank) {
     if (!m_names)
         return;
-    const auto [begin, end] = m_names->equal_range(hashOf(name));
-    const auto named = std::find_if(begin, end, [rank](const auto& pair) { return pair.second == rank; });
-    if (named != end)
-        m_names->erase(named);
+    static_cast<void>(m_names->eraseIf(hashOf(name), [rank](Rank named) { return named == rank; }));
 }
 
 std::size_t ZipEntryList::indexOfRank(Rank rank) const {

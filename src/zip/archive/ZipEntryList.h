@@ -1,10 +1,11 @@
 #pragma once
 
+#include "zip/entry/FlatIndex.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Zandrel {
@@ -45,6 +46,9 @@ public:
     /// Empties the list, and clears the entries that no other list holds.
     void clear();
 
+    /// Empties the list without touching the entries, for when they are destroyed at once.
+    void abandon();
+
     void noteRenaming(const ClsZipEntry2& entry, const std::string& oldName);
 
 private:
@@ -52,7 +56,7 @@ private:
     using Rank = std::uint64_t;
 
     /// Entries by the hash of their name. A hash says where to look, not what is there: the entry's own name decides.
-    using NameIndex = std::unordered_multimap<std::size_t, Rank>;
+    using NameIndex = FlatIndex<std::size_t, Rank>;
 
     static std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>()(name); }
 
@@ -61,7 +65,7 @@ private:
 
     std::vector<ClsZipEntry2*> m_entries;
     std::vector<Rank> m_ranks;
-    std::unordered_map<std::uint32_t, Rank> m_rankById;
+    FlatIndex<std::uint32_t, Rank> m_rankById;
     mutable std::optional<NameIndex> m_names; ///< made by the first search for a name
 };
 

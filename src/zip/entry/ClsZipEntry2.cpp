@@ -37,13 +37,14 @@ std::unique_ptr<ClsZipEntry2> ClsZipEntry2::createDataEntry(ZipEntryOwner& owner
                                                             ByteView bytes) {
     AltData data;
     data.setData(bytes);
-    return create(owner, name, std::move(data));
+    return create(owner, name, std::make_unique<AltData>(std::move(data)));
 }
 
 std::unique_ptr<ClsZipEntry2> ClsZipEntry2::createFromDeflated(ZipEntryOwner& owner, std::string_view name,
                                                                ByteView deflated, LogBase& log) {
     AltData data;
-    return data.setFromDeflated(deflated, log) ? create(owner, name, std::move(data)) : nullptr;
+    return data.setFromDeflated(deflated, log) ? create(owner, name, std::make_unique<AltData>(std::move(data)))
+                                               : nullptr;
 }
 
 std::unique_ptr<ClsZipEntry2> ClsZipEntry2::createMappedEntry(ZipEntryOwner& owner,

@@ -231,8 +231,9 @@ public:
                                           LogBase& log) const;
 
 private:
-    /// In the order of `Kind`.
-    using Content = std::variant<EntryMapping, EntryFilePath, AltData, std::monostate>;
+    /// In the order of `Kind`. The data of a data entry, which are rare in a large archive, lie out of line so that
+    /// every entry is small.
+    using Content = std::variant<EntryMapping, EntryFilePath, std::unique_ptr<AltData>, std::monostate>;
 
     /// What an extracted file gets of its entry's time and attributes.
     enum class Metadata { Applied, Ignored };
@@ -244,8 +245,8 @@ private:
 
     const EntryMapping& mapping() const { return std::get<EntryMapping>(m_content); }
     const EntryFilePath& filePath() const { return std::get<EntryFilePath>(m_content); }
-    const AltData& altData() const { return std::get<AltData>(m_content); }
-    AltData& altData() { return std::get<AltData>(m_content); }
+    const AltData& altData() const { return *std::get<std::unique_ptr<AltData>>(m_content); }
+    AltData& altData() { return *std::get<std::unique_ptr<AltData>>(m_content); }
 
     LogBase& ownLog() const;
     std::optional<StoredEntry> openStored(MemoryDataPool& pool, const char* failure, LogBase& log) const;
@@ -286,7 +287,8 @@ private:
     bool m_isDirectory = false;
     bool m_excluded = false;
     bool m_written = false;
-    std::optional<ZipEntryCache> m_cache; ///< a data entry's is in its `AltData`
+    /// Made by a write, so it lies out of line. A data entry's is in its `AltData`.
+    std::unique_ptr<ZipEntryCache> m_cache;
 };
 
 } // namespace Zandrel

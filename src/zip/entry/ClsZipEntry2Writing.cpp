@@ -33,6 +33,7 @@ EntryDraft draftOf(const EntryMapping& mapping, std::string name) {
     draft.local.modified = mapping.localTime();
     draft.central.modified = mapping.centralTime();
     draft.local.flags = draft.central.flags = 0;
+    draft.keepsUtf8 = ((source.local.flags | source.central.flags) & zipFormat::kUtf8Flag) != 0;
     return draft;
 }
 
@@ -121,6 +122,11 @@ std::optional<Totals> transferFile(ZipPipeline& pipeline, const char* path, std:
     return Totals{crc, size, pipeline.usesWholeDataMode() ? knownSize : size};
 }
 
+/// What a write leaves is needed only after one, so it lies out of line and an entry that is only listed stays small.
+std::unique_ptr<ZipEntryCache> outOfLine(std::optional<ZipEntryCache> cache) {
+    return cache ? std::make_unique<ZipEntryCache>(std::move(*cache)) : nullptr;
+}
+
 } // namespace
 
 bool ClsZipEntry2::WriteEntry(ZipOutput& out, ProgressMonitor* monitor, LogBase& log, std::uint64_t& compressedSize,
@@ -186,15 +192,15 @@ bool ClsZipEntry2::WriteMappedEntry(const RecordWriter& writer, MemoryDataPool& 
     EntryDraft draft = draftOf(mapping(), nameInArchive());
     if (m_isDirectory) {
         draft.content = EntryDraft::Content::Directory;
-        m_cache = writer.write(draft, {});
+        m_cache = outOfLine(writer.write(draft, {}));
     } else if (isUnchanged(*mapping().record, m_method, writer.crypt)) {
-        m_cache = copyEntry(writer, std::move(draft), *mapping().record, *stored);
+        m_cache = outOfLine(copyEntry(writer, std::move(draft), *mapping().record, *stored));
     } else {
         draft.method = writer.crypt.usesWholeDataMode() ? zipFormat::kDeflated : zipFormat::writableMethod(m_method);
         draft.level = m_level;
-        m_cache = transcodeEntry(writer, std::move(draft), *stored);
+        m_cache = outOfLine(transcodeEntry(writer, std::move(draft), *stored));
     }
-    return m_cache.has_value();
+    return m_cache != nullptr;
 }
 
 bool ClsZipEntry2::WriteFileEntry(const RecordWriter& writer) {
@@ -221,8 +227,8 @@ bool ClsZipEntry2::WriteFileEntry(const RecordWriter& writer) {
                                         timeOf(filePath(), info), info.attributes);
     draft.method = usesAes ? zipFormat::kDeflated : m_method;
     draft.level = usesAes ? EntryDraft::kLevelUnderAes : m_level;
-    m_cache =
-        writer.write(draft, [&](ZipPipeline& pipeline) { return transferFile(pipeline, path, info.size, writer.log); });
+    m_cache = outOfLine(writer.write(
+        draft, [&](ZipPipeline& pipeline) { return transferFile(pipeline, path, info.size, writer.log); }));
     if (!m_cache)
         return false;
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "zip/entry/FlatIndex.h"
+
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace Zandrel {
@@ -20,7 +21,7 @@ public:
             return 0;
         const std::size_t index = m_objects.size();
         const std::uint32_t id = m_objects.emplace_back(std::move(object))->GetObjectId();
-        m_indexById[id] = index;
+        m_indexById.assign(id, index);
         return index;
     }
 
@@ -33,10 +34,10 @@ public:
     /// Sets the hint to the index of the object, if there is one.
     T* find(std::uint32_t id, std::size_t& indexHint) const {
         if (indexHint >= m_objects.size() || m_objects[indexHint]->GetObjectId() != id) {
-            const auto found = m_indexById.find(id);
-            if (found == m_indexById.end())
+            const std::size_t* found = m_indexById.find(id);
+            if (!found)
                 return nullptr;
-            indexHint = found->second;
+            indexHint = *found;
         }
         return m_objects[indexHint].get();
     }
@@ -49,7 +50,7 @@ public:
         m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(indexHint));
         m_indexById.erase(id);
         for (std::size_t index = indexHint; index < m_objects.size(); ++index)
-            m_indexById[m_objects[index]->GetObjectId()] = index;
+            m_indexById.assign(m_objects[index]->GetObjectId(), index);
         return object;
     }
 
@@ -60,7 +61,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<T>> m_objects;
-    std::unordered_map<std::uint32_t, std::size_t> m_indexById;
+    FlatIndex<std::uint32_t, std::size_t> m_indexById;
 };
 
 } // namespace Zandrel

@@ -1,6 +1,7 @@
 #include "zip/entry/RecordWriter.h"
 
 #include "base/LogBase.h"
+#include "charset/CodePages.h"
 #include "compress/pipeline/ZipPipeline.h"
 #include "zip/format/ZipNames.h"
 #include "zip/format/ZipOutput.h"
@@ -109,7 +110,7 @@ std::optional<ZipEntryCache> writeLocalRecord(const RecordWriter& writer, const 
 
     ZipCentralRecord central = draft.central;
     describe(central, encoding, totals->crc, compressedSize, texts);
-    if (texts.flagUtf8)
+    if (texts.flagUtf8 && (central.versionMadeBy & zipFormat::kMadeOnMask) == zipFormat::kMadeOnFat)
         central.versionMadeBy = zipFormat::kMadeOnNtfs | (central.versionMadeBy & 0xFF);
     central.uncompressedSize = static_cast<std::uint32_t>(totals->centralSize);
     central.extraSize = encoding.aesField ? WinZipAesField::kSize : 0;
@@ -142,7 +143,7 @@ EntryDraft EntryDraft::ofNewEntry(std::string name, Content content, platform::D
 }
 
 std::optional<ZipEntryCache> RecordWriter::write(const EntryDraft& draft, const Transfer& transfer) const {
-    auto texts = storedTextsOf(draft.name, comment, codePage, log);
+    auto texts = storedTextsOf(draft.name, comment, draft.keepsUtf8 ? codepage::kUtf8 : codePage, log);
     if (!texts)
         return std::nullopt;
     const std::uint64_t start = out.tell();

@@ -45,6 +45,7 @@ struct EntryDraft {
     std::uint16_t method = zipFormat::kDeflated; ///< `Content::Data` only; all else is stored
     int level = 0;
     bool marksWholeDataMode = true; ///< whether it carries a `WholeDataRecord` in that mode
+    bool keepsUtf8 = false;         ///< whether the texts stay in UTF-8, as the archive that it comes from had them
 
     /// These give the versions, the times, the attributes and the flags that concern the method.
     ZipLocalHeader local;
@@ -64,9 +65,9 @@ struct RecordWriter {
     using Transfer = std::function<std::optional<Totals>(ZipPipeline&)>;
 
     /// Writes the header, the name, the extra field and the data, and then corrects the header.
-    /// The name and `comment` are stored in `codePage`, or, where it cannot hold both, in UTF-8 with the flag that says
-    /// so in both headers. `transfer` is called for `Content::Data` only. A failure takes all of it back, and gives
-    /// nothing.
+    /// The name and `comment` are stored in `codePage`, or, where it cannot hold both or the draft keeps UTF-8, in
+    /// UTF-8 with the flag that says so in both headers. `transfer` is called for `Content::Data` only. A failure takes
+    /// all of it back, and gives nothing.
     std::optional<ZipEntryCache> write(const EntryDraft& draft, const Transfer& transfer) const;
 
     ZipOutput& out;

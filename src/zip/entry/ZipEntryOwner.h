@@ -41,6 +41,10 @@ public:
     /// Called after one of its entries has been given a new name.
     virtual void entryRenamed(const ClsZipEntry2& /*entry*/, const std::string& /*oldName*/) {}
 
+    /// Called by a registry that destroys this owner and all the entries with it: the owner lets go of its entries
+    /// without touching them, since clearing them first would be wasted.
+    virtual void abandonEntries() {}
+
     // The source
 
     /// The image of an archive that was opened from memory, or else the pool's reader of `openedPath`.

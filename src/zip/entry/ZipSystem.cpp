@@ -7,6 +7,8 @@ ZipSystem::Reference ZipSystem::create() {
 }
 
 ZipSystem::~ZipSystem() {
+    for (const auto& zip : m_zips)
+        zip->abandonEntries();
     m_zips.clear();
 }
 

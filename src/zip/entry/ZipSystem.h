@@ -47,7 +47,7 @@ public:
     ZipSystem(const ZipSystem&) = delete;
     ZipSystem& operator=(const ZipSystem&) = delete;
 
-    /// The archives go first, so they can still release their entries.
+    /// The archives go first. Since the entries go too, the archives let go of them without clearing them.
     ~ZipSystem();
 
     /// Only for a registry from `create`. `release` gives the new count, and destroys the registry when it makes it 0.

@@ -145,8 +145,13 @@ TEST_F(Certificates, LoadsTheFirstCertificateBlockWhateverStandsBeforeIt) {
     const std::string pem = test::readFile(made.path);
     const std::string key = test::readFile(made.keyPath);
     const std::string second = test::readFile(m_maker.make({"/CN=B"}).path);
-    const std::string texts[] = {key + pem, "\n" + pem, "Subject: A\r\nIssuer: A\r\n" + pem + second,
-                                 key + "a line\n" + second + pem, "text -----BEGIN CERTIFICATE-----" + pem.substr(27)};
+    const std::string texts[] = {key + pem,
+                                 "\n" + pem,
+                                 "Subject: A\r\nIssuer: A\r\n" + pem + second,
+                                 key + "a line\n" + second + pem,
+                                 "text -----BEGIN CERTIFICATE-----" + pem.substr(27),
+                                 "0 as a line begins\n" + pem,
+                                 "\xEF\xBB\xBF" + pem};
     const auto base64Of = [&](const std::unique_ptr<Certificate>& certificate) {
         StringBuffer encoded;
         return certificate && certificate->getEncoded(encoded, m_log) ? encoded.detachBuffer() : "none";

@@ -187,6 +187,7 @@ TEST_P(HttpResponse, IsDecodedWhenItLooksLikeGzipAndKeptWhenThatFails) {
 
 TEST_P(HttpResponse, FailsWhenGzipDataFailTheirTrailer) {
     const std::string packed = outputOf({"gzip", "-c"}, std::string_view("plain text"));
+    const std::string stored = outputOf({"gzip", "-1", "-c"}, randomBytes(3000));
     std::string wrongCrc = packed;
     wrongCrc[packed.size() - 8] ^= 1;
     std::string wrongLength = packed;
@@ -196,6 +197,7 @@ TEST_P(HttpResponse, FailsWhenGzipDataFailTheirTrailer) {
         {wrongLength, "length"},
         {packed.substr(0, packed.size() - 3), "cut short"},
         {packed.substr(0, packed.size() - 8), "cut short"},
+        {stored.substr(0, 1500), "cut short"},
     };
     for (const auto& [body, error] : cases) {
         EXPECT_EQ(fetch(httpResponse(body)), kFailed) << error;

@@ -171,6 +171,25 @@ for i in zipfile.ZipFile(sys.argv[1]).infolist():
     EXPECT_EQ(note.view(), "brûlée");
 }
 
+/// A name that the code page holds but that came flagged stays in UTF-8, and the system it was made on stays, so that
+/// readers who take an unflagged name from Unix as its bytes still read it.
+TEST_F(ArchivePeers, ReadNamesThatWeRewroteAsTheyCameFlaggedAsUtf8) {
+    openPythonZip("i = ZipInfo('café.txt'); i.create_system = 3; i.external_attr = 0o100750 << 16; z.writestr(i, 'c')\n"
+                  "i = ZipInfo('世界.txt'); i.create_system = 3; i.external_attr = 0o100640 << 16; z.writestr(i, 'w')");
+    const std::string rewritten = directory / "b.zip";
+    zip.put_FileNameX(x(rewritten));
+    ASSERT_TRUE(zip.WriteZip(nullptr)) << story();
+
+    EXPECT_EQ(outputOf(python(R"(
+import sys, zipfile
+for i in zipfile.ZipFile(sys.argv[1]).infolist():
+    print(i.filename, i.flag_bits & 0x800, i.create_system, oct(i.external_attr >> 16))
+)",
+                              {rewritten})),
+              "café.txt 2048 3 0o100750\n世界.txt 2048 3 0o100640\n");
+    EXPECT_EQ(outputOf({"env", "LC_ALL=C.UTF-8", "unzip", "-Z1", rewritten}), "café.txt\n世界.txt\n");
+}
+
 TEST_F(ArchivePeers, SeeEveryEditOfAnOpenedArchive) {
     openPythonZip("for n in 'kept', 'gone', 'renamed', 'replaced', 'grown': z.writestr(n, n, ZIP_DEFLATED)\n"
                   "z.comment = b'old'");

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace Zandrel {
+
+/// Whether `text` is a name that XML takes for an element or an attribute: a letter, '_', ':' or another name-start
+/// character, then name characters, all in valid UTF-8. Markup written with any other name would not read back as
+/// the same elements.
+bool isXmlName(std::string_view text);
+
+/// Whether `text` may be the encoding of an XML declaration: a Latin letter, then Latin letters, digits, '.', '_'
+/// and '-'.
+bool isEncodingName(std::string_view text);
+
+} // namespace Zandrel

@@ -1,0 +1,117 @@
+#include "support/Process.h"
+
+#include <velmora/Atom.h>
+#include <velmora/BlogPost.h>
+#include <velmora/Rss.h>
+
+#include <gtest/gtest.h>
+
+namespace Velmora {
+namespace {
+
+/// The feed text in `codec`, as Python's codecs write it, with its byte-order mark first when `mark` is set.
+std::string encoded(const std::string& utf8, const std::string& codec, bool mark) {
+    return Zandrel::test::outputOf(Zandrel::test::python(R"(
+import sys, codecs
+codec, mark = sys.argv[1], sys.argv[2] == '1'
+marks = {'utf-16-le': codecs.BOM_UTF16_LE, 'utf-16-be': codecs.BOM_UTF16_BE, 'utf-8': codecs.BOM_UTF8}
+text = sys.stdin.buffer.read().decode('utf-8')
+sys.stdout.buffer.write((marks[codec] if mark else b'') + text.encode(codec))
+)",
+                                                         {codec, mark ? "1" : "0"}),
+                                   utf8);
+}
+
+TEST(FeedEncodings, LoadTextInTheEncodingThatItsMarkOrDeclarationNames) {
+    const struct {
+        const char* declared;
+        const char* codec;
+        bool mark;
+        const char* title;
+    } cases[] = {
+        {"ISO-8859-1", "latin-1", false, "Café crème"},
+        {"windows-1252", "cp1252", false, "Café – “quotes” €"},
+        {"KOI8-R", "koi8-r", false, "Привет, мир"},
+        {"UTF-16", "utf-16-le", true, "Café 🍪 Привет"},
+        {"UTF-16", "utf-16-le", false, "Café 🍪 Привет"},
+        {"UTF-16", "utf-16-be", true, "Café 🍪 Привет"},
+        {"UTF-16", "utf-16-be", false, "Café 🍪 Привет"},
+        {"utf-8", "utf-8", true, "Café 🍪"},
+        // Text that is UTF-8 already stays so, whatever it declares.
+        {"ISO-8859-1", "utf-8", false, "Café"},
+    };
+    for (const auto& each : cases) {
+        const std::string declaration = std::string("<?xml version=\"1.0\" encoding=\"") + each.declared + "\"?>";
+        const std::string atomText =
+            declaration + "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>" + each.title + "</title></feed>";
+        const std::string rssText =
+            declaration + "<rss version=\"2.0\"><channel><title>" + each.title + "</title></channel></rss>";
+        const std::string label = std::string(each.codec) + (each.mark ? " with its mark" : "");
+
+        Atom atom;
+        atom.LoadXml(encoded(atomText, each.codec, each.mark));
+        EXPECT_EQ(atom.GetElement("title", 0), each.title) << label;
+        Atom feed;
+        feed.NewFeed();
+        EXPECT_EQ(feed.AddEntry(encoded(atomText, each.codec, each.mark)), 0) << label;
+
+        Rss rss;
+        ASSERT_TRUE(rss.LoadRssString(encoded(rssText, each.codec, each.mark))) << label;
+        EXPECT_EQ(rss.GetChannel(0).GetString("title"), each.title) << label;
+    }
+}
+
+/// The tags of all elements, as Python's parser reads the text.
+std::string tagsOf(const std::string& xml) {
+    return Zandrel::test::outputOf(Zandrel::test::python(R"(
+import sys, xml.etree.ElementTree as ET
+print(' '.join(element.tag for element in ET.fromstring(sys.stdin.buffer.read()).iter()))
+)"),
+                                   xml);
+}
+
+/// The text of each `p`, as Python's parser reads the feed, one line each.
+std::string paragraphsOf(const std::string& xml) {
+    return Zandrel::test::outputOf(Zandrel::test::python(R"(
+import sys, xml.etree.ElementTree as ET
+for element in ET.fromstring(sys.stdin.buffer.read()).iter():
+    if element.tag.endswith('p'):
+        print(''.join(element.itertext()))
+)"),
+                                   xml);
+}
+
+TEST(FeedText, KeepsTheWordsOfXhtmlTogetherOnTheWayOut) {
+    const std::string xhtml = "<div xmlns=\"http://www.w3.org/1999/xhtml\"><p>un<b>real</b></p><p>a <i>b</i></p></div>";
+    Atom atom;
+    atom.NewEntry();
+    EXPECT_EQ(atom.AddElementXHtml("content", xhtml), 0);
+    EXPECT_EQ(paragraphsOf(atom.ToXmlString()), "unreal\na b\n");
+
+    BlogPost post;
+    post.put_Content(xhtml);
+    EXPECT_EQ(paragraphsOf(post.ToXmlString()), "unreal\na b\n");
+}
+
+TEST(FeedNames, WriteNoElementOrAttributeThatANameSmuggledIn) {
+    const std::string smuggled = "title><script>alert(1)</script><x";
+    Rss rss;
+    ASSERT_TRUE(rss.LoadRssString("<rss><channel><item/></channel></rss>"));
+    Rss item = rss.GetChannel(0).GetItem(0);
+    item.SetString(smuggled, "v");
+    item.SetString("title", "t");
+    item.SetAttr("title", "x=\"1\" onclick", "v");
+    EXPECT_EQ(item.GetAttr("title", "x"), "");
+    EXPECT_EQ(tagsOf(rss.ToXmlString()), "rss channel item title\n");
+
+    Atom atom;
+    atom.NewEntry();
+    EXPECT_EQ(atom.AddElement(smuggled, "v"), -1);
+    EXPECT_EQ(atom.AddElementXml(smuggled, "<div/>"), -1);
+    atom.AddPerson(smuggled, "n", "", "");
+    atom.UpdateElement(smuggled, 0, "v");
+    EXPECT_EQ(tagsOf(atom.ToXmlString()), "entry\n");
+}
+
+} // namespace
+} // namespace Velmora
