@@ -73,8 +73,8 @@ private:
         TreeNode* node;
         const char* start;
         std::size_t firstPiece;
-        std::string_view pending; ///< the one piece so far, still to be decoded, while the input is writable
-        bool hasText = false;     ///< a piece that is not all white space
+        std::string_view pending;         ///< the one piece so far, still to be decoded, while the input is writable
+        bool hasText = false;             ///< a piece that is not all white space
         bool hasReference = false;        ///< one that stays undecoded, such as "&#233;"
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
     };
