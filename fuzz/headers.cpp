@@ -23,7 +23,7 @@ void checkRendering(const MimeHeader& header) {
 void checkCookies(const MimeHeader& header) {
     const char* host = "www.site.com";
     ExtPtrArray<Cookie> cookies;
-    header.getCookiesSetBy(cookies, host);
+    header.getCookiesSetBy(cookies, host, "/");
     CookieMgr::MemoryStore memory(1);
     for (const auto& cookie : cookies)
         require(CookieMgr::saveCookie(nullptr, &memory, *cookie));

@@ -133,6 +133,23 @@ std::string Cookie::defaultDomainFor(const char* host) {
     return ascii::lowerCased(hostname::cleaned(viewOf(host)));
 }
 
+std::string Cookie::owningDomain() const {
+    const std::string domain = ascii::lowerCased(withoutLeadingDot(m_domain));
+    if (isIpAddress(domain))
+        return domain;
+    std::string registrable = platform::publicSuffix::registrableDomain(domain);
+    return registrable.empty() ? domain : registrable;
+}
+
+std::string Cookie::defaultPathFor(const char* requestPath) {
+    std::string_view path = viewOf(requestPath);
+    path = path.substr(0, path.find_first_of("?#"));
+    const std::size_t last = path.rfind('/');
+    if (!path.starts_with('/') || last == 0)
+        return "/";
+    return std::string(path.substr(0, last));
+}
+
 std::size_t Cookie::size() const {
     std::size_t total = m_domain.size() + m_path.size() + m_expire.size();
     for (const Pair& pair : m_pairs)

@@ -93,8 +93,16 @@ public:
     /// Whether the two have one domain, a leading dot aside, and one path, both ignoring case.
     bool hasPlaceOf(const Cookie& other) const;
 
+    /// The domain whose cookies count together against a bound: the registrable domain of the cookie's domain, or that
+    /// domain itself (in lower case, without a leading dot) when it is an IP address or a public suffix.
+    std::string owningDomain() const;
+
     /// The domain of a host-only cookie from `host`: the host, cleaned and in lower case.
     static std::string defaultDomainFor(const char* host);
+
+    /// The path of a cookie from a response to `requestPath` that names none, or none that starts with '/': the
+    /// request's path up to its last '/', or "/" when that is the first. Null is "/".
+    static std::string defaultPathFor(const char* requestPath);
 
     /// The bytes that the cookie asks to be kept: names, values, domain, path and expiry.
     std::size_t size() const;

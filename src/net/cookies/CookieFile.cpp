@@ -107,7 +107,7 @@ std::unique_ptr<CookieJar> CookieFile::toJar() const {
     auto jar = std::make_unique<CookieJar>();
     for (int index = 0; index < m_root.get_NumChildren(); ++index)
         jar->addCookie(readCookie(*m_root.GetChild(index)));
-    jar->keepNewest(CookieJar::kMaxCookies);
+    jar->keepNewestOfEachDomain(CookieJar::kMaxCookies);
     return jar->getNumCookies() > 0 ? std::move(jar) : nullptr;
 }
 

@@ -29,8 +29,8 @@ public:
     /// Whether the root is that of a cookie file, as a file that another program keeps beside them is not.
     bool hasCookiesRoot() const { return m_root.TagEquals(kRootTag); }
 
-    /// Null when no element is a usable cookie. Only the newest `CookieJar::kMaxCookies` pairs are read, and no pair
-    /// larger than `CookieJar::kMaxCookieBytes`.
+    /// Null when no element is a usable cookie. Only the newest `CookieJar::kMaxCookies` pairs of each domain are read,
+    /// and no pair larger than `CookieJar::kMaxCookieBytes`.
     std::unique_ptr<CookieJar> toJar() const;
 
     /// The cookie with the names of its pairs as the file keeps them, as tags, without those that cannot be tags.

@@ -4,6 +4,7 @@
 #include "base/LogBase.h"
 #include "base/StringBuffer.h"
 
+#include <map>
 #include <set>
 
 namespace Zandrel {
@@ -43,7 +44,7 @@ bool CookieJar::storeCookie(const Cookie& cookie, bool secureChannel) {
         single->setPair(pair.name.c_str(), pair.value.c_str());
         addCookie(std::move(single));
     }
-    keepNewest(kMaxCookies);
+    keepNewestOfEachDomain(kMaxCookies);
     return true;
 }
 
@@ -83,6 +84,21 @@ void CookieJar::keepNewest(int count) {
         const int dropped = std::min(excess, cookie->getNumPairs());
         cookie->removeFirstPairs(static_cast<std::size_t>(dropped));
         excess -= dropped;
+    }
+    m_cookies.removeIf([](const Cookie& held) { return held.getNumPairs() == 0; });
+}
+
+void CookieJar::keepNewestOfEachDomain(int count) {
+    std::map<std::string, int, std::less<>> kept;
+    // The newest come last, and so do the newest pairs of a cookie.
+    for (int index = getNumCookies() - 1; index >= 0; --index) {
+        Cookie& cookie = *getCookie(index);
+        int& keptOfOwner = kept[cookie.owningDomain()];
+        const int pairs = cookie.getNumPairs();
+        const int room = std::max(count - keptOfOwner, 0);
+        if (pairs > room)
+            cookie.removeFirstPairs(static_cast<std::size_t>(pairs - room));
+        keptOfOwner += std::min(pairs, room);
     }
     m_cookies.removeIf([](const Cookie& held) { return held.getNumPairs() == 0; });
 }

@@ -5,7 +5,8 @@
 
 namespace Zandrel {
 
-/// The cookies of one registrable domain, oldest first. It owns them; pointers that it hands out are borrowed.
+/// The cookies of one cookie file, oldest first. A file may hold those of several registrable domains, such as
+/// "a.github.io" and "b.github.io". It owns them; pointers that it hands out are borrowed.
 class CookieJar {
 public:
     /// The least that RFC 6265 asks a client to keep, and the most that a server can make us keep and send back.
@@ -23,7 +24,7 @@ public:
     Cookie* findCookie(const Cookie& cookie) const;
 
     /// Keeps each pair of a cookie that a response brought as a cookie of its own, the newest, in place of the one
-    /// with the same name, domain and path. Then the oldest go until `kMaxCookies` pairs are left. False, and nothing
+    /// with the same name, domain and path. Then `keepNewestOfEachDomain(kMaxCookies)`. False, and nothing
     /// changes, for a cookie larger than `kMaxCookieBytes`, and without a secure channel for a secure cookie or one
     /// whose name a secure cookie of a related domain holds: a plain response cannot set, replace or shadow those.
     [[nodiscard]] bool storeCookie(const Cookie& cookie, bool secureChannel);
@@ -33,6 +34,9 @@ public:
 
     /// Removes the oldest pairs, and cookies left without any, until at most `count` pairs are left.
     void keepNewest(int count);
+
+    /// The same for the pairs of each `Cookie::owningDomain` apart: one domain cannot push out another's.
+    void keepNewestOfEachDomain(int count);
 
     /// Sets the pairs on the cookie that `findCookie` gives, whose attributes stay, or else adds a copy.
     void mergeCookie(const Cookie& cookie);

@@ -36,11 +36,11 @@ std::string cookiesFor(const Route& route, const char* path, const HttpControl& 
     return std::string(ascii::trim(value.view()));
 }
 
-bool saveCookies(const HttpResponseHeader& head, const Route& route, HttpControl& control) {
+bool saveCookies(const HttpResponseHeader& head, const Route& route, const char* path, HttpControl& control) {
     if (control.cookieDir.empty() || !control.saveCookies || !head.hasField("Set-Cookie"))
         return false;
     ExtPtrArray<Cookie> cookies;
-    head.fields().getCookiesSetBy(cookies, route.host.c_str());
+    head.fields().getCookiesSetBy(cookies, route.host.c_str(), path);
     std::vector<const Cookie*> each;
     for (const auto& cookie : cookies)
         each.push_back(cookie.get());

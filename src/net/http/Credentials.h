@@ -24,8 +24,9 @@ bool loginIsFor(const Route& route, const HttpControl& control);
 /// The value of the Cookie field for a request; empty when there is nothing to send.
 std::string cookiesFor(const Route& route, const char* path, const HttpControl& control);
 
-/// Stores those cookies of a response that its server may set. False when it sets none or saving is off.
-bool saveCookies(const HttpResponseHeader& head, const Route& route, HttpControl& control);
+/// Stores those cookies of a response to a request for `path` that its server may set. False when it sets none or
+/// saving is off.
+bool saveCookies(const HttpResponseHeader& head, const Route& route, const char* path, HttpControl& control);
 
 } // namespace credentials
 

@@ -40,7 +40,7 @@ bool hasOriginOf(const HttpUrl& url, const Route& route) {
 
 GetEngine::GetEngine(HttpClient& pooled, HttpControl& control, DataBuffer& body, HttpResult& result, LogBase& log)
     : m_pooled(pooled), m_control(control), m_body(body), m_result(result), m_log(log), m_cache(control, log),
-      m_deadline(control.transferDeadline()) {}
+      m_transfer(control) {}
 
 bool GetEngine::isRefusedMediaUrl(std::string_view url) {
     return std::any_of(std::begin(kMediaEndings), std::end(kMediaEndings),
@@ -104,7 +104,7 @@ bool GetEngine::answerFromCache(const Request& request, CachedResponse& cached) 
     m_result.fromCache = true;
     if (!isFollowedStatus(m_result.head))
         return true;
-    credentials::saveCookies(m_result.head, request.route, m_control);
+    credentials::saveCookies(m_result.head, request.route, request.url.parts().path.c_str(), m_control);
     m_result.cachedRedirectFailed = !followRedirect(request);
     return !m_result.cachedRedirectFailed;
 }
@@ -155,7 +155,7 @@ GetEngine::Attempt GetEngine::attempt(HttpClient& connection, Request& request) 
     if (!connection.awaitWritable(m_result, m_log) || !connection.send(asBytes(head.text()), m_result, m_log))
         return Attempt::Failed;
 
-    ResponseReader reader(connection.channel(), m_control.maxResponseSize, m_deadline, m_log);
+    ResponseReader reader(connection.channel(), m_control.maxResponseSize, m_log);
     if (!connection.receiveHead(reader, m_result, m_log))
         return Attempt::NoHead;
     if (m_result.head.getStatusCode() == 0) {
@@ -208,7 +208,8 @@ bool GetEngine::reconnect(HttpClient& connection) {
 // After a response
 
 bool GetEngine::actOnResponse(Request& request) {
-    if (!credentials::saveCookies(m_result.head, request.route, m_control) && !request.credentialed)
+    if (!credentials::saveCookies(m_result.head, request.route, request.url.parts().path.c_str(), m_control) &&
+        !request.credentialed)
         m_cache.cacheStore(request.url, m_result.head, m_body);
     if (isFollowedStatus(m_result.head))
         return followRedirect(request);

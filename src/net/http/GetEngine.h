@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/http/HttpControl.h"
 #include "net/http/HttpUrl.h"
 #include "net/http/RequestHead.h"
 #include "net/http/ResponseCache.h"
@@ -55,7 +56,7 @@ private:
     HttpResult& m_result;
     LogBase& m_log;
     ResponseCache m_cache;
-    std::uint64_t m_deadline; ///< for the responses to all the requests of the GET, redirects included
+    TransferDeadline m_transfer; ///< for all of the GET, from its start: connects, redirects and retries included
 
     int m_depth = 0; ///< the redirects followed and the requests repeated for want of a readable head
     bool m_retried = false;

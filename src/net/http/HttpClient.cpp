@@ -57,6 +57,8 @@ void HttpClient::applyTimeouts(const HttpControl& control) {
     m_socket.setReadTimeoutMs(std::uint64_t{control.readTimeout} * 1000);
     m_tls.setConnectTimeoutSecs(control.connectTimeout);
     m_tls.setReadTimeoutSeconds(control.readTimeout);
+    m_socket.setDeadline(control.deadline);
+    m_tls.setDeadline(control.deadline);
 }
 
 bool HttpClient::awaitWritable(HttpResult& result, LogBase& log) {

@@ -39,6 +39,7 @@ bool HttpClient::oneShotRequest(HttpControl& control, const char* host, HttpRequ
     if (!route)
         return log.fail("hostname is NULL");
     HttpClient connection(*route);
+    const TransferDeadline transfer(control);
     bool hostNotFound = false;
     return connection.openConnection(control, log, hostNotFound) &&
            connection.exchange(control, request, result, body, log);
@@ -75,7 +76,7 @@ void HttpClient::authorise(const HttpControl& control, HttpRequest& request) con
 
 bool HttpClient::readResponse(HttpControl& control, const HttpRequest& request, HttpResult& result, DataBuffer& body,
                               LogBase& log) {
-    ResponseReader reader(channel(), control.maxResponseSize, control.transferDeadline(), log);
+    ResponseReader reader(channel(), control.maxResponseSize, log);
     if (!receiveHead(reader, result, log))
         return false;
     if (result.head.getStatusCode() == 0) {
@@ -89,8 +90,11 @@ bool HttpClient::readResponse(HttpControl& control, const HttpRequest& request, 
     }
     const bool complete = reader.readBody(result.head, body);
     finishResponse(reader, result.head, log);
-    if (complete)
-        credentials::saveCookies(result.head, m_route, control);
+    if (complete) {
+        StringBuffer path;
+        request.getPathAnsi(path);
+        credentials::saveCookies(result.head, m_route, path.getString(), control);
+    }
     return complete;
 }
 

@@ -75,6 +75,7 @@ bool HttpConnPool::synchronousRequest(HttpControl& control, const char* host, in
     if (!route)
         return log.fail(viewOf(host).empty() ? "No domain" : "Invalid domain or port");
     HttpClient& connection = findOrCreate(*route);
+    const TransferDeadline transfer(control);
     return connection.ensureConnected(control, log) && connection.exchange(control, request, result, body, log);
 }
 

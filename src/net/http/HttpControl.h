@@ -69,14 +69,34 @@ struct HttpControl {
     std::uint32_t maxResponseSize = 0; ///< 0 for no limit
     std::uint32_t connectTimeout = 10; ///< in seconds
     std::uint32_t readTimeout = 20;    ///< in seconds
-    std::uint32_t transferTimeout = 0; ///< in seconds, for all the responses of one request; 0 for no limit
+    std::uint32_t transferTimeout = 0; ///< in seconds, for the whole of one request; 0 for no limit
     bool followRedirects = true;
 
-    /// The tick of `platform::Clock` by which a request that begins now must have its response; 0 for none.
-    std::uint64_t transferDeadline() const {
+    /// The tick of `platform::Clock` by which the request under way must be over, connects, handshakes, redirects
+    /// and retries included; 0 for none. `TransferDeadline` sets it; each connection takes it on as it is resumed or
+    /// opened for the request.
+    std::uint64_t deadline = 0;
+};
+
+/// Starts the whole deadline of a request, from the settings' `transferTimeout`, for as long as it lives. Make one
+/// where a request begins, before anything connects. Within a request that is under way it changes nothing.
+class [[nodiscard]] TransferDeadline {
+public:
+    explicit TransferDeadline(HttpControl& control) : m_control(control), m_starts(control.deadline == 0) {
         constexpr std::uint64_t kMillisecondsPerSecond = 1000;
-        return transferTimeout == 0 ? 0 : platform::Clock::tickCount() + transferTimeout * kMillisecondsPerSecond;
+        if (m_starts && control.transferTimeout != 0)
+            control.deadline = platform::Clock::tickCount() + control.transferTimeout * kMillisecondsPerSecond;
     }
+    TransferDeadline(const TransferDeadline&) = delete;
+    TransferDeadline& operator=(const TransferDeadline&) = delete;
+    ~TransferDeadline() {
+        if (m_starts)
+            m_control.deadline = 0;
+    }
+
+private:
+    HttpControl& m_control;
+    bool m_starts;
 };
 
 } // namespace Zandrel

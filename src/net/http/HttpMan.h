@@ -60,9 +60,10 @@ public:
     void put_ConnectTimeout(std::uint32_t seconds) { m_control.connectTimeout = seconds; }
     std::uint32_t get_ReadTimeout() const { return m_control.readTimeout; }
     void put_ReadTimeout(std::uint32_t seconds) { m_control.readTimeout = seconds; }
-    /// The read timeout limits each silence; this, in seconds, limits the whole wait for the responses of one
-    /// request, redirects included, however slowly they trickle in. A request that passes it fails, and the log
-    /// says so. 0, the default, sets no limit.
+    /// The read timeout limits each silence; this, in seconds, limits the whole of one request from its start,
+    /// however slowly its peers trickle: connecting, a TLS handshake, sending, and the heads and bodies of the
+    /// responses, redirects and retries included. Only the lookup of a name is not bounded by it. A request that
+    /// passes it fails, and the log says so once. 0, the default, sets no limit.
     std::uint32_t get_TransferTimeout() const { return m_control.transferTimeout; }
     void put_TransferTimeout(std::uint32_t seconds) { m_control.transferTimeout = seconds; }
     int get_MaxUrlLen() const { return m_control.maxUrlLen; }

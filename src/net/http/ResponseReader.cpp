@@ -40,10 +40,8 @@ bool mayHaveBody(int status) {
 
 } // namespace
 
-ResponseReader::ResponseReader(Channel& channel, std::uint32_t maxBodySize, std::uint64_t deadline, LogBase& log)
-    : m_channel(channel), m_maxBodySize(maxBodySize == 0 ? INT64_MAX : maxBodySize), m_log(log) {
-    m_channel.setDeadline(deadline);
-}
+ResponseReader::ResponseReader(Channel& channel, std::uint32_t maxBodySize, LogBase& log)
+    : m_channel(channel), m_maxBodySize(maxBodySize == 0 ? INT64_MAX : maxBodySize), m_log(log) {}
 
 ReadStatus ResponseReader::readHead(HttpResponseHeader& head) {
     for (int count = 0; count < kMaxInterimHeads; ++count) {

@@ -16,12 +16,11 @@ public:
     /// Interim (1xx) responses that may precede the final one.
     static constexpr int kMaxInterimHeads = 100;
 
-    /// `maxBodySize` holds before and after gzip decoding; 0 means no limit. Until the reader goes, the channel
-    /// takes nothing after the tick `deadline` of `platform::Clock` (0 for none).
-    ResponseReader(Channel& channel, std::uint32_t maxBodySize, std::uint64_t deadline, LogBase& log);
+    /// `maxBodySize` holds before and after gzip decoding; 0 means no limit. The channel's deadline, if any, bounds
+    /// every read.
+    ResponseReader(Channel& channel, std::uint32_t maxBodySize, LogBase& log);
     ResponseReader(const ResponseReader&) = delete;
     ResponseReader& operator=(const ResponseReader&) = delete;
-    ~ResponseReader() { m_channel.setDeadline(0); }
 
     /// Reads past any 1xx heads to the final one. What is not HTTP is `Ok`, with status 0. `TooLong` for a head beyond
     /// `kMaxHeadBytes` or more than `kMaxInterimHeads` interim ones.

@@ -118,9 +118,10 @@ public:
     /// host-only with `defaultDomain`, or is dropped when that is null.
     void getCookies(ExtPtrArray<Cookie>& out, const char* defaultDomain) const;
 
-    /// The cookies to keep from a response of `host`: those that `Cookie::acceptFrom` it, host-only when they name no
-    /// domain. Whether the channel allows them is the store's question.
-    void getCookiesSetBy(ExtPtrArray<Cookie>& out, const char* host) const;
+    /// The cookies to keep from a response of `host` to a request for `requestPath`: those that `Cookie::acceptFrom`
+    /// it, host-only when they name no domain, and with `Cookie::defaultPathFor` the request when they name no
+    /// absolute path. Whether the channel allows them is the store's question.
+    void getCookiesSetBy(ExtPtrArray<Cookie>& out, const char* host, const char* requestPath) const;
 
 private:
     enum class Folding { Keep, Remove };

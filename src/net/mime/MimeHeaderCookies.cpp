@@ -32,7 +32,8 @@ void applyValue(Cookie& cookie, const StringBuffer& name, const StringBuffer& va
     if (name.equalsIgnoreCase("domain"))
         cookie.setDomain(value.getString());
     else if (name.equalsIgnoreCase("path"))
-        cookie.setPath(value.getString());
+        // A path that is not absolute cannot match a request; the cookie takes the default path instead.
+        cookie.setPath(value.beginsWith("/") ? value.getString() : "");
     else if (name.equalsIgnoreCase("expires"))
         cookie.setExpire(value.getString());
     else if (name.equalsIgnoreCase("version"))
@@ -84,12 +85,16 @@ void MimeHeader::getCookies(ExtPtrArray<Cookie>& out, const char* defaultDomain)
     }
 }
 
-void MimeHeader::getCookiesSetBy(ExtPtrArray<Cookie>& out, const char* host) const {
+void MimeHeader::getCookiesSetBy(ExtPtrArray<Cookie>& out, const char* host, const char* requestPath) const {
     ExtPtrArray<Cookie> claimed;
     getCookies(claimed, Cookie::defaultDomainFor(host).c_str());
+    const std::string defaultPath = Cookie::defaultPathFor(requestPath);
     for (auto& cookie : claimed.removeAllNoDelete()) {
-        if (cookie->acceptFrom(host))
-            out.appendPtr(std::move(cookie));
+        if (!cookie->acceptFrom(host))
+            continue;
+        if (viewOf(cookie->getPath()).empty())
+            cookie->setPath(defaultPath.c_str());
+        out.appendPtr(std::move(cookie));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Memory.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace Zandrel {
@@ -107,11 +108,21 @@ std::uint32_t Channel::waitWithinDeadline(std::uint32_t milliseconds) const {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(milliseconds, m_deadline - std::min(now, m_deadline)));
 }
 
+bool Channel::isPastDeadline() const {
+    return m_deadline != 0 && platform::Clock::tickCount() >= m_deadline;
+}
+
+bool Channel::failedByDeadline(LogBase& log) const {
+    if (!isPastDeadline())
+        return false;
+    log.logError("The transfer has run past its deadline.");
+    return true;
+}
+
 ReadStatus Channel::receiveCounted(ByteSpan buffer, std::size_t& count, LogBase& log) {
-    const auto isPastDeadline = [this] { return m_deadline != 0 && platform::Clock::tickCount() >= m_deadline; };
     const ReadStatus status = isPastDeadline() ? ReadStatus::TimedOut : receiveInto(buffer, count, log);
-    if (status == ReadStatus::TimedOut && isPastDeadline())
-        log.logError("The transfer has run past its deadline.");
+    if (status == ReadStatus::TimedOut)
+        std::ignore = failedByDeadline(log);
     if (status != ReadStatus::Ok)
         count = 0;
     countReceived(count);

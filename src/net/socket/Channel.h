@@ -67,8 +67,8 @@ public:
     [[nodiscard]] ReadStatus fill(LogBase& log, std::size_t limit = SIZE_MAX);
 
     /// From now on a receive that would begin at or after `tick` (of `platform::Clock::tickCount`) times out instead,
-    /// and no wait for data lasts beyond it: a transfer as a whole cannot outlast it, however its peer trickles.
-    /// 0 lifts the deadline.
+    /// and no wait, for data, for a connect or for room to send, lasts beyond it: a transfer as a whole cannot outlast
+    /// it, however its peer trickles. The log tells when it ended one. 0 lifts the deadline.
     virtual void setDeadline(std::uint64_t tick) { m_deadline = tick; }
 
     /// All the bytes that have ever arrived, taken or not. Compare two readings to learn whether a peer answered.
@@ -83,6 +83,11 @@ protected:
 
     /// `milliseconds`, or less where the deadline comes first.
     std::uint32_t waitWithinDeadline(std::uint32_t milliseconds) const;
+
+    bool isPastDeadline() const;
+
+    /// Whether the deadline has passed, which the log then tells, once for each wait that it ended.
+    [[nodiscard]] bool failedByDeadline(LogBase& log) const;
 
     /// For bytes that are received other than through `receiveInto`.
     void countReceived(std::size_t count) { m_received += count; }

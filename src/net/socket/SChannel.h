@@ -47,10 +47,8 @@ public:
     void setReadTimeoutSeconds(std::uint32_t seconds) { setReadTimeoutMs(std::uint64_t{seconds} * 1000); }
     void setReadTimeoutMs(std::uint64_t milliseconds) { m_socket.setReadTimeoutMs(milliseconds); }
     void setConnectTimeoutSecs(std::uint32_t seconds) { m_socket.setConnectTimeoutSecs(seconds); }
-    void setDeadline(std::uint64_t tick) override {
-        Channel::setDeadline(tick);
-        m_socket.setDeadline(tick);
-    }
+    /// Kept by the socket below, which bounds every wait of the handshake, a proxy's tunnel and the records with it.
+    void setDeadline(std::uint64_t tick) override { m_socket.setDeadline(tick); }
 
     // The connection. A failed connect leaves the channel closed.
 

@@ -6,6 +6,7 @@
 #include "net/socket/SocketLog.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace Zandrel {
 namespace {
@@ -79,12 +80,22 @@ bool ZandrelSocket::connectTo(platform::Endpoint peer, LogBase& log) {
 }
 
 bool ZandrelSocket::awaitConnection(LogBase& log) {
-    if (m_connectTimeoutSecs == 0)
-        return m_socket.wait(Socket::Direction::Write, Socket::kForever) == Socket::Readiness::Ready;
-    if (waitWritable(m_connectTimeoutSecs, log))
+    // No connect timeout leaves the wait to the system, or to the deadline.
+    const std::uint32_t patienceMs = m_connectTimeoutSecs == 0 ? UINT32_MAX : m_connectTimeoutSecs * 1000;
+    const auto attempt = [&] {
+        const std::chrono::milliseconds patience(waitWithinDeadline(patienceMs));
+        const Socket::Readiness readiness = m_socket.wait(Socket::Direction::Write, patience);
+        if (readiness == Socket::Readiness::Failed)
+            return log.fail("select returned a socket error");
+        return readiness == Socket::Readiness::Ready ||
+               (!failedByDeadline(log) && log.fail("socket is not ready for writing"));
+    };
+    if (attempt())
         return true;
+    if (isPastDeadline())
+        return false;
     log.logError("Connection attempt timed out, trying again.");
-    return waitWritable(m_connectTimeoutSecs, log);
+    return attempt();
 }
 
 void ZandrelSocket::close() {
@@ -174,6 +185,7 @@ bool ZandrelSocket::sendPieces(ByteView bytes, LogBase& log, ProgressMonitor* mo
         const ByteView piece = monitor ? bytes.first(std::min(bytes.size(), kSendPieceSize)) : bytes;
         const auto sent = sendSome(piece);
         if (!sent) {
+            std::ignore = failedByDeadline(log);
             reportSocketError(m_lastError, log);
             log.logError("Error sending on socket");
             log.logDataLong("send_size", std::ssize(piece));
@@ -190,11 +202,11 @@ bool ZandrelSocket::sendPieces(ByteView bytes, LogBase& log, ProgressMonitor* mo
 }
 
 std::optional<std::size_t> ZandrelSocket::sendSome(ByteView bytes) {
-    const std::chrono::milliseconds patience(m_readTimeoutMs);
     for (;;) {
         if (const auto sent = m_socket.send(bytes))
             return sent;
         const SocketError error = platform::lastSocketError();
+        const std::chrono::milliseconds patience(waitWithinDeadline(m_readTimeoutMs));
         if (error != SocketError::WouldBlock ||
             m_socket.wait(Socket::Direction::Write, patience) != Socket::Readiness::Ready) {
             m_lastError = error;

@@ -84,7 +84,7 @@ TEST(Cookie, IsKeptOnlyForADomainOfTheHostThatSetIt) {
         MimeHeader header;
         header.addField("Set-Cookie", (std::string("a=1; Domain=") + domain).c_str());
         ExtPtrArray<Cookie> cookies;
-        header.getCookiesSetBy(cookies, host);
+        header.getCookiesSetBy(cookies, host, "/");
         const Cookie* cookie = cookies.elementAt(0);
         const std::string shown = cookie ? std::string(cookie->getDomain()) + (cookie->getHostOnly() ? "!" : "") : "";
         EXPECT_EQ(shown, kept ? kept : "") << host << ' ' << domain;
@@ -110,6 +110,8 @@ TEST(Cookie, MatchesWholeLabelsAndTheStartOfAPath) {
         {"path=/doc/", "any", "/doc", false},
         {"path=/doc", "any", "/Doc", false},
         {"path=/", "any", "", true},
+        {"path=adm", "any", "/adm", true},
+        {"path=/adm; path=adm", "any", "/other", true},
         {"secure", "any", "/", false},
     };
     for (const auto& [attributes, host, path, expected] : cases)
@@ -198,7 +200,7 @@ TEST(CookieStore, KeepsAPrivateFileThatOthersCanParse) {
     MimeHeader header;
     header.addField("Set-Cookie", "own=4");
     ExtPtrArray<Cookie> hostOnly;
-    header.getCookiesSetBy(hostOnly, "www.site.com");
+    header.getCookiesSetBy(hostOnly, "www.site.com", "/");
     ASSERT_TRUE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, *hostOnly.elementAt(0), false));
 
     const std::string path = directory / "site_com.xml";
@@ -209,7 +211,7 @@ for e in ET.parse(sys.argv[1]).iter():
                                           {path})),
               "cookies\ncookie discard=yes key=.site.com,/ secure=yes seq=2 v=1\na <2&>\n"
               "cookie discard=yes key=.site.com,/ secure=yes seq=2 v=1\nmy_name y\n"
-              "cookie key=www.site.com, seq=3 v=0\nb 3\ncookie hostOnly=yes key=www.site.com, seq=4 v=0\nown 4\n");
+              "cookie key=www.site.com, seq=3 v=0\nb 3\ncookie hostOnly=yes key=www.site.com,/ seq=4 v=0\nown 4\n");
     EXPECT_TRUE(test::readFile(path).starts_with("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n"));
     using std::filesystem::perms;
     EXPECT_EQ(std::filesystem::status(path).permissions(), perms::owner_read | perms::owner_write);

@@ -54,8 +54,14 @@ TEST_F(HttpCookies, GoBackOnlyToTheHostsAndPathsThatTheyCover) {
     visit("www.velmora.test", "/?set=adm%3D1%3B%20Path%3D/adm");
     visit("www.velmora.test", "/admin");
     visit("www.velmora.test", "/adm/users?sort=name");
-    EXPECT_THAT(server.cookiesSent(), testing::ElementsAre("-", "wide=2", "own=1; wide=2", "-", "-", "mine=1",
-                                                           "own=1; wide=2", "own=1; wide=2", "own=1; wide=2; adm=1"));
+    // A path that is not absolute, or none, is the request's up to its last '/'.
+    visit("www.velmora.test", "/docs/index.html?set=rel%3D1%3B%20Path%3Ddocs&set=bare%3D1");
+    visit("www.velmora.test", "/docs/a");
+    visit("www.velmora.test", "/");
+    EXPECT_THAT(server.cookiesSent(),
+                testing::ElementsAre("-", "wide=2", "own=1; wide=2", "-", "-", "mine=1", "own=1; wide=2",
+                                     "own=1; wide=2", "own=1; wide=2; adm=1", "own=1; wide=2",
+                                     "own=1; wide=2; rel=1; bare=1", "own=1; wide=2"));
 }
 
 TEST_F(HttpCookies, KeepTheNewestFiftyOfADomain) {
@@ -77,6 +83,17 @@ std::string site(int number) {
 
 int countCookies(const std::string& sent) {
     return static_cast<int>(std::ranges::count(sent, '='));
+}
+
+TEST_F(HttpCookies, KeepTheFiftyOfEachRegistrableDomainOfAFile) {
+    // Both hosts share one file, but not one owner: github.io is a public suffix.
+    visit("victim.github.io", "/?set=sess%3Dvictim");
+    visit("evil.github.io", "/?bomb=2000");
+    visit("victim.github.io");
+    visit("evil.github.io");
+    const std::vector<std::string> sent = server.cookiesSent();
+    EXPECT_EQ(sent[2], "sess=victim");
+    EXPECT_EQ(countCookies(sent[3]), CookieJar::kMaxCookies);
 }
 
 TEST_F(HttpCookies, KeepTheNewestThreeThousandOfTheWholeJar) {

@@ -1,8 +1,13 @@
 #include "support/FakeResolver.h"
 #include "support/Fetching.h"
+#include "support/Files.h"
+#include "support/Process.h"
 #include "support/ScriptedServer.h"
+#include "support/TestAuthority.h"
 
 #include <gmock/gmock.h>
+
+#include <chrono>
 
 namespace Zandrel {
 namespace {
@@ -12,6 +17,15 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
+
+constexpr const char* kPastDeadline = "The transfer has run past its deadline.";
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
 
 /// The example of RFC 7617.
 const std::string kAladdin = "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==";
@@ -348,8 +362,22 @@ TEST_F(HttpGet, GivesUpOnATricklingServerAtItsDeadline) {
         SCOPED_TRACE(tls.has_value());
         const ScriptedServer slow(trickle, tls);
         EXPECT_EQ(get(http, slow.url()), kFailed);
-        EXPECT_THAT(storyOf(http), HasSubstr("The transfer has run past its deadline."));
+        EXPECT_EQ(occurrences(storyOf(http), kPastDeadline), 1U);
     }
+}
+
+TEST_F(HttpGet, GivesUpOnATricklingHandshakeAtItsDeadline) {
+    // A server's handshake takes some kilobytes; at a byte every 200 ms the relay would need minutes, and it stops
+    // at four seconds. The deadline of one second counts from the start of the request.
+    const TestCertificate& identity = TestAuthority::instance().good();
+    const Process relay(python(readFile(fixturePath("support/trickling_tls_relay.py")),
+                               {identity.certificatePath, identity.keyPath, "200", "4"}));
+    const std::string url = "https://127.0.0.1:" + relay.awaitLine("port ") + "/";
+    http.put_TransferTimeout(1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(get(http, url), kFailed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(occurrences(storyOf(http), kPastDeadline), 1U) << storyOf(http);
 }
 
 TEST_F(HttpGet, AsksSixTimesWhileTheAnswerIsNotHttp) {
