@@ -13,7 +13,8 @@
 /// a part is freed on its own, on any thread, so elements move freely between documents; a block goes with its last.
 ///
 /// The document that was built keeps its blocks as its `Home`. When it goes, the parts that lie in them are counted
-/// off without being touched, so that freeing it reads only the elements themselves, and not every text.
+/// off without being touched, so that freeing it reads only the elements themselves, and not every text. A copy of
+/// the text that was read can be held as one more block, and texts kept where they stood in it, each a part of it.
 namespace Zandrel::treememory {
 
 enum class Kind { Structure, Text };
