@@ -1,5 +1,5 @@
-// The input is a page. It must convert to XML that loads and declares a well-formed encoding name, with as many link
-// texts as links, and the text helpers must cope with it.
+// The input is a page. It must convert to XML that loads and declares UTF-8, or as ANSI text a well-formed encoding
+// name, with as many link texts as links, and the text helpers must cope with it.
 
 #include "Require.h"
 #include "base/HashMap.h"
@@ -31,7 +31,18 @@ void checkConverting(std::string_view input) {
     ClsXml document;
     require(document.LoadXml(xml.getUtf8()));
     StringBuffer encoding;
-    require(!document.getNode().getEncoding(encoding) || isEncodingName(encoding.view()));
+    const bool isUtf8Only = !html.isAnsiValid();
+    require(!document.getNode().getEncoding(encoding) ||
+            (isUtf8Only ? encoding.equalsIgnoreCase("utf-8") : isEncodingName(encoding.view())));
+
+    // Text in the ANSI view declares a name taken from the page, which must still be one that XML takes.
+    converter.put_HtmlX(XString::fromAnsi(std::string(input).c_str()));
+    XString ansiXml;
+    require(converter.ToXml(ansiXml));
+    ClsXml ansiDocument;
+    require(ansiDocument.LoadXml(ansiXml.getUtf8()));
+    require(!ansiDocument.getNode().getEncoding(encoding) || isEncodingName(encoding.view()));
+
     ClsStringArray hrefs;
     ClsStringArray texts;
     ClsHtmlToXml::getLinks(document, hrefs, texts);

@@ -1,10 +1,9 @@
 #include "xml/XmlNames.h"
 
 #include "base/Ascii.h"
-#include "base/Utf8.h"
+#include "charset/EncodingUtf8.h"
 
 #include <algorithm>
-#include <optional>
 #include <span>
 
 namespace Zandrel {
@@ -40,35 +39,17 @@ bool isNameCharacter(char32_t c) {
     return isNameStart(c) || isIn(kMoreNameCharacters, c);
 }
 
-/// The code point at the front of `text`, which loses its bytes; none for bytes that are not UTF-8 in shortest form.
-std::optional<char32_t> takeCodePoint(std::string_view& text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    const std::size_t size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (size == 0 || lead > 0xF4 || text.size() < size)
-        return std::nullopt;
-    char32_t c = size == 1 ? lead : lead & (0x7F >> size);
-    for (std::size_t at = 1; at < size; ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (!utf8::isContinuation(byte))
-            return std::nullopt;
-        c = c << 6 | (byte & 0x3F);
-    }
-    constexpr char32_t kSmallestOfSize[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kSmallestOfSize[size] || c > utf8::kMaxCodePoint || utf8::isSurrogate(c))
-        return std::nullopt;
-    text.remove_prefix(size);
-    return c;
-}
-
 } // namespace
 
 bool isXmlName(std::string_view text) {
     if (text.empty())
         return false;
     for (bool first = true; !text.empty(); first = false) {
-        const std::optional<char32_t> c = takeCodePoint(text);
-        if (!c || !(first ? isNameStart(*c) : isNameCharacter(*c)))
+        char32_t c = 0;
+        const int length = EncodingUtf8::decodeChar(asBytes(text), c);
+        if (length < 0 || !(first ? isNameStart(c) : isNameCharacter(c)))
             return false;
+        text.remove_prefix(static_cast<std::size_t>(length));
     }
     return true;
 }

@@ -145,6 +145,8 @@ TEST(ClsXml, RefusesNamesThatAreNotXmlNames) {
         "",
         "\xC3",
         "a\xC3\xA9\xFF",
+        "a\xC1\xA1",     // "a" in two bytes, which UTF-8 forbids
+        "a\xED\xA0\x80", // a surrogate by itself
     };
     for (const char* name : refused) {
         ClsXml xml = loaded("<r/>");

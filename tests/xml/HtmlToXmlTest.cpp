@@ -27,11 +27,33 @@ TEST(HtmlToXml, WritesAPageAsXml) {
     EXPECT_EQ(converted(converter).utf8View(),
               "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n\r\n<root>\r\n<a href=\"x\">\r\n<text>café</text>\r\n"
               "</a>\r\n<text>a &amp; b</text>\r\n</root>\r\n");
+}
 
-    converter.put_Html((metaFor("Big5") + "é").c_str());
-    EXPECT_THAT(converted(converter).getUtf8(), testing::AllOf(HasSubstr("encoding=\"Big5\""), HasSubstr(">é<")));
-    converter.put_XmlCharsetX(XString::fromUtf8("koi8-r"));
-    EXPECT_THAT(converted(converter).getUtf8(), HasSubstr("encoding=\"koi8-r\""));
+TEST(HtmlToXml, DeclaresUtf8ForTextInUtf8) {
+    const struct {
+        const char* pageCharset;
+        const char* xmlCharset;
+        const char* text;
+    } cases[] = {
+        {"iso-8859-1", "", "Café"}, {"windows-1252", "", "Café – €"}, {"koi8-r", "", "Привет"},
+        {"Big5", "", "é 日本"},     {"", "koi8-r", "Привет"},         {"euc-jp", "iso-8859-1", "日本 é"},
+    };
+    std::vector<std::string> documents;
+    std::string expected;
+    for (const auto& [pageCharset, xmlCharset, text] : cases) {
+        ClsHtmlToXml converter;
+        converter.put_Html((metaFor(pageCharset) + "<p>" + text).c_str());
+        converter.put_XmlCharsetX(XString::fromUtf8(xmlCharset));
+        documents.emplace_back(converted(converter).utf8View());
+        expected.append(text).append("\n");
+    }
+    // A strict reader takes the bytes as the declaration says.
+    const char* reader = R"(
+import sys, xml.etree.ElementTree as tree
+for document in sys.argv[1:]:
+    text = tree.fromstring(document.encode('utf-8', 'surrogateescape')).find('.//text').text
+    sys.stdout.buffer.write(f'{text}\n'.encode()))";
+    EXPECT_EQ(test::outputOf(test::python(reader, documents)), expected);
 }
 
 TEST(HtmlToXml, UsesTheAnsiViewOnlyWhenItIsWhole) {
@@ -114,10 +136,11 @@ TEST(HtmlToXml, DeclaresOnlyAnEncodingNameThatXmlTakes) {
     };
     const test::TempDirectory folder;
     for (const auto& [page, xmlCharset, declared] : cases) {
+        // ANSI text keeps the name that it is given, where UTF-8 text would declare UTF-8 anyway.
         ClsHtmlToXml converter;
-        converter.put_Html(page);
+        converter.put_HtmlX(XString::fromAnsi(page));
         converter.put_XmlCharsetX(XString::fromUtf8(xmlCharset));
-        const std::string xml(converted(converter).utf8View());
+        const std::string xml(converted(converter).getAnsi());
         EXPECT_THAT(xml, HasSubstr(std::string("encoding=\"") + declared + "\"")) << page;
         // The strict reader must take the declaration; it may not know the encoding it names.
         const test::RunResult lint = test::run({"xmllint", "--noout", "-"}, xml);

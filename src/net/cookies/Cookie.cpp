@@ -134,7 +134,7 @@ std::string Cookie::defaultDomainFor(const char* host) {
 }
 
 std::string Cookie::owningDomain() const {
-    const std::string domain = ascii::lowerCased(withoutLeadingDot(m_domain));
+    std::string domain = ascii::lowerCased(withoutLeadingDot(m_domain));
     if (isIpAddress(domain))
         return domain;
     std::string registrable = platform::publicSuffix::registrableDomain(domain);

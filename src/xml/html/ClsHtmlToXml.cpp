@@ -115,7 +115,8 @@ void ClsHtmlToXml::convertToXml(XString& out) const {
     const int codePage = isAnsi ? ansiCodePageForEntities() : codepage::kUtf8;
 
     const NodeRef root = m_parser.htmlToTree(page, codePage);
-    root->setEncoding(encodingToDeclare(page, codePage));
+    // Text in UTF-8 says so, or a caller who saves or posts it would have it read in another encoding.
+    root->setEncoding(isAnsi ? encodingToDeclare(page, codePage) : kUtf8Name);
     StringBuffer xml;
     root->toXmlKeepingDeclaration(xml);
     out.setFromText(xml.getString(), !isAnsi);

@@ -27,8 +27,9 @@ public:
 
     // Settings: `HtmlParse` describes most of them.
 
-    /// The encoding to declare. When it is empty, that is the page's own. A name that is not a Latin letter followed by
-    /// letters, digits and "._-" declares UTF-8 instead, so that the XML always loads.
+    /// The encoding that `ConvertFile` writes and declares, and that `ToXml` declares for ANSI text. When it is empty,
+    /// that is the page's own. A name that is not a Latin letter followed by letters, digits and "._-" declares UTF-8
+    /// instead, so that the XML always loads.
     void put_XmlCharsetX(const XString& name) { m_xmlCharset = name.getUtf8Sb(); }
     void get_XmlCharsetX(XString& out) const { out.setFromUtf8(m_xmlCharset.view()); }
 
@@ -49,7 +50,9 @@ public:
 
     // Converting
 
-    /// Always true. The encoding is only declared: the text stays in the view that the page had.
+    /// Always true. The text stays in the view that the page had: UTF-8 text declares UTF-8, and ANSI text (a page
+    /// whose ANSI view is whole) declares the XML charset, the page's own or else the ANSI code page, without being
+    /// converted to it.
     bool ToXml(XString& out) const;
     bool ToXmlX(XString& out) const { return ToXml(out); }
 
