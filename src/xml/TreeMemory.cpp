@@ -42,13 +42,14 @@ struct Header {
 };
 
 Block* blockBefore(const void* part) {
-    Block* block = nullptr;
-    std::memcpy(&block, static_cast<const std::byte*>(part) - sizeof(Header), sizeof(block));
-    return block;
+    Header header{};
+    std::memcpy(&header, static_cast<const std::byte*>(part) - sizeof(Header), sizeof(Header));
+    return header.block;
 }
 
 void* placeAfterHeader(void* at, Block* block) {
-    std::memcpy(at, &block, sizeof(block));
+    const Header header{block};
+    std::memcpy(at, &header, sizeof(Header));
     return static_cast<std::byte*>(at) + sizeof(Header);
 }
 
