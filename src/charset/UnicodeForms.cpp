@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -44,12 +45,35 @@ std::size_t announcedLength(std::uint8_t lead) {
     return static_cast<std::size_t>(std::clamp(std::countl_one(lead), 1, kLongestEver));
 }
 
+/// The number of ASCII bytes at the start, counted a word at a time.
+std::size_t asciiPrefix(ByteView text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t count = 0;
+    for (std::uint64_t word = 0; text.size() - count >= sizeof word; count += sizeof word) {
+        std::memcpy(&word, text.data() + count, sizeof word);
+        if ((word & kHighBits) != 0)
+            break;
+    }
+    while (count < text.size() && text[count] < 0x80)
+        ++count;
+    return count;
+}
+
 } // namespace
 
+/// Most text is mostly ASCII, which is passed over in words.
 bool isValidUtf8(std::string_view text) {
-    bool hasSurrogate = false;
-    const auto noteSurrogate = [&](char32_t codePoint) { hasSurrogate |= utf8::isSurrogate(codePoint); };
-    return forEachCharacter(asBytes(text), noteSurrogate) && !hasSurrogate;
+    for (ByteView rest = asBytes(text); !rest.empty();) {
+        rest = rest.subspan(asciiPrefix(rest));
+        if (rest.empty())
+            break;
+        char32_t codePoint = 0;
+        const int length = EncodingUtf8::decodeChar(rest, codePoint);
+        if (length < 0 || utf8::isSurrogate(codePoint))
+            return false;
+        rest = rest.subspan(static_cast<std::size_t>(length));
+    }
+    return true;
 }
 
 bool utf_isLegalUtf8(ByteView sequence) {

@@ -36,11 +36,17 @@ void ChildList::dropLast() {
 }
 
 std::size_t ChildList::positionOf(const TreeNode& child) {
-    while (child.m_positionHint >= m_nodes.size() || m_nodes[child.m_positionHint].get() != &child) {
-        m_nodes[m_numbered]->m_positionHint = m_numbered;
+    const auto holdsAtHint = [&] {
+        return child.m_positionHint < m_nodes.size() && m_nodes[child.m_positionHint].get() == &child;
+    };
+    while (!holdsAtHint() && m_numbered < m_nodes.size()) {
+        m_nodes[m_numbered]->m_positionHint = m_numbered & kMostHint;
         ++m_numbered;
     }
-    return child.m_positionHint;
+    if (holdsAtHint())
+        return child.m_positionHint;
+    const auto isChild = [&](const std::unique_ptr<TreeNode>& node) { return node.get() == &child; };
+    return static_cast<std::size_t>(std::find_if(m_nodes.begin(), m_nodes.end(), isChild) - m_nodes.begin());
 }
 
 TreeNode* ChildList::nthWithTag(std::size_t n, std::string_view tag) {

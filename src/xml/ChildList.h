@@ -1,5 +1,6 @@
 #pragma once
 
+#include "xml/TextRuns.h"
 #include "xml/TreeMemory.h"
 
 #include <memory>
@@ -18,6 +19,10 @@ class ChildList : public treememory::Part {
 public:
     using Nodes = treememory::Vector<std::unique_ptr<TreeNode>>;
 
+    /// The bits of a child's hint at its position. A child further on is found by a scan.
+    static constexpr unsigned kHintBits = 29;
+    static constexpr std::size_t kMostHint = (std::size_t(1) << kHintBits) - 1; ///< a larger one is cut short
+
     ChildList();
 
     const Nodes& nodes() const { return m_nodes; }
@@ -29,6 +34,10 @@ public:
     void dropLast();
 
     std::size_t positionOf(const TreeNode& child);
+
+    /// The parent's text between the children, where it has any (`TreeNode::Layout::InPlace`).
+    std::unique_ptr<TextRuns>& runs() { return m_runs; }
+    const std::unique_ptr<TextRuns>& runs() const { return m_runs; }
 
     /// The n-th child with the tag, counted from 0, or null.
     TreeNode* nthWithTag(std::size_t n, std::string_view tag);
@@ -49,6 +58,7 @@ private:
     Nodes m_nodes;
     std::size_t m_numbered = 0; ///< this many children, from the first on, are sure to know their position
     std::vector<TagIndex> m_indexes;
+    std::unique_ptr<TextRuns> m_runs;
 };
 
 } // namespace Zandrel

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Zandrel {
 namespace {
@@ -29,9 +30,17 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
     if (piece.empty())
         return;
 
-    auto& content = current()->m_content;
-    const bool isFirst = content.empty();
+    OpenElement& element = m_open.back();
+    auto& content = element.node->m_content;
     const bool trim = m_mode == TextMode::Trimmed;
+    if (m_writable && content.empty() && element.pending.empty()) {
+        element.pending = trim ? piece : raw;
+        if (trim && !sections.after)
+            element.pending = ascii::trimRight(element.pending);
+        return;
+    }
+    appendPending(element);
+    const bool isFirst = content.empty();
     if (!trim || (sections.before && !isFirst))
         content += raw.substr(0, raw.size() - piece.size());
     if (!isFirst && !sections.before)
@@ -40,6 +49,7 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
 }
 
 void ContentCollector::addSection(std::string_view text) {
+    appendPending(m_open.back());
     current()->m_content += text;
     if (m_mode == TextMode::Exact)
         return;
@@ -54,16 +64,21 @@ void ContentCollector::remember(std::string_view raw, bool isSection, bool isBla
     element.hasText = element.hasText || !isBlank;
 }
 
+void ContentCollector::appendTo(OpenElement& element, std::string_view raw) {
+    element.node->m_content += decoded(raw, element);
+}
+
+void ContentCollector::appendPending(OpenElement& element) {
+    if (!element.pending.empty())
+        appendTo(element, std::exchange(element.pending, {}));
+}
+
 /// Decodes in one pass into a scratch text with room for the whole piece (decoding only shrinks it), so that the
-/// content grows by no more than it keeps.
-void ContentCollector::appendDecoded(std::string_view raw) {
-    OpenElement& element = m_open.back();
-    auto& content = element.node->m_content;
+/// content grows by no more than it keeps. The text is `raw` itself when there is nothing to decode.
+std::string_view ContentCollector::decoded(std::string_view raw, OpenElement& element) {
     std::size_t firstReference = raw.find('&');
-    if (firstReference == std::string_view::npos) {
-        content += raw;
-        return;
-    }
+    if (firstReference == std::string_view::npos)
+        return raw;
     m_decoded.resize(raw.size());
     char* out = m_decoded.data();
     for (std::string_view rest = raw; !rest.empty();) {
@@ -86,15 +101,17 @@ void ContentCollector::appendDecoded(std::string_view raw) {
         }
         firstReference = rest.find('&');
     }
-    content.append(m_decoded.data(), static_cast<std::size_t>(out - m_decoded.data()));
+    return {m_decoded.data(), static_cast<std::size_t>(out - m_decoded.data())};
 }
 
-void ContentCollector::close() {
-    const OpenElement element = m_open.back();
+void ContentCollector::close(const char* position) {
+    OpenElement element = m_open.back();
     m_open.pop_back();
     TreeNode& node = *element.node;
+    const std::string_view pendingText =
+        element.pending.empty() ? std::string_view() : decoded(element.pending, element);
     if (m_mode == TextMode::Exact) {
-        node.m_layout = TreeNode::Layout::Literal;
+        node.setLayout(TreeNode::Layout::Literal);
         return;
     }
 
@@ -104,13 +121,39 @@ void ContentCollector::close() {
     const bool changesMeaning = isMixed || (node.m_cdata ? element.hasReference : element.hasEscapedReference);
     const bool isWhole = isWholeInContent(element);
     if (changesMeaning && isWhole && !element.hasReference) {
-        node.m_layout = TreeNode::Layout::Literal;
+        node.setLayout(TreeNode::Layout::Literal);
     } else if (changesMeaning) {
-        node.m_layout = TreeNode::Layout::InPlace;
+        node.setLayout(TreeNode::Layout::InPlace);
         makeRuns(element.firstPiece);
     }
-    if (changesMeaning || isWhole || m_open.empty())
-        m_pieces.erase(m_pieces.begin() + static_cast<std::ptrdiff_t>(element.firstPiece), m_pieces.end());
+    const bool isForgotten = changesMeaning || isWhole || m_open.empty();
+    if (isForgotten)
+        forgetFrom(element.firstPiece);
+    if (element.pending.empty())
+        return;
+    // Without children, all from the opening tag to here has been read and copied, or is this piece.
+    if (isForgotten && node.children().empty())
+        keepInPlace(element, pendingText, position);
+    else
+        node.m_content.assign(pendingText);
+}
+
+/// A part's header goes before the text; where the opening tag is too short for it, the text moves back a little.
+void ContentCollector::keepInPlace(OpenElement& element, std::string_view text, const char* end) {
+    constexpr std::size_t kHeader = sizeof(void*);
+    const char* raw = element.pending.data();
+    char* room = const_cast<char*>(std::max(raw - kHeader, element.start)); // the input is the parser's own copy
+    const bool overlaps = text.data() == raw && room + kHeader != raw;
+    if (overlaps)
+        text = m_decoded.assign(text);
+    const treememory::TextInPlace inPlace(room, const_cast<char*>(end));
+    element.node->m_content.assign(text);
+}
+
+/// Piece by piece from the back: a deque's erase of the end takes the long way.
+void ContentCollector::forgetFrom(std::size_t firstPiece) {
+    while (m_pieces.size() > firstPiece)
+        m_pieces.pop_back();
 }
 
 /// Whether the content is all that there was between the element's tags.
@@ -128,13 +171,10 @@ bool ContentCollector::isWholeInContent(const OpenElement& element) const {
 void ContentCollector::makeRuns(std::size_t firstPiece) {
     for (std::size_t at = firstPiece; at < m_pieces.size(); ++at) {
         const Piece& piece = m_pieces[at];
-        std::unique_ptr<TextRuns>& runs = piece.owner->m_runs;
-        if (!runs)
-            runs = std::make_unique<TextRuns>();
         // Escaping the undecoded text leaves its five entities as they are, so each "&amp;" stays one.
-        runs->append(piece.childrenBefore, piece.isSection
-                                               ? "<![CDATA[" + std::string(piece.raw()) + "]]>"
-                                               : escapedXml(piece.raw(), {.kept = KeptReferences::InContent}));
+        piece.owner->editRuns().append(piece.childrenBefore,
+                                       piece.isSection ? "<![CDATA[" + std::string(piece.raw()) + "]]>"
+                                                       : escapedXml(piece.raw(), {.kept = KeptReferences::InContent}));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ enum class TextMode {
 /// The parser's care for text. It folds the pieces of each element's text into the element's one content, and gives
 /// the element its `TextRuns` as well where that content would be written back with another meaning.
 /// The pieces are borrowed until the outermost element is closed.
+///
+/// Given the text to write into, it keeps the content of an element whose one piece of text no one else needs any more
+/// in place, where the piece and the tags round it stood.
 class ContentCollector {
 public:
     /// Whether a piece of text touches a CDATA section, and so keeps its white space on that side.
@@ -33,8 +37,14 @@ public:
     /// The innermost open element, or null.
     TreeNode* current() const { return m_open.empty() ? nullptr : m_open.back().node; }
 
-    void open(TreeNode& node) { m_open.push_back({&node, m_pieces.size()}); }
-    void close();
+    /// `start` is where the element's opening tag begins.
+    void open(TreeNode& node, const char* start) { m_open.push_back({&node, start, m_pieces.size()}); }
+
+    /// `position` is where reading goes on: all before it has been read.
+    void close(const char* position);
+
+    /// The text being read, which contents may then take the place of. It stays so until the parse ends.
+    void writeInto(std::span<char> text) { m_writable = !text.empty(); }
 
     /// These add to the current element.
     void addText(std::string_view raw, Sections sections);
@@ -61,14 +71,21 @@ private:
 
     struct OpenElement {
         TreeNode* node;
+        const char* start;
         std::size_t firstPiece;
+        std::string_view pending;         ///< the one piece so far, still to be decoded, while the input is writable
         bool hasText = false;             ///< a piece that is not all white space
         bool hasReference = false;        ///< one that stays undecoded, such as "&#233;"
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
     };
 
     void remember(std::string_view raw, bool isSection, bool isBlank);
-    void appendDecoded(std::string_view raw);
+    std::string_view decoded(std::string_view raw, OpenElement& element);
+    void appendDecoded(std::string_view raw) { appendPending(m_open.back()), appendTo(m_open.back(), raw); }
+    void appendTo(OpenElement& element, std::string_view raw);
+    void appendPending(OpenElement& element);
+    void keepInPlace(OpenElement& element, std::string_view text, const char* end);
+    void forgetFrom(std::size_t firstPiece);
     bool isWholeInContent(const OpenElement& element) const;
     void makeRuns(std::size_t firstPiece);
 
@@ -76,6 +93,7 @@ private:
     std::vector<OpenElement> m_open;
     std::deque<Piece> m_pieces;
     std::string m_decoded; ///< kept for its capacity
+    bool m_writable = false;
 };
 
 } // namespace Zandrel

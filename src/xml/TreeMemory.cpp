@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -30,10 +32,26 @@ constexpr std::size_t kLargestBlock = 30 * 1024 * 1024;
 /// More parts than a block can hold: its count starts here, so that cutting a part need not touch the count.
 constexpr std::size_t kAllParts = kLargestBlock;
 
-/// Precedes every part.
+/// More parts than the input can hold, whatever its size.
+constexpr std::size_t kAllInputParts = std::numeric_limits<std::size_t>::max() / 2;
+
+/// Precedes every part. A text kept inside the input may stand at any address, so a header is read and written as
+/// bytes.
 struct Header {
     Block* block; ///< null for a part that has the allocation to itself
 };
+
+Block* blockBefore(const void* part) {
+    Header header{};
+    std::memcpy(&header, static_cast<const std::byte*>(part) - sizeof(Header), sizeof(Header));
+    return header.block;
+}
+
+void* placeAfterHeader(void* at, Block* block) {
+    const Header header{block};
+    std::memcpy(at, &header, sizeof(Header));
+    return static_cast<std::byte*>(at) + sizeof(Header);
+}
 
 constexpr std::size_t aligned(std::size_t size) {
     return roundUp(size, alignof(Header));
@@ -46,18 +64,43 @@ constexpr std::size_t aligned(std::size_t size) {
 class Cutter {
 public:
     bool isActive() const { return m_textSize > 0; }
+    bool hasOffer() const { return m_offer.start != nullptr; }
+    Block* currentBlock() const { return m_block; }
 
     void begin(std::size_t textSize) { m_textSize = textSize; }
 
     void end() {
         leaveBlock();
+        leaveInput();
         *this = {};
     }
 
     Home takeHome() { return std::move(m_home); }
 
+    std::span<char> holdInput(std::string_view text) {
+        if (!isActive() || m_input || text.empty())
+            return {};
+        // One count more than the parts: the home's.
+        m_input = new (::operator new(sizeof(Block) + text.size())) Block{kAllInputParts + 1};
+        auto* start = reinterpret_cast<char*>(m_input + 1);
+        std::memcpy(start, text.data(), text.size());
+        m_home.add(m_input, text.size());
+        return {start, text.size()};
+    }
+
+    void offer(char* start, char* end) { m_offer = {start, end}; }
+
+    /// The offered room, or null when the text does not fit there.
+    void* takeOffer(std::size_t size) {
+        const Offer offer = std::exchange(m_offer, {});
+        if (!m_input || static_cast<std::size_t>(offer.end - offer.start) < sizeof(Header) + size)
+            return nullptr;
+        ++m_inputParts;
+        return placeAfterHeader(offer.start, m_input);
+    }
+
     /// Null for a part that is better off on its own.
-    Header* cut(std::size_t size, Kind kind) {
+    std::byte* cut(std::size_t size, Kind kind) {
         if (!isActive() || (aligned(size) > static_cast<std::size_t>(m_back - m_front) && !takeBlockFor(size)))
             return nullptr;
         std::byte* start = m_front;
@@ -67,7 +110,7 @@ public:
             m_front += aligned(size);
         ++m_parts;
         platform::markInUse(start, size, true);
-        return new (start) Header{m_block};
+        return start;
     }
 
 private:
@@ -93,11 +136,24 @@ private:
             m_block->release(kAllParts - m_parts);
     }
 
+    void leaveInput() {
+        if (m_input)
+            m_input->release(kAllInputParts - m_inputParts);
+    }
+
+    struct Offer {
+        char* start = nullptr;
+        char* end = nullptr;
+    };
+
     std::size_t m_textSize = 0;
     Block* m_block = nullptr;
     std::byte* m_front = nullptr;
     std::byte* m_back = nullptr;
     std::size_t m_parts = 0;
+    Block* m_input = nullptr; ///< the copy of the text being read, once it is held
+    std::size_t m_inputParts = 0;
+    Offer m_offer;
     Home m_home;
 };
 
@@ -111,23 +167,27 @@ thread_local Home* leaving = nullptr;
 } // namespace
 
 void* allocate(std::size_t size, Kind kind) {
+    if (kind == Kind::Text && cutter.hasOffer()) {
+        if (void* part = cutter.takeOffer(size))
+            return part;
+    }
     const std::size_t whole = sizeof(Header) + size;
-    Header* header = cutter.cut(whole, kind);
-    return (header ? header : new (::operator new(whole)) Header{nullptr}) + 1;
+    std::byte* start = cutter.cut(whole, kind);
+    return start ? placeAfterHeader(start, cutter.currentBlock()) : placeAfterHeader(::operator new(whole), nullptr);
 }
 
 void deallocate(void* part, std::size_t size) noexcept {
-    Header* header = static_cast<Header*>(part) - 1;
-    if (leaving && leaving->countOff(header)) {
-        platform::markInUse(header, sizeof(Header) + size, false);
+    std::byte* start = static_cast<std::byte*>(part) - sizeof(Header);
+    if (leaving && leaving->countOff(start)) {
+        platform::markInUse(start, sizeof(Header) + size, false);
         return;
     }
-    Block* block = header->block;
+    Block* block = blockBefore(part);
     if (!block) {
-        ::operator delete(header);
+        ::operator delete(start);
         return;
     }
-    platform::markInUse(header, sizeof(Header) + size, false);
+    platform::markInUse(start, sizeof(Header) + size, false);
     block->release(1);
 }
 
@@ -204,6 +264,18 @@ BulkScope::BulkScope(std::size_t textSize) : m_began(textSize >= kSmallestBulkTe
 BulkScope::~BulkScope() {
     if (m_began)
         cutter.end();
+}
+
+std::span<char> BulkScope::holdInput(std::string_view text) {
+    return m_began ? cutter.holdInput(text) : std::span<char>();
+}
+
+TextInPlace::TextInPlace(char* start, char* end) {
+    cutter.offer(start, end);
+}
+
+TextInPlace::~TextInPlace() {
+    cutter.offer(nullptr, nullptr);
 }
 
 Home BulkScope::takeHome() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Where the parts of element trees are allocated.
@@ -11,12 +13,13 @@
 /// a part is freed on its own, on any thread, so elements move freely between documents; a block goes with its last.
 ///
 /// The document that was built keeps its blocks as its `Home`. When it goes, the parts that lie in them are counted
-/// off without being touched, so that freeing it reads only the elements themselves, and not every text.
+/// off without being touched, so that freeing it reads only the elements themselves, and not every text. A copy of
+/// the text that was read can be held as one more block, and texts kept where they stood in it, each a part of it.
 namespace Zandrel::treememory {
 
 enum class Kind { Structure, Text };
 
-/// Aligned for pointers and sizes.
+/// Aligned for pointers and sizes, except a text, which may stand anywhere.
 void* allocate(std::size_t size, Kind kind);
 void deallocate(void* part, std::size_t size) noexcept;
 
@@ -78,8 +81,23 @@ public:
     /// nothing.
     Home takeHome();
 
+    /// A copy of the text being read, held like a block, in which texts can be kept in place (`TextInPlace`); empty
+    /// when this scope changes nothing or holds one already.
+    std::span<char> holdInput(std::string_view text);
+
 private:
     bool m_began;
+};
+
+/// While this lives, the next text that the calling thread allocates is placed at `start`, behind the header of a
+/// part, if it fits before `end`. The room must lie in the held input and be read by nothing else any more; it
+/// becomes a part of the input, so that the input lives as long as the text.
+class TextInPlace {
+public:
+    TextInPlace(char* start, char* end);
+    TextInPlace(const TextInPlace&) = delete;
+    TextInPlace& operator=(const TextInPlace&) = delete;
+    ~TextInPlace();
 };
 
 /// A base for the classes whose objects are parts.

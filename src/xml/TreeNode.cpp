@@ -93,8 +93,18 @@ treememory::String& TreeNode::getContentBuffer() {
 }
 
 void TreeNode::forgetLayout() {
-    m_layout = Layout::Usual;
-    m_runs.reset();
+    setLayout(Layout::Usual);
+    if (m_children)
+        m_children->runs().reset();
+}
+
+TextRuns& TreeNode::editRuns() {
+    if (!m_children)
+        m_children = std::make_unique<ChildList>();
+    std::unique_ptr<TextRuns>& runs = m_children->runs();
+    if (!runs)
+        runs = std::make_unique<TextRuns>();
+    return *runs;
 }
 
 void TreeNode::setContentFromData(const DataBuffer& data) {

@@ -321,17 +321,24 @@ private:
     template <typename KeyOf>
     void sortChildren(bool ascending, KeyOf keyOf);
 
+    Layout layout() const { return m_layout; }
+    void setLayout(Layout layout) { m_layout = layout; }
+
+    /// The runs live with the children, as few elements have either.
+    const TextRuns* runs() const { return m_children ? m_children->runs().get() : nullptr; }
+    TextRuns& editRuns();
+
+    // A large document has many elements, so they are packed.
     treememory::String m_tag;
     treememory::String m_content;
     TreeInfo* m_document = nullptr;
     TreeNode* m_parent = nullptr;
     std::unique_ptr<AttributeSet> m_attributes;
     std::unique_ptr<ChildList> m_children;
-    std::unique_ptr<TextRuns> m_runs;
-    std::size_t m_positionHint = 0; ///< checked and kept by the parent's `ChildList`
     std::atomic<std::uint32_t> m_references = 0;
-    Layout m_layout = Layout::Usual;
-    bool m_cdata = false;
+    std::uint32_t m_positionHint : ChildList::kHintBits = 0; ///< checked and kept by the parent's `ChildList`
+    Layout m_layout : 2 = Layout::Usual;
+    bool m_cdata : 1 = false;
 };
 
 } // namespace Zandrel

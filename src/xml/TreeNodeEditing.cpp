@@ -32,7 +32,7 @@ TreeNode& TreeNode::insertNewChild(std::size_t position, std::string_view tag, s
     std::unique_ptr<TreeNode> child(new TreeNode(tag, content));
     child->m_document = m_document;
     child->m_parent = this;
-    child->m_positionHint = position;
+    child->m_positionHint = position & ChildList::kMostHint;
     auto& nodes = editChildrenFrom(position);
     return **nodes.insert(iteratorAt(nodes, position), std::move(child));
 }
@@ -46,7 +46,7 @@ bool TreeNode::insertChildAt(int index, TreeNode& node) {
     const auto slot = nodes.emplace(iteratorAt(nodes, position));
     *slot = std::move(node.m_document->m_root);
     node.m_parent = this;
-    node.m_positionHint = position;
+    node.m_positionHint = position & ChildList::kMostHint;
     node.moveToDocument(*m_document);
     return true;
 }

@@ -81,8 +81,9 @@ TextMode modeFor(bool trim) {
     return trim ? TextMode::Trimmed : TextMode::Untrimmed;
 }
 
-NodeRef parseConverted(const DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, bool trim) {
-    NodeRef root = TreeNode::parseUtf8Data(utf8, progress, log, trim);
+/// The converted text is handed to the tree, which may keep it.
+NodeRef parseConverted(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, bool trim) {
+    NodeRef root = XmlParser(utf8, log, progress, modeFor(trim)).parse();
     StringBuffer encoding;
     if (!root || !root->getEncoding(encoding))
         return root;

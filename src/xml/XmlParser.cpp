@@ -1,6 +1,7 @@
 #include "xml/XmlParser.h"
 
 #include "base/Ascii.h"
+#include "base/DataBuffer.h"
 #include "base/LogBase.h"
 #include "base/ProgressMonitor.h"
 #include "base/XmlEscaping.h"
@@ -29,8 +30,20 @@ std::string without(std::string_view text) {
 XmlParser::XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, TextMode mode)
     : m_rest(text), m_size(m_rest.size()), m_log(log), m_progress(progress), m_content(mode) {}
 
+XmlParser::XmlParser(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, TextMode mode)
+    : XmlParser(viewOf(utf8), log, progress, mode) {
+    m_handedOver = &utf8;
+}
+
+std::string_view XmlParser::viewOf(const DataBuffer& utf8) {
+    const std::string_view text = utf8.text();
+    return text.substr(0, text.find('\0'));
+}
+
 NodeRef XmlParser::parse() {
     treememory::BulkScope bulk(m_size);
+    if (m_handedOver)
+        holdInput(bulk);
     if (m_progress && m_size > 0)
         m_progress->reset(m_size);
     while (!m_rest.empty()) {
@@ -47,6 +60,16 @@ NodeRef XmlParser::parse() {
     if (root)
         root->getTreeInfo().m_home = bulk.takeHome();
     return root;
+}
+
+/// Reads a copy, so that texts can stay where they stand, and frees the original before the tree grows.
+void XmlParser::holdInput(treememory::BulkScope& bulk) {
+    const std::span<char> input = bulk.holdInput(m_rest);
+    if (input.empty())
+        return;
+    m_rest = {input.data(), input.size()};
+    m_handedOver->clearAndFree();
+    m_content.writeInto(input);
 }
 
 bool XmlParser::isDeclaration(std::string_view markup) {
@@ -160,6 +183,7 @@ void XmlParser::readClosingTag() {
 }
 
 void XmlParser::readOpeningTag() {
+    const char* start = m_rest.data() - 1; // the '<'
     skipWhitespace();
     const std::string_view name = takeWord<'/', '>'>();
     if (m_rest.empty())
@@ -169,7 +193,7 @@ void XmlParser::readOpeningTag() {
         m_openRoot = TreeNode::createRoot(name);
     TreeNode& element = parent ? parent->appendNewChild(name) : *m_openRoot;
     std::erase(element.m_tag, '<');
-    m_content.open(element);
+    m_content.open(element, start);
 
     bool closesItself = false;
     for (skipWhitespace(); !m_rest.empty() && !skip('>'); skipWhitespace()) {
@@ -242,7 +266,7 @@ void XmlParser::giveAttributesTo(TreeNode& node) {
 }
 
 void XmlParser::closeElement() {
-    m_content.close();
+    m_content.close(m_rest.data());
     if (m_content.current())
         return;
     m_finishedRoot = std::exchange(m_openRoot, {});

@@ -3,6 +3,7 @@
 #include "xml/AttributeSet.h"
 #include "xml/ContentCollector.h"
 #include "xml/NodeRef.h"
+#include "xml/TreeMemory.h"
 
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 namespace Zandrel {
 
+class DataBuffer;
 class LogBase;
 class ProgressMonitor;
 
@@ -21,6 +23,9 @@ class XmlParser {
 public:
     /// `text` holds no NUL. `progress` may be null.
     XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, TextMode mode);
+
+    /// Reads `utf8` up to its first NUL. A large text is copied to be kept with the tree, and `utf8` is then emptied.
+    XmlParser(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, TextMode mode);
 
     /// The root, or null when the text holds no element. A parser is used once.
     NodeRef parse();
@@ -36,6 +41,8 @@ private:
         std::size_t doctypeSize = 0;
     };
 
+    static std::string_view viewOf(const DataBuffer& utf8);
+    void holdInput(treememory::BulkScope& bulk);
     void readText();
     void readMarkup();
     void readCommentOrDoctype();
@@ -67,6 +74,7 @@ private:
     std::size_t m_size;
     LogBase& m_log;
     ProgressMonitor* m_progress;
+    DataBuffer* m_handedOver = nullptr;
 
     ContentCollector m_content;
     std::vector<Attribute> m_attributes; ///< of the tag being read

@@ -88,7 +88,7 @@ void XmlWriter::appendOpenTag(const TreeNode& node) {
     if (node.m_attributes)
         node.m_attributes->toXml(m_out);
     m_out.appendChar('>');
-    const bool inPlace = node.m_layout == TreeNode::Layout::InPlace || (!m_open.empty() && m_open.back().inPlace) ||
+    const bool inPlace = node.layout() == TreeNode::Layout::InPlace || (!m_open.empty() && m_open.back().inPlace) ||
                          hasMixedContent(node);
     m_open.push_back({&node, 0, inPlace});
 }
@@ -104,8 +104,8 @@ void XmlWriter::appendCloseTag() {
 /// Writes the text that comes before the next child, or before the closing tag.
 void XmlWriter::appendText(const OpenElement& element) {
     const TreeNode& node = *element.node;
-    if (element.inPlace && node.m_runs)
-        m_out.append(node.m_runs->after(element.childrenWritten));
+    if (const TextRuns* runs = node.runs(); element.inPlace && runs)
+        m_out.append(runs->after(element.childrenWritten));
     else if (element.childrenWritten == 0 && node.hasContent())
         appendContentEscaped(node);
 }
@@ -115,7 +115,7 @@ void XmlWriter::appendContentEscaped(const TreeNode& node) {
         appendSections(node.content());
         return;
     }
-    const bool literal = node.m_layout == TreeNode::Layout::Literal;
+    const bool literal = node.layout() == TreeNode::Layout::Literal;
     m_out.appendXmlEscaped(node.content(), {.kept = literal ? KeptReferences::None : KeptReferences::InContent});
 }
 

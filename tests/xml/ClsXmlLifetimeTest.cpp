@@ -1,3 +1,4 @@
+#include "support/Files.h"
 #include "support/HeapUse.h"
 #include "support/SampleFeed.h"
 #include "support/TestData.h"
@@ -61,12 +62,20 @@ TEST(ClsXmlLifetime, AnItemOutlivesALargeFeedWhoseMemoryGoesWithIt) {
     EXPECT_LT(heapBytesInUse(), before + feed.size() / 2);
 }
 
-// A feed this large is built in blocks, which its document gives back at once when it goes.
+// A feed this large is built in blocks, which its document gives back at once when it goes. Loaded from a file, it
+// keeps its texts inside the file's text, which must then live as long as any of them.
 TEST(ClsXmlLifetime, ItemsMovedOutOfALargeFeedOutliveItWhicheverThreadFreesIt) {
     const std::string feed = sampleFeed(300);
+    const TempDirectory folder;
+    const std::string path = folder.write("feed.xml", feed);
+    ASSERT_TRUE(ClsXml().LoadXmlFile(path.c_str(), true)); // so that what loading files sets up once is there before
     const std::size_t before = heapBytesInUse();
     for (int round = 0; round < 4; ++round) {
-        auto source = std::make_unique<ClsXml>(loaded(feed));
+        auto source = std::make_unique<ClsXml>();
+        if (round % 2 == 0)
+            ASSERT_TRUE(source->LoadXml(feed.c_str()));
+        else
+            ASSERT_TRUE(source->LoadXmlFile(path.c_str(), true));
         ClsXml digest;
         for (int item = 0; item < 3; ++item)
             ASSERT_TRUE(digest.AddChildTree(source->FirstChild()->LastChild().get()));
@@ -75,11 +84,21 @@ TEST(ClsXmlLifetime, ItemsMovedOutOfALargeFeedOutliveItWhicheverThreadFreesIt) {
         for (int i = 0; i < 500; ++i)
             intoSource.push_back(source->FirstChild()->GetChild(4 + i % 200)->FirstChild());
 
+        const auto title = digest.SearchForTag(nullptr, "title");
+        const auto description = digest.SearchForTag(nullptr, "description");
+        const std::string titleText = title->get_Content();
+        const std::string descriptionText = description->get_Content();
+        ASSERT_GT(descriptionText.size(), 100U);
+        ASSERT_EQ(descriptionText.find("&lt;"), std::string::npos); // decoded once, as read
+
         std::thread other([&intoSource] { intoSource.clear(); });
         source.reset();
         link->AppendToContent("#comments");
+        description->put_Content(descriptionText.substr(0, 50).c_str());
         other.join();
         EXPECT_STREQ(link->get_Content(), "https://journal.example.org/posts/299#comments");
+        EXPECT_EQ(title->get_Content(), titleText);
+        EXPECT_EQ(description->get_Content(), descriptionText.substr(0, 50));
         EXPECT_EQ(digest.get_NumChildren(), 3);
     }
     EXPECT_LT(heapBytesInUse(), before + feed.size() / 2);
