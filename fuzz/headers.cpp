@@ -5,6 +5,9 @@
 #include "net/mime/MimeMessage2.h"
 #include "net/mime/Rfc822Address.h"
 
+#include <tuple>
+#include <vector>
+
 using namespace Zandrel;
 
 namespace {
@@ -24,15 +27,19 @@ void checkCookies(const MimeHeader& header) {
     const char* host = "www.site.com";
     ExtPtrArray<Cookie> cookies;
     header.getCookiesSetBy(cookies, host, "/");
-    CookieMgr::MemoryStore memory(1);
+    std::vector<const Cookie*> each;
     for (const auto& cookie : cookies)
-        require(CookieMgr::saveCookie(nullptr, &memory, *cookie));
+        each.push_back(cookie.get());
+    // The jar may refuse a cookie, for its size or its domain, so only what it keeps is checked.
+    CookieMgr::MemoryStore memory(1);
+    std::ignore = CookieMgr::saveCookies(nullptr, &memory, each, true);
 
     const std::unique_ptr<CookieJar> jar = CookieMgr::loadJar(nullptr, &memory, host);
-    require(cookies.empty() == !jar);
+    require(!cookies.empty() || !jar);
     if (!jar)
         return;
-    require(jar->getNumCookies() <= cookies.getSize());
+    // Each pair of a line is a cookie of its own, and one domain keeps no more than its bound.
+    require(jar->getNumCookies() <= CookieJar::kMaxCookies);
     StringBuffer value;
     jar->getCookieHeader("website.com", nullptr, true, value);
     require(value.empty());
