@@ -3,9 +3,13 @@
 #include "base/LogBase.h"
 #include "xml/TreeMemory.h"
 #include "xml/TreeNode.h"
+#include "xml/XmlNames.h"
 #include "xml/html/HtmlHelp.h"
 #include "xml/html/HtmlParse.h"
 #include "xml/html/HtmlScanning.h"
+
+#include <string>
+#include <vector>
 
 namespace Zandrel {
 namespace {
@@ -29,6 +33,16 @@ public:
 void follow(const Tag& tag, int id, bool& isInside) {
     if (tag.type.id == id && tag.kind != TagKind::Empty)
         isInside = tag.kind == TagKind::Start;
+}
+
+/// Leaves out the attributes whose names XML refuses, which a strict reader would not load.
+void keepXmlAttributes(TreeNode& element) {
+    std::vector<std::string> refused;
+    for (const Attribute& attribute : element.attributes())
+        if (!isXmlName(attribute.name))
+            refused.emplace_back(attribute.name);
+    for (const std::string& name : refused)
+        element.removeAttribute(name);
 }
 
 } // namespace
@@ -125,10 +139,11 @@ std::string_view HtmlTreeBuilder::takeThrough(std::size_t last) {
     return take(m_rest, last == npos ? 0 : last + 1);
 }
 
+/// A tag whose name XML refuses is dropped like those that the settings drop, so that what it holds stays in place.
 void HtmlTreeBuilder::addTag(const Tag& tag) {
     follow(tag, tagid::kPre, m_inPre);
     follow(tag, tagid::kScript, m_inScript);
-    if (m_settings.isDropped(tag.type.id))
+    if (m_settings.isDropped(tag.type.id) || !isXmlName(tag.name))
         return;
     if (tag.kind != TagKind::End)
         addElement(tag);
@@ -140,8 +155,9 @@ void HtmlTreeBuilder::addTag(const Tag& tag) {
 void HtmlTreeBuilder::addElement(const Tag& tag) {
     LogNull log;
     const NodeRef element = TreeNode::parseXmlString(m_tag.view(), log, nullptr, true);
-    if (!element)
+    if (!element || !isXmlName(element->tag()))
         return;
+    keepXmlAttributes(*element);
     m_nesting.current().appendChild(*element);
     if (tag.kind == TagKind::Start && tag.type.is(kContainer))
         m_nesting.enter(*element);
