@@ -158,6 +158,7 @@ TEST(HtmlToXml, WritesOnlyNamesThatXmlTakes) {
     const struct {
         const char* page;
         const char* read;
+        bool isAnsi = false; ///< names in Windows-1252, the code page that the XML then declares
     } cases[] = {
         {"<p 1a=2 b=3>x</p>", "<p b=3>x</p>"},
         {"<9tag>y</9tag>", "y"},
@@ -167,13 +168,18 @@ TEST(HtmlToXml, WritesOnlyNamesThatXmlTakes) {
         {"<café été=1 ж=2>v</café>", "<café été=1 ж=2></café>v"},
         {"<div>a<div@x>b<p>c</p>d</div@x>e</div>", "<div>a b<p>c</p>d e</div>"},
         {"<ul><li>f<·x>g</·x></li></ul>", "<ul><li>f g</li></ul>"},
+        {"<p \xE9t\xE9=1 \xD7"
+         "c=2>w</p>",
+         "<p été=1>w</p>", true},
+        {"<caf\xE9 \x81=1>v", "<café></café>v", true},
     };
     std::vector<std::string> documents;
     std::string expected;
-    for (const auto& [page, read] : cases) {
+    for (const auto& [page, read, isAnsi] : cases) {
         ClsHtmlToXml converter;
-        converter.put_Html(page);
-        documents.emplace_back(converted(converter).utf8View());
+        converter.put_HtmlX(isAnsi ? XString::fromAnsi(page) : XString::fromUtf8(page));
+        const XString xml = converted(converter);
+        documents.emplace_back(isAnsi ? xml.getAnsi() : xml.getUtf8());
         const test::RunResult lint = test::run({"xmllint", "--noout", "-"}, documents.back());
         EXPECT_THAT(lint.errors, testing::Not(HasSubstr("parser error"))) << page << lint.errors;
         EXPECT_EQ(lint.status, 0) << page;

@@ -1,6 +1,9 @@
 #include "xml/html/HtmlTreeBuilder.h"
 
+#include "base/DataBuffer.h"
 #include "base/LogBase.h"
+#include "charset/CodePages.h"
+#include "charset/EncodingConvert.h"
 #include "xml/TreeMemory.h"
 #include "xml/TreeNode.h"
 #include "xml/XmlNames.h"
@@ -35,11 +38,19 @@ void follow(const Tag& tag, int id, bool& isInside) {
         isInside = tag.kind == TagKind::Start;
 }
 
+/// Whether `name`, in the code page of the tree, reads as an XML name once the XML is read in that code page.
+bool isXmlNameIn(std::string_view name, int codePage) {
+    if (codePage == codepage::kUtf8 || ascii::is7bit(name))
+        return isXmlName(name);
+    DataBuffer utf8;
+    return EncodingConvert().convert(codePage, codepage::kUtf8, asBytes(name), utf8) && isXmlName(utf8.text());
+}
+
 /// Leaves out the attributes whose names XML refuses, which a strict reader would not load.
-void keepXmlAttributes(TreeNode& element) {
+void keepXmlAttributes(TreeNode& element, int codePage) {
     std::vector<std::string> refused;
     for (const Attribute& attribute : element.attributes())
-        if (!isXmlName(attribute.name))
+        if (!isXmlNameIn(attribute.name, codePage))
             refused.emplace_back(attribute.name);
     for (const std::string& name : refused)
         element.removeAttribute(name);
@@ -143,7 +154,7 @@ std::string_view HtmlTreeBuilder::takeThrough(std::size_t last) {
 void HtmlTreeBuilder::addTag(const Tag& tag) {
     follow(tag, tagid::kPre, m_inPre);
     follow(tag, tagid::kScript, m_inScript);
-    if (m_settings.isDropped(tag.type.id) || !isXmlName(tag.name))
+    if (m_settings.isDropped(tag.type.id) || !isXmlNameIn(tag.name, m_codePage))
         return;
     if (tag.kind != TagKind::End)
         addElement(tag);
@@ -155,9 +166,9 @@ void HtmlTreeBuilder::addTag(const Tag& tag) {
 void HtmlTreeBuilder::addElement(const Tag& tag) {
     LogNull log;
     const NodeRef element = TreeNode::parseXmlString(m_tag.view(), log, nullptr, true);
-    if (!element || !isXmlName(element->tag()))
+    if (!element || !isXmlNameIn(element->tag(), m_codePage))
         return;
-    keepXmlAttributes(*element);
+    keepXmlAttributes(*element, m_codePage);
     m_nesting.current().appendChild(*element);
     if (tag.kind == TagKind::Start && tag.type.is(kContainer))
         m_nesting.enter(*element);
