@@ -168,6 +168,7 @@ TEST(HtmlToXml, WritesOnlyNamesThatXmlTakes) {
         {"<café été=1 ж=2>v</café>", "<café été=1 ж=2></café>v"},
         {"<div>a<div@x>b<p>c</p>d</div@x>e</div>", "<div>a b<p>c</p>d e</div>"},
         {"<ul><li>f<·x>g</·x></li></ul>", "<ul><li>f g</li></ul>"},
+        {"<p>w<dm/\"><il><t@d/> /</a>\">x</p>", "<p>w x</p>"}, // one tag that parses as several elements
         {"<p \xE9t\xE9=1 \xD7"
          "c=2>w</p>",
          "<p été=1>w</p>", true},

@@ -56,6 +56,22 @@ void keepXmlAttributes(TreeNode& element, int codePage) {
         element.removeAttribute(name);
 }
 
+/// Whether every element that one tag parsed into has an XML name; their other attributes are left out. A tag that
+/// holds a `<` may parse into several nested elements.
+bool keepsOnlyXmlNames(TreeNode& parsed, int codePage) {
+    std::vector<TreeNode*> pending{&parsed};
+    while (!pending.empty()) {
+        TreeNode& element = *pending.back();
+        pending.pop_back();
+        if (!isXmlNameIn(element.tag(), codePage))
+            return false;
+        keepXmlAttributes(element, codePage);
+        for (int i = 0; i < element.getNumChildren(); ++i)
+            pending.push_back(element.getChild(i));
+    }
+    return true;
+}
+
 } // namespace
 
 HtmlTreeBuilder::HtmlTreeBuilder(std::string_view page, int codePage, const HtmlParse& settings)
@@ -166,9 +182,8 @@ void HtmlTreeBuilder::addTag(const Tag& tag) {
 void HtmlTreeBuilder::addElement(const Tag& tag) {
     LogNull log;
     const NodeRef element = TreeNode::parseXmlString(m_tag.view(), log, nullptr, true);
-    if (!element || !isXmlNameIn(element->tag(), m_codePage))
+    if (!element || !keepsOnlyXmlNames(*element, m_codePage))
         return;
-    keepXmlAttributes(*element, m_codePage);
     m_nesting.current().appendChild(*element);
     if (tag.kind == TagKind::Start && tag.type.is(kContainer))
         m_nesting.enter(*element);
