@@ -1,5 +1,6 @@
 // The input is a page. It must convert to XML that loads and declares UTF-8, or as ANSI text a well-formed encoding
-// name, with as many link texts as links, and the text helpers must cope with it.
+// name, whose element and attribute names are all names that XML takes, with as many link texts as links, and the
+// text helpers must cope with it.
 
 #include "Require.h"
 #include "base/HashMap.h"
@@ -12,9 +13,28 @@
 #include "xml/html/Html.h"
 #include "xml/html/HtmlHelp.h"
 
+#include <vector>
+
 using namespace Zandrel;
 
 namespace {
+
+/// Walks the tree with a stack of its own, since a page may nest deeper than the call stack would go.
+bool hasOnlyXmlNames(const TreeNode& root) {
+    std::vector<const TreeNode*> pending{&root};
+    while (!pending.empty()) {
+        const TreeNode& element = *pending.back();
+        pending.pop_back();
+        if (!isXmlName(element.tag()))
+            return false;
+        for (const Attribute& attribute : element.attributes())
+            if (!isXmlName(attribute.name))
+                return false;
+        for (int i = 0; i < element.getNumChildren(); ++i)
+            pending.push_back(element.getChild(i));
+    }
+    return true;
+}
 
 void checkConverting(std::string_view input) {
     ClsHtmlToXml converter;
@@ -30,6 +50,7 @@ void checkConverting(std::string_view input) {
 
     ClsXml document;
     require(document.LoadXml(xml.getUtf8()));
+    require(hasOnlyXmlNames(document.getNode()));
     StringBuffer encoding;
     const bool isUtf8Only = !html.isAnsiValid();
     require(!document.getNode().getEncoding(encoding) ||
@@ -41,6 +62,7 @@ void checkConverting(std::string_view input) {
     require(converter.ToXml(ansiXml));
     ClsXml ansiDocument;
     require(ansiDocument.LoadXml(ansiXml.getUtf8()));
+    require(hasOnlyXmlNames(ansiDocument.getNode()));
     require(!ansiDocument.getNode().getEncoding(encoding) || isEncodingName(encoding.view()));
 
     ClsStringArray hrefs;

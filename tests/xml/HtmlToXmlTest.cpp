@@ -153,6 +153,62 @@ TEST(HtmlToXml, DeclaresOnlyAnEncodingNameThatXmlTakes) {
     }
 }
 
+TEST(HtmlToXml, WritesOnlyNamesThatXmlTakes) {
+    // A name that XML refuses is left out with its own attribute or tags; what it held stays where it was.
+    const struct {
+        const char* page;
+        const char* read;
+        bool isAnsi = false; ///< names in Windows-1252, the code page that the XML then declares
+    } cases[] = {
+        {"<p 1a=2 b=3>x</p>", "<p b=3>x</p>"},
+        {"<9tag>y</9tag>", "y"},
+        {"<a x\"y\"=1 href=h>z</a>", "<a href=h xy=1>z</a>"},
+        {"<p -a=1 :b=2 .c=3 _d=4>", "<p :b=2 _d=4></p>"},
+        {"<p b=1 ×c=2 ·d=3 e·f=4>w</p>", "<p b=1 e·f=4>w</p>"},
+        {"<café été=1 ж=2>v</café>", "<café été=1 ж=2></café>v"},
+        {"<div>a<div@x>b<p>c</p>d</div@x>e</div>", "<div>a b<p>c</p>d e</div>"},
+        {"<ul><li>f<·x>g</·x></li></ul>", "<ul><li>f g</li></ul>"},
+        {"<p>w<dm/\"><il><t@d/> /</a>\">x</p>", "<p>w x</p>"}, // one tag that parses as several elements
+        {"<p \xE9t\xE9=1 \xD7"
+         "c=2>w</p>",
+         "<p été=1>w</p>", true},
+        {"<caf\xE9 \x81=1>v", "<café></café>v", true},
+    };
+    std::vector<std::string> documents;
+    std::string expected;
+    for (const auto& [page, read, isAnsi] : cases) {
+        ClsHtmlToXml converter;
+        converter.put_HtmlX(isAnsi ? XString::fromAnsi(page) : XString::fromUtf8(page));
+        const XString xml = converted(converter);
+        documents.emplace_back(isAnsi ? xml.getAnsi() : xml.getUtf8());
+        const test::RunResult lint = test::run({"xmllint", "--noout", "-"}, documents.back());
+        EXPECT_THAT(lint.errors, testing::Not(HasSubstr("parser error"))) << page << lint.errors;
+        EXPECT_EQ(lint.status, 0) << page;
+        expected.append(read).append("\n");
+    }
+    // A reader of plain XML, without namespaces, shows the elements under the root, their sorted attributes and
+    // their text.
+    const char* reader = R"(
+import sys, xml.parsers.expat
+for document in sys.argv[1:]:
+    parts, depth = [], [0]
+    def start(tag, attributes):
+        depth[0] += 1
+        if depth[0] > 1 and tag != 'text':
+            parts.append('<' + ' '.join([tag] + [f'{k}={v}' for k, v in sorted(attributes.items())]) + '>')
+    def end(tag):
+        depth[0] -= 1
+        if depth[0] > 0 and tag != 'text':
+            parts.append(f'</{tag}>')
+    def text(data):
+        parts.append(data.strip())
+    parser = xml.parsers.expat.ParserCreate()
+    parser.StartElementHandler, parser.EndElementHandler, parser.CharacterDataHandler = start, end, text
+    parser.Parse(document.encode('utf-8', 'surrogateescape'), True)
+    sys.stdout.buffer.write((''.join(parts) + '\n').encode()))";
+    EXPECT_EQ(test::outputOf(test::python(reader, documents)), expected);
+}
+
 TEST(HtmlToXml, ListsLinksBesideTheirTexts) {
     ClsHtmlToXml converter;
     converter.put_Html("<area HREF=map><div><a href=' %41&#26085;'>CAFÉ\n Ж<img ALT=Logo><img></a></div>"

@@ -11,7 +11,9 @@ class ClsStringArray;
 class ClsXml;
 class DataBuffer;
 
-/// Converts an HTML page into the XML text of the tree that `HtmlParse` builds. Malformed HTML converts too.
+/// Converts an HTML page into the XML text of the tree that `HtmlParse` builds. Malformed HTML converts too, and
+/// names that XML refuses do not reach the XML: such an attribute is left out, and such a tag makes no element while
+/// what it holds stays in place.
 class ClsHtmlToXml : public ClsBase {
 public:
     // The page

@@ -22,7 +22,8 @@ public:
 
     HtmlParse() { dropTextFormattingTags(); }
 
-    /// The root of a new document; never null. `html` is in `codePage`, and so is the text of the tree.
+    /// The root of a new document; never null. `html` is in `codePage`, and so is the text of the tree. Every name in
+    /// the tree is an XML name: a tag whose name is not is dropped, and an attribute whose name is not is left out.
     NodeRef htmlToTree(const char* html, int codePage) const;
 
     // Dropping. A dropped tag makes no element, and what it encloses goes to the element round it.

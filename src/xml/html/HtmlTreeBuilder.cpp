@@ -1,11 +1,18 @@
 #include "xml/html/HtmlTreeBuilder.h"
 
+#include "base/DataBuffer.h"
 #include "base/LogBase.h"
+#include "charset/CodePages.h"
+#include "charset/EncodingConvert.h"
 #include "xml/TreeMemory.h"
 #include "xml/TreeNode.h"
+#include "xml/XmlNames.h"
 #include "xml/html/HtmlHelp.h"
 #include "xml/html/HtmlParse.h"
 #include "xml/html/HtmlScanning.h"
+
+#include <string>
+#include <vector>
 
 namespace Zandrel {
 namespace {
@@ -29,6 +36,40 @@ public:
 void follow(const Tag& tag, int id, bool& isInside) {
     if (tag.type.id == id && tag.kind != TagKind::Empty)
         isInside = tag.kind == TagKind::Start;
+}
+
+/// Whether `name`, in the code page of the tree, reads as an XML name once the XML is read in that code page.
+bool isXmlNameIn(std::string_view name, int codePage) {
+    if (codePage == codepage::kUtf8 || ascii::is7bit(name))
+        return isXmlName(name);
+    DataBuffer utf8;
+    return EncodingConvert().convert(codePage, codepage::kUtf8, asBytes(name), utf8) && isXmlName(utf8.text());
+}
+
+/// Leaves out the attributes whose names XML refuses, which a strict reader would not load.
+void keepXmlAttributes(TreeNode& element, int codePage) {
+    std::vector<std::string> refused;
+    for (const Attribute& attribute : element.attributes())
+        if (!isXmlNameIn(attribute.name, codePage))
+            refused.emplace_back(attribute.name);
+    for (const std::string& name : refused)
+        element.removeAttribute(name);
+}
+
+/// Whether every element that one tag parsed into has an XML name; their other attributes are left out. A tag that
+/// holds a `<` may parse into several nested elements.
+bool keepsOnlyXmlNames(TreeNode& parsed, int codePage) {
+    std::vector<TreeNode*> pending{&parsed};
+    while (!pending.empty()) {
+        TreeNode& element = *pending.back();
+        pending.pop_back();
+        if (!isXmlNameIn(element.tag(), codePage))
+            return false;
+        keepXmlAttributes(element, codePage);
+        for (int i = 0; i < element.getNumChildren(); ++i)
+            pending.push_back(element.getChild(i));
+    }
+    return true;
 }
 
 } // namespace
@@ -125,10 +166,11 @@ std::string_view HtmlTreeBuilder::takeThrough(std::size_t last) {
     return take(m_rest, last == npos ? 0 : last + 1);
 }
 
+/// A tag whose name XML refuses is dropped like those that the settings drop, so that what it holds stays in place.
 void HtmlTreeBuilder::addTag(const Tag& tag) {
     follow(tag, tagid::kPre, m_inPre);
     follow(tag, tagid::kScript, m_inScript);
-    if (m_settings.isDropped(tag.type.id))
+    if (m_settings.isDropped(tag.type.id) || !isXmlNameIn(tag.name, m_codePage))
         return;
     if (tag.kind != TagKind::End)
         addElement(tag);
@@ -140,7 +182,7 @@ void HtmlTreeBuilder::addTag(const Tag& tag) {
 void HtmlTreeBuilder::addElement(const Tag& tag) {
     LogNull log;
     const NodeRef element = TreeNode::parseXmlString(m_tag.view(), log, nullptr, true);
-    if (!element)
+    if (!element || !keepsOnlyXmlNames(*element, m_codePage))
         return;
     m_nesting.current().appendChild(*element);
     if (tag.kind == TagKind::Start && tag.type.is(kContainer))
