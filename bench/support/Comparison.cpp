@@ -1,10 +1,10 @@
 #include "support/Comparison.h"
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,20 +79,42 @@ Names chooseNames(int argc, char** argv) {
     return names;
 }
 
-/// Runs one side in a process of its own: this program again, with the side named. Gives its peak in megabytes.
+/// Runs one side in a process of its own: this program again, with the side named. Gives its peak in megabytes, as
+/// the side reports it. The kernel's account of a child's peak (`ru_maxrss`) would not do: it starts from the memory
+/// of this process at the fork, which a run of other comparisons has made large.
 double peakOfSide(const std::string& name, const char* side, const std::string& path) {
+    std::array<int, 2> pipeEnds{};
+    require(pipe(pipeEnds.data()) == 0, "cannot make a pipe");
     const pid_t child = fork();
     require(child >= 0, "cannot start a process");
     if (child == 0) {
+        close(pipeEnds[0]);
+        dup2(pipeEnds[1], STDOUT_FILENO);
         execl("/proc/self/exe", "velmora_bench", kSideFlag.data(), name.c_str(), side, path.c_str(), nullptr);
         _exit(EXIT_FAILURE);
     }
+    close(pipeEnds[1]);
+    std::string report;
+    std::array<char, 64> piece{};
+    for (ssize_t got = 0; (got = read(pipeEnds[0], piece.data(), piece.size())) > 0;)
+        report.append(piece.data(), static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    require(wait4(child, &status, 0, &usage) == child, "cannot wait for a process");
+    require(waitpid(child, &status, 0) == child, "cannot wait for a process");
     require(WIFEXITED(status) && WEXITSTATUS(status) == 0, name + "/" + side + " failed");
     constexpr double kKilobytesPerMegabyte = 1024;
-    return static_cast<double>(usage.ru_maxrss) / kKilobytesPerMegabyte;
+    return std::strtod(report.c_str(), nullptr) / kKilobytesPerMegabyte;
+}
+
+/// The peak of this process's memory in kilobytes, which the kernel keeps as "VmHWM".
+long ownPeakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::strtol(line.c_str() + std::string_view("VmHWM:").size(), nullptr, 10);
+    }
+    require(false, "the kernel tells no peak of memory");
+    return 0;
 }
 
 /// Peaks are steady from run to run; the least of a few is kept all the same.
@@ -125,6 +147,7 @@ int runSide(int argc, char** argv) {
     require(found != memoryComparisons().end(), std::string("there is no memory comparison named ") + argv[2]);
     const std::string_view side = argv[3];
     (side == "ours" ? found->second.ours : found->second.peer)(argv[4]);
+    std::printf("%ld\n", ownPeakKilobytes());
     return EXIT_SUCCESS;
 }
 
