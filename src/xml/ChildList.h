@@ -43,6 +43,10 @@ public:
     TreeNode* nthWithTag(std::size_t n, std::string_view tag);
     std::size_t countWithTag(std::string_view tag);
 
+    /// Whether the look-ups keep indexes, whose memory is not the tree's.
+    bool hasIndexes() const { return !m_indexes.empty(); }
+    void dropIndexes() { std::vector<TagIndex>().swap(m_indexes); }
+
 private:
     /// Where one tag occurs among the first `scanned` children.
     struct TagIndex {

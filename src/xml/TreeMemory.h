@@ -15,6 +15,10 @@
 /// The document that was built keeps its blocks as its `Home`. When it goes, the parts that lie in them are counted
 /// off without being touched, so that freeing it reads only the elements themselves, and not every text. A copy of
 /// the text that was read can be held as one more block, and texts kept where they stood in it, each a part of it.
+///
+/// A home stays sealed while its document is known to be the blocks' only user: nothing was spilled to the heap while
+/// it was built, and no edit has since moved a part in or out. The document of a sealed home can then give its blocks
+/// back whole, without reading a single element.
 namespace Zandrel::treememory {
 
 enum class Kind { Structure, Text };
@@ -46,6 +50,15 @@ public:
         Home* m_home; ///< null when this changes nothing
     };
 
+    /// Whether every part that is still alive in the blocks belongs to the document's own tree, and the tree has
+    /// nothing anywhere else. The document keeps this true by breaking the seal before any edit.
+    bool isSealed() const { return m_sealed; }
+    void breakSeal() { m_sealed = false; }
+
+    /// For a sealed home whose document drops its tree unread: the blocks go whole, whatever their parts, when the
+    /// home goes. Parts of other documents that are freed before that are counted off as usual.
+    void abandonParts() { m_abandoned = m_sealed; }
+
 private:
     friend class Cutter;
     friend void deallocate(void* part, std::size_t size) noexcept;
@@ -66,6 +79,8 @@ private:
 
     std::vector<Span> m_spans;
     std::size_t m_lastSpan = 0;
+    bool m_sealed = false;
+    bool m_abandoned = false;
 };
 
 /// While this lives, the calling thread's allocations come from blocks, if `textSize` bytes of input make that

@@ -74,6 +74,7 @@ bool TreeNode::getDeclared(std::string_view name, StringBuffer& out) const {
 }
 
 void TreeNode::setTag(std::string_view tag) {
+    m_document->noteEdit();
     m_tag = tag;
     if (m_parent)
         m_parent->m_children->editFrom(m_parent->m_children->positionOf(*this));
@@ -88,6 +89,7 @@ double TreeNode::getContentDouble() const {
 }
 
 treememory::String& TreeNode::getContentBuffer() {
+    m_document->noteEdit();
     forgetLayout();
     return m_content;
 }
@@ -99,6 +101,7 @@ void TreeNode::forgetLayout() {
 }
 
 TextRuns& TreeNode::editRuns() {
+    m_document->noteEdit();
     if (!m_children)
         m_children = std::make_unique<ChildList>();
     std::unique_ptr<TextRuns>& runs = m_children->runs();
@@ -159,6 +162,7 @@ const AttributeSet& TreeNode::attributes() const {
 }
 
 AttributeSet& TreeNode::editAttributes() {
+    m_document->noteEdit();
     if (!m_attributes)
         m_attributes = std::make_unique<AttributeSet>();
     return *m_attributes;
@@ -173,13 +177,20 @@ void TreeNode::updateAttribute(std::string_view name, std::string_view value) {
 }
 
 void TreeNode::removeAttribute(std::string_view name) {
+    m_document->noteEdit();
     if (m_attributes)
         m_attributes->removeAttribute(name);
+}
+
+void TreeNode::removeAllAttributes() {
+    m_document->noteEdit();
+    m_attributes.reset();
 }
 
 void TreeNode::copyAttributesFrom(const TreeNode& other) {
     if (&other == this)
         return;
+    other.m_document->noteEdit(); // the copies share what is written
     AttributeSet::List copies;
     for (const Attribute& attribute : other.attributes()) {
         const std::string_view name = ascii::trim(attribute.name);
@@ -274,8 +285,20 @@ TreeNode* TreeNode::findChildWithAttrMatch(std::string_view tag, std::string_vie
         *this, [&](const TreeNode& child) { return child.tag() == tag && child.attributeValueMatches(name, pattern); });
 }
 
+/// Tells the document when the list begins to keep indexes.
+template <typename LookUp>
+auto TreeNode::lookUpChildren(LookUp lookUp) const {
+    const bool hadIndexes = m_children->hasIndexes();
+    auto found = lookUp(*m_children);
+    if (!hadIndexes && m_children->hasIndexes())
+        m_document->noteIndexes(*m_children);
+    return found;
+}
+
 TreeNode* TreeNode::getNthChildWithTag(int n, std::string_view tag) const {
-    return m_children && n >= 0 ? m_children->nthWithTag(static_cast<std::size_t>(n), tag) : nullptr;
+    return m_children && n >= 0
+               ? lookUpChildren([&](ChildList& list) { return list.nthWithTag(static_cast<std::size_t>(n), tag); })
+               : nullptr;
 }
 
 TreeNode* TreeNode::getNthChildWithContent(int n, std::string_view text) const {
@@ -284,7 +307,7 @@ TreeNode* TreeNode::getNthChildWithContent(int n, std::string_view text) const {
 }
 
 int TreeNode::numChildrenWithTag(std::string_view tag) const {
-    return m_children ? static_cast<int>(m_children->countWithTag(tag)) : 0;
+    return m_children ? static_cast<int>(lookUpChildren([&](ChildList& list) { return list.countWithTag(tag); })) : 0;
 }
 
 bool TreeNode::hasChildWithTagAndContent(std::string_view tag, std::string_view text) const {

@@ -161,7 +161,7 @@ public:
     void addAttribute(std::string_view name, std::string_view value);
     void updateAttribute(std::string_view name, std::string_view value);
     void removeAttribute(std::string_view name);
-    void removeAllAttributes() { m_attributes.reset(); }
+    void removeAllAttributes();
 
     /// Replaces the attributes with those of `other`, their names trimmed.
     void copyAttributesFrom(const TreeNode& other);
@@ -320,6 +320,8 @@ private:
     TreeNode* searchAfter(const TreeNode* after, Test test);
     template <typename KeyOf>
     void sortChildren(bool ascending, KeyOf keyOf);
+    template <typename LookUp>
+    auto lookUpChildren(LookUp lookUp) const;
 
     Layout layout() const { return m_layout; }
     void setLayout(Layout layout) { m_layout = layout; }

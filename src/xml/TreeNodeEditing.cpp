@@ -17,6 +17,7 @@ auto iteratorAt(ChildList::Nodes& nodes, std::size_t position) {
 } // namespace
 
 ChildList::Nodes& TreeNode::editChildrenFrom(std::size_t position) {
+    m_document->noteEdit();
     forgetLayout();
     m_document->forgetWalks();
     if (!m_children)
@@ -148,7 +149,7 @@ void TreeNode::swapNodeData(TreeNode& other) {
     setTag(other.m_tag);
     other.setTag(ownTag);
     getContentBuffer().swap(other.getContentBuffer());
-    m_attributes.swap(other.m_attributes);
+    m_attributes.swap(other.m_attributes); // both documents heard of the edit from `setTag`
 }
 
 bool TreeNode::swapNode(TreeNode& other) {
