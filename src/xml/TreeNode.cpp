@@ -75,7 +75,7 @@ bool TreeNode::getDeclared(std::string_view name, StringBuffer& out) const {
 
 void TreeNode::setTag(std::string_view tag) {
     m_document->noteEdit();
-    m_tag = tag;
+    m_tag.assign(tag);
     if (m_parent)
         m_parent->m_children->editFrom(m_parent->m_children->positionOf(*this));
 }
@@ -149,7 +149,7 @@ void TreeNode::updateCdataFlag() {
 }
 
 BSTR TreeNode::getTagBstr() const {
-    return toBstr(m_tag);
+    return toBstr(tag());
 }
 
 BSTR TreeNode::getContentBstr() const {

@@ -4,6 +4,7 @@
 #include "xml/AttributeSet.h"
 #include "xml/ChildList.h"
 #include "xml/NodeRef.h"
+#include "xml/TagText.h"
 #include "xml/TextRuns.h"
 #include "xml/TreeMemory.h"
 
@@ -113,9 +114,8 @@ public:
 
     // Tag and content
 
-    std::string_view tag() const { return m_tag; }
+    std::string_view tag() const { return m_tag.view(); }
     const char* getTag() const { return m_tag.c_str(); }
-    const treememory::String& getTagBuffer() const { return m_tag; }
     void setTag(std::string_view tag);
 
     std::string_view content() const { return m_content; }
@@ -331,7 +331,7 @@ private:
     TextRuns& editRuns();
 
     // A large document has many elements, so they are packed.
-    treememory::String m_tag;
+    TagText m_tag;
     treememory::String m_content;
     TreeInfo* m_document = nullptr;
     TreeNode* m_parent = nullptr;

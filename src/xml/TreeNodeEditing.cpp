@@ -145,8 +145,8 @@ void TreeNode::moveChildEarlier(std::string_view text) {
 void TreeNode::swapNodeData(TreeNode& other) {
     if (&other == this)
         return;
-    const std::string ownTag(m_tag);
-    setTag(other.m_tag);
+    const std::string ownTag(tag());
+    setTag(other.tag());
     other.setTag(ownTag);
     getContentBuffer().swap(other.getContentBuffer());
     m_attributes.swap(other.m_attributes); // both documents heard of the edit from `setTag`

@@ -192,7 +192,7 @@ void XmlParser::readOpeningTag() {
     if (!parent)
         m_openRoot = TreeNode::createRoot(name);
     TreeNode& element = parent ? parent->appendNewChild(name) : *m_openRoot;
-    std::erase(element.m_tag, '<');
+    element.m_tag.erase('<');
     m_content.open(element, start);
 
     bool closesItself = false;
