@@ -1,6 +1,5 @@
 #include "xml/TagText.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -17,11 +16,8 @@ void TagText::assign(std::string_view text) {
     placed.m_bytes[kMarker] = 0;
 }
 
-void TagText::erase(char c) {
-    const std::string_view text = view();
-    if (text.find(c) == std::string_view::npos)
-        return;
-    std::string kept(text);
+void TagText::eraseFound(char c) {
+    std::string kept(view());
     std::erase(kept, c);
     assign(kept);
 }

@@ -2,6 +2,7 @@
 
 #include "xml/TreeMemory.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -30,7 +31,11 @@ public:
     void assign(std::string_view text);
 
     /// Removes every `c`.
-    void erase(char c);
+    void erase(char c) {
+        const char* text = c_str();
+        if (std::find(text, text + size(), c) != text + size())
+            eraseFound(c);
+    }
 
     std::string_view view() const { return {c_str(), size()}; }
     operator std::string_view() const { return view(); }
@@ -63,6 +68,7 @@ private:
         m_bytes[kMarker] = static_cast<char>(text.size());
     }
     void placeOutside(std::string_view text);
+    void eraseFound(char c);
     void freeOutside() noexcept; ///< only when outside
 
     /// Inside: the text and its NUL, then at `kMarker` its size. Outside: a pointer to a part that holds the size,

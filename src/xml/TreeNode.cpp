@@ -94,12 +94,6 @@ treememory::String& TreeNode::getContentBuffer() {
     return m_content;
 }
 
-void TreeNode::forgetLayout() {
-    setLayout(Layout::Usual);
-    if (m_children)
-        m_children->runs().reset();
-}
-
 TextRuns& TreeNode::editRuns() {
     m_document->noteEdit();
     if (!m_children)

@@ -308,7 +308,11 @@ private:
     /// The element that follows this one in document order, without leaving the subtree of `top`.
     TreeNode* nextBelow(const TreeNode& top) const;
 
-    void forgetLayout();
+    void forgetLayout() {
+        setLayout(Layout::Usual);
+        if (m_children)
+            m_children->runs().reset();
+    }
     ChildList::Nodes& editChildrenFrom(std::size_t position);
     AttributeSet& editAttributes();
     void setDeclared(std::string_view name, std::string_view value);

@@ -35,6 +35,8 @@ TreeNode& TreeNode::insertNewChild(std::size_t position, std::string_view tag, s
     child->m_parent = this;
     child->m_positionHint = position & ChildList::kMostHint;
     auto& nodes = editChildrenFrom(position);
+    if (position == nodes.size())
+        return *nodes.emplace_back(std::move(child));
     return **nodes.insert(iteratorAt(nodes, position), std::move(child));
 }
 
