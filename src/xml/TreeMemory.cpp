@@ -84,10 +84,15 @@ public:
         cutHome = Home();
     }
 
-    /// Sealed unless some part had to come from the heap.
+    /// Sealed unless some part had to come from the heap. Nothing more is cut from its blocks: what the scope still
+    /// allocates comes from new ones.
     Home takeHome() {
-        cutHome.m_sealed = !m_spilled;
-        return std::move(cutHome);
+        Home home = std::move(cutHome);
+        home.m_sealed = !m_spilled;
+        const std::size_t textSize = m_textSize;
+        end();
+        begin(textSize);
+        return home;
     }
 
     std::span<char> holdInput(std::string_view text) {

@@ -16,9 +16,10 @@
 /// off without being touched, so that freeing it reads only the elements themselves, and not every text. A copy of
 /// the text that was read can be held as one more block, and texts kept where they stood in it, each a part of it.
 ///
-/// A home stays sealed while its document is known to be the blocks' only user: nothing was spilled to the heap while
-/// it was built, and no edit has since moved a part in or out. The document of a sealed home can then give its blocks
-/// back whole, without reading a single element.
+/// A home is sealed while its document is known to be the only user of its blocks, and its tree to own nothing
+/// elsewhere: nothing was spilled to the heap while it was built, and no edit has since touched the tree or moved a
+/// part in or out. The document of a sealed home gives its blocks back whole, without reading a single element;
+/// a prologue element that was built beside the tree must be gone by then.
 namespace Zandrel::treememory {
 
 enum class Kind { Structure, Text };
@@ -93,7 +94,7 @@ public:
     ~BulkScope();
 
     /// The blocks cut so far, for the document that was built; empty when there are none or this scope changes
-    /// nothing.
+    /// nothing. Whatever the scope allocates after this comes from new blocks, which are not the home's.
     Home takeHome();
 
     /// A copy of the text being read, held like a block, in which texts can be kept in place (`TextInPlace`); empty
