@@ -57,12 +57,8 @@ constexpr std::size_t aligned(std::size_t size) {
     return roundUp(size, alignof(Header));
 }
 
-} // namespace
-
-namespace {
-
-/// The blocks of the document that the calling thread is building. Apart from the cutter, so that the cutter has
-/// nothing to destroy, and reading it needs no check that it was made.
+/// The blocks of the document that the calling thread is building. They are kept apart from the cutter, so that the
+/// cutter has nothing to destroy and each allocation reaches it without a check that it was made.
 thread_local Home cutHome;
 
 } // namespace
@@ -117,7 +113,8 @@ public:
         return placeAfterHeader(offer.start, m_input);
     }
 
-    /// Null when the part does not fit in the current block, or no offer is taken first; always when not active.
+    /// Null when the part does not fit in the current block, or when a text is to try an offered room first; always
+    /// when not active.
     std::byte* cutFromBlock(std::size_t size, Kind kind) {
         if ((kind == Kind::Text && hasOffer()) || aligned(size) > static_cast<std::size_t>(m_back - m_front))
             return nullptr;
@@ -196,10 +193,6 @@ constinit thread_local Cutter cutter;
 
 /// The home of the document that the calling thread is freeing, or null.
 thread_local Home* leaving = nullptr;
-
-} // namespace
-
-namespace {
 
 /// What the current block cannot give at once: an offered room, a new block, or the heap.
 [[gnu::noinline]] void* allocateElsewhere(std::size_t size, Kind kind) {
