@@ -23,6 +23,10 @@ void Attribute::toXml(StringBuffer& out) const {
     out.appendChar('"');
 }
 
+std::shared_ptr<const treememory::String> Attribute::keepWritten(std::string_view text) {
+    return std::allocate_shared<treememory::String>(treememory::Allocator<treememory::String>(), text);
+}
+
 AttributeSet::AttributeSet(List attributes) : m_attributes(std::move(attributes)) {
     if (replaceExisting && m_attributes.size() > 1)
         keepLastOfEachName();

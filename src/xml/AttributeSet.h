@@ -17,8 +17,11 @@ struct Attribute {
     treememory::String name;
     treememory::String value;
 
+    /// For `written`: kept in tree memory, like the rest of an element.
+    static std::shared_ptr<const treememory::String> keepWritten(std::string_view text);
+
     /// The value as it is to be written, where escaping it would turn parsed text ("&amp;#65;") into a reference.
-    std::shared_ptr<const std::string> written;
+    std::shared_ptr<const treememory::String> written;
 };
 
 /// The attributes of one element, in the order in which they were added. Names are never empty, and may repeat.
@@ -27,6 +30,10 @@ public:
     using List = treememory::Vector<Attribute>;
 
     AttributeSet() = default;
+    AttributeSet(AttributeSet&&) = default;
+    AttributeSet& operator=(AttributeSet&&) = default;
+    AttributeSet(const AttributeSet&) = delete; ///< a copy would share what is written, even across documents
+    AttributeSet& operator=(const AttributeSet&) = delete;
 
     /// Takes attributes whose names are not empty, as if they were added one by one, but without a search for each.
     explicit AttributeSet(List attributes);

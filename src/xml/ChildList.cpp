@@ -21,14 +21,14 @@ ChildList::ChildList() {
     m_nodes.reserve(kFirstCapacity);
 }
 
-ChildList::Nodes& ChildList::editFrom(std::size_t position) {
+/// What the look-ups found from `position` on.
+void ChildList::forgetFrom(std::size_t position) {
     m_numbered = std::min(m_numbered, position);
     for (TagIndex& index : m_indexes) {
         index.scanned = std::min(index.scanned, position);
         while (!index.positions.empty() && index.positions.back() >= position)
             index.positions.pop_back();
     }
-    return m_nodes;
 }
 
 void ChildList::dropLast() {

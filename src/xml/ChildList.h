@@ -28,7 +28,11 @@ public:
     const Nodes& nodes() const { return m_nodes; }
 
     /// The children, for an edit that changes nothing before `position`.
-    Nodes& editFrom(std::size_t position);
+    Nodes& editFrom(std::size_t position) {
+        if (position < m_numbered || !m_indexes.empty())
+            forgetFrom(position);
+        return m_nodes;
+    }
 
     /// Deletes the last child of a list that is itself about to go.
     void dropLast();
@@ -43,6 +47,10 @@ public:
     TreeNode* nthWithTag(std::size_t n, std::string_view tag);
     std::size_t countWithTag(std::string_view tag);
 
+    /// Whether the look-ups keep indexes, whose memory is not the tree's.
+    bool hasIndexes() const { return !m_indexes.empty(); }
+    void dropIndexes() { std::vector<TagIndex>().swap(m_indexes); }
+
 private:
     /// Where one tag occurs among the first `scanned` children.
     struct TagIndex {
@@ -50,6 +58,8 @@ private:
         std::vector<std::size_t> positions;
         std::size_t scanned = 0;
     };
+
+    void forgetFrom(std::size_t position);
 
     /// The positions of the children with the tag: all of them, or at least those up to the n-th.
     std::span<const std::size_t> positionsOf(std::string_view tag, std::size_t n);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <string>
+#include "xml/TreeMemory.h"
+
 #include <string_view>
-#include <vector>
 
 namespace Zandrel {
 
 /// The text of a parsed element as it stood around the children: untrimmed, and escaped ready for writing.
 /// An element has this only where its one folded content would be written with another meaning.
-class TextRuns {
+class TextRuns : public treememory::Part {
 public:
     /// Adds text that follows the first `childCount` children, and all text added so far.
     void append(std::size_t childCount, std::string_view written) {
@@ -25,8 +25,8 @@ public:
     }
 
 private:
-    std::string m_text;
-    std::vector<std::size_t> m_starts;
+    treememory::String m_text;
+    treememory::Vector<std::size_t> m_starts;
 };
 
 } // namespace Zandrel

@@ -1,5 +1,6 @@
 #include "xml/TreeInfo.h"
 
+#include "xml/ChildList.h"
 #include "xml/TreeNode.h"
 
 #include <algorithm>
@@ -19,8 +20,30 @@ std::atomic<int> nextSerial = kFirstSerial;
 TreeInfo::TreeInfo() : m_serial(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 TreeInfo::~TreeInfo() {
+    if (canDropTreeUnread()) {
+        for (ChildList* list : m_indexedLists)
+            list->dropIndexes();
+        m_home.abandonParts();
+        // The tree's memory goes with the blocks.
+        static_cast<void>(m_root.release());
+        return;
+    }
     const treememory::Home::Leaving leaving(m_home);
     m_root.reset();
+}
+
+void TreeInfo::noteIndexes(ChildList& list) {
+    if (m_home.isSealed())
+        m_indexedLists.push_back(&list);
+}
+
+/// A prologue element was built in the same blocks, as a document of its own; it must go before them.
+bool TreeInfo::canDropTreeUnread() const {
+    const auto isOurs = [](const NodeRef& node) {
+        return !node || node->getTreeInfo().m_references.load(std::memory_order_acquire) == 1;
+    };
+    return m_home.isSealed() && isOurs(m_declaration) &&
+           std::all_of(m_stylesheets.begin(), m_stylesheets.end(), isOurs);
 }
 
 void TreeInfo::addStylesheetNode(NodeRef node) {

@@ -12,8 +12,11 @@
 
 namespace Zandrel {
 
+class ChildList;
+
 /// What belongs to a document as a whole. It owns the root element, and deletes itself with its last reference.
-/// A parsed document also keeps the blocks that it was built in, so that it can leave them quickly.
+/// A parsed document also keeps the blocks that it was built in, so that it can leave them quickly: while no edit has
+/// touched its tree, it gives them back whole without reading an element.
 class TreeInfo {
 public:
     TreeInfo(const TreeInfo&) = delete;
@@ -43,6 +46,16 @@ private:
     void addReferences(std::size_t count) { m_references.fetch_add(count, std::memory_order_relaxed); }
     void releaseReferences(std::size_t count);
 
+    /// Before any change to the memory of the tree, or a move of a part into or out of it.
+    void noteEdit() { m_home.breakSeal(); }
+
+    /// A list of children that has begun to keep indexes, which live outside the blocks.
+    void noteIndexes(ChildList& list);
+
+    /// Whether the tree can go with its blocks unread: nothing else lives in them, not even a prologue element
+    /// that someone still holds.
+    bool canDropTreeUnread() const;
+
     /// A walk below `top` that stands on `node`, or has ended if `node` is not there. A paused one is reused.
     LevelWalk resumeWalk(TreeNode& top, const TreeNode& node);
     void pauseWalk(LevelWalk walk);
@@ -54,6 +67,7 @@ private:
     std::vector<NodeRef> m_stylesheets;
     std::string m_doctype;
     std::vector<LevelWalk> m_pausedWalks;
+    std::vector<ChildList*> m_indexedLists; ///< while the home is sealed, and so no element has gone
     std::atomic<std::size_t> m_references = 0;
     int m_serial;
 };

@@ -57,6 +57,10 @@ constexpr std::size_t aligned(std::size_t size) {
     return roundUp(size, alignof(Header));
 }
 
+/// The blocks of the document that the calling thread is building. They are kept apart from the cutter, so that the
+/// cutter has nothing to destroy and each allocation reaches it without a check that it was made.
+thread_local Home cutHome;
+
 } // namespace
 
 /// Cuts texts from the back of a block and all else from the front, so that a walk over the elements reads
@@ -73,9 +77,19 @@ public:
         leaveBlock();
         leaveInput();
         *this = {};
+        cutHome = Home();
     }
 
-    Home takeHome() { return std::move(m_home); }
+    /// Sealed unless some part had to come from the heap. Nothing more is cut from its blocks: what the scope still
+    /// allocates comes from new ones.
+    Home takeHome() {
+        Home home = std::move(cutHome);
+        home.m_sealed = !m_spilled;
+        const std::size_t textSize = m_textSize;
+        end();
+        begin(textSize);
+        return home;
+    }
 
     std::span<char> holdInput(std::string_view text) {
         if (!isActive() || m_input || text.empty())
@@ -84,7 +98,7 @@ public:
         m_input = new (::operator new(sizeof(Block) + text.size())) Block{kAllInputParts + 1};
         auto* start = reinterpret_cast<char*>(m_input + 1);
         std::memcpy(start, text.data(), text.size());
-        m_home.add(m_input, text.size());
+        cutHome.add(m_input, text.size());
         return {start, text.size()};
     }
 
@@ -99,10 +113,27 @@ public:
         return placeAfterHeader(offer.start, m_input);
     }
 
+    /// Null when the part does not fit in the current block, or when a text is to try an offered room first; always
+    /// when not active.
+    std::byte* cutFromBlock(std::size_t size, Kind kind) {
+        if ((kind == Kind::Text && hasOffer()) || aligned(size) > static_cast<std::size_t>(m_back - m_front))
+            return nullptr;
+        return cutFitting(size, kind);
+    }
+
     /// Null for a part that is better off on its own.
     std::byte* cut(std::size_t size, Kind kind) {
-        if (!isActive() || (aligned(size) > static_cast<std::size_t>(m_back - m_front) && !takeBlockFor(size)))
+        if (!isActive())
             return nullptr;
+        if (aligned(size) > static_cast<std::size_t>(m_back - m_front) && !takeBlockFor(size)) {
+            m_spilled = true;
+            return nullptr;
+        }
+        return cutFitting(size, kind);
+    }
+
+private:
+    std::byte* cutFitting(std::size_t size, Kind kind) {
         std::byte* start = m_front;
         if (kind == Kind::Text)
             start = m_back -= aligned(size);
@@ -113,7 +144,6 @@ public:
         return start;
     }
 
-private:
     /// The tree of a feed takes about twice its text. What needs more gets it in smaller steps.
     bool takeBlockFor(std::size_t partSize) {
         const std::size_t size = aligned(std::min(m_block ? m_textSize / 4 : m_textSize * 2, kLargestBlock));
@@ -121,7 +151,7 @@ private:
             return false;
         // One count more than the parts: the home's.
         auto* block = new (::operator new(sizeof(Block) + size)) Block{kAllParts + 1};
-        m_home.add(block, size);
+        cutHome.add(block, size);
         leaveBlock();
         m_block = block;
         m_front = reinterpret_cast<std::byte*>(block + 1);
@@ -153,20 +183,19 @@ private:
     std::size_t m_parts = 0;
     Block* m_input = nullptr; ///< the copy of the text being read, once it is held
     std::size_t m_inputParts = 0;
+    bool m_spilled = false; ///< a part came from the heap while this was active
     Offer m_offer;
-    Home m_home;
 };
 
 namespace {
 
-thread_local Cutter cutter;
+constinit thread_local Cutter cutter;
 
 /// The home of the document that the calling thread is freeing, or null.
 thread_local Home* leaving = nullptr;
 
-} // namespace
-
-void* allocate(std::size_t size, Kind kind) {
+/// What the current block cannot give at once: an offered room, a new block, or the heap.
+[[gnu::noinline]] void* allocateElsewhere(std::size_t size, Kind kind) {
     if (kind == Kind::Text && cutter.hasOffer()) {
         if (void* part = cutter.takeOffer(size))
             return part;
@@ -174,6 +203,13 @@ void* allocate(std::size_t size, Kind kind) {
     const std::size_t whole = sizeof(Header) + size;
     std::byte* start = cutter.cut(whole, kind);
     return start ? placeAfterHeader(start, cutter.currentBlock()) : placeAfterHeader(::operator new(whole), nullptr);
+}
+
+} // namespace
+
+void* allocate(std::size_t size, Kind kind) {
+    std::byte* start = cutter.cutFromBlock(sizeof(Header) + size, kind);
+    return start ? placeAfterHeader(start, cutter.currentBlock()) : allocateElsewhere(size, kind);
 }
 
 void deallocate(void* part, std::size_t size) noexcept {
@@ -191,7 +227,9 @@ void deallocate(void* part, std::size_t size) noexcept {
     block->release(1);
 }
 
-Home::Home(Home&& other) noexcept : m_spans(std::move(other.m_spans)), m_lastSpan(other.m_lastSpan) {
+Home::Home(Home&& other) noexcept
+    : m_spans(std::move(other.m_spans)), m_lastSpan(other.m_lastSpan), m_sealed(std::exchange(other.m_sealed, false)),
+      m_abandoned(std::exchange(other.m_abandoned, false)) {
     other.m_spans.clear();
 }
 
@@ -200,6 +238,8 @@ Home& Home::operator=(Home&& other) noexcept {
         release();
         m_spans = std::move(other.m_spans);
         m_lastSpan = other.m_lastSpan;
+        m_sealed = std::exchange(other.m_sealed, false);
+        m_abandoned = std::exchange(other.m_abandoned, false);
         other.m_spans.clear();
     }
     return *this;
@@ -215,9 +255,15 @@ void Home::add(Block* block, std::size_t size) {
 }
 
 void Home::release() noexcept {
-    for (const Span& span : m_spans)
-        span.block->release(1);
+    for (const Span& span : m_spans) {
+        if (m_abandoned)
+            ::operator delete(span.block);
+        else
+            span.block->release(1);
+    }
     m_spans.clear();
+    m_sealed = false;
+    m_abandoned = false;
 }
 
 /// Decides by the address alone: a home block is whole until the home goes, so all that lies in it was cut from it.

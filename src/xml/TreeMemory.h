@@ -15,6 +15,11 @@
 /// The document that was built keeps its blocks as its `Home`. When it goes, the parts that lie in them are counted
 /// off without being touched, so that freeing it reads only the elements themselves, and not every text. A copy of
 /// the text that was read can be held as one more block, and texts kept where they stood in it, each a part of it.
+///
+/// A home is sealed while its document is known to be the only user of its blocks, and its tree to own nothing
+/// elsewhere: nothing was spilled to the heap while it was built, and no edit has since touched the tree or moved a
+/// part in or out. The document of a sealed home gives its blocks back whole, without reading a single element;
+/// a prologue element that was built beside the tree must be gone by then.
 namespace Zandrel::treememory {
 
 enum class Kind { Structure, Text };
@@ -46,6 +51,15 @@ public:
         Home* m_home; ///< null when this changes nothing
     };
 
+    /// Whether every part that is still alive in the blocks belongs to the document's own tree, and the tree has
+    /// nothing anywhere else. The document keeps this true by breaking the seal before any edit.
+    bool isSealed() const { return m_sealed; }
+    void breakSeal() { m_sealed = false; }
+
+    /// For a sealed home whose document drops its tree unread: the blocks go whole, whatever their parts, when the
+    /// home goes. Parts of other documents that are freed before that are counted off as usual.
+    void abandonParts() { m_abandoned = m_sealed; }
+
 private:
     friend class Cutter;
     friend void deallocate(void* part, std::size_t size) noexcept;
@@ -66,6 +80,8 @@ private:
 
     std::vector<Span> m_spans;
     std::size_t m_lastSpan = 0;
+    bool m_sealed = false;
+    bool m_abandoned = false;
 };
 
 /// While this lives, the calling thread's allocations come from blocks, if `textSize` bytes of input make that
@@ -78,7 +94,7 @@ public:
     ~BulkScope();
 
     /// The blocks cut so far, for the document that was built; empty when there are none or this scope changes
-    /// nothing.
+    /// nothing. Whatever the scope allocates after this comes from new blocks, which are not the home's.
     Home takeHome();
 
     /// A copy of the text being read, held like a block, in which texts can be kept in place (`TextInPlace`); empty

@@ -74,7 +74,8 @@ bool TreeNode::getDeclared(std::string_view name, StringBuffer& out) const {
 }
 
 void TreeNode::setTag(std::string_view tag) {
-    m_tag = tag;
+    m_document->noteEdit();
+    m_tag.assign(tag);
     if (m_parent)
         m_parent->m_children->editFrom(m_parent->m_children->positionOf(*this));
 }
@@ -88,17 +89,13 @@ double TreeNode::getContentDouble() const {
 }
 
 treememory::String& TreeNode::getContentBuffer() {
+    m_document->noteEdit();
     forgetLayout();
     return m_content;
 }
 
-void TreeNode::forgetLayout() {
-    setLayout(Layout::Usual);
-    if (m_children)
-        m_children->runs().reset();
-}
-
 TextRuns& TreeNode::editRuns() {
+    m_document->noteEdit();
     if (!m_children)
         m_children = std::make_unique<ChildList>();
     std::unique_ptr<TextRuns>& runs = m_children->runs();
@@ -146,7 +143,7 @@ void TreeNode::updateCdataFlag() {
 }
 
 BSTR TreeNode::getTagBstr() const {
-    return toBstr(m_tag);
+    return toBstr(tag());
 }
 
 BSTR TreeNode::getContentBstr() const {
@@ -159,6 +156,7 @@ const AttributeSet& TreeNode::attributes() const {
 }
 
 AttributeSet& TreeNode::editAttributes() {
+    m_document->noteEdit();
     if (!m_attributes)
         m_attributes = std::make_unique<AttributeSet>();
     return *m_attributes;
@@ -173,13 +171,20 @@ void TreeNode::updateAttribute(std::string_view name, std::string_view value) {
 }
 
 void TreeNode::removeAttribute(std::string_view name) {
+    m_document->noteEdit();
     if (m_attributes)
         m_attributes->removeAttribute(name);
+}
+
+void TreeNode::removeAllAttributes() {
+    m_document->noteEdit();
+    m_attributes.reset();
 }
 
 void TreeNode::copyAttributesFrom(const TreeNode& other) {
     if (&other == this)
         return;
+    other.m_document->noteEdit(); // the copies share what is written
     AttributeSet::List copies;
     for (const Attribute& attribute : other.attributes()) {
         const std::string_view name = ascii::trim(attribute.name);
@@ -274,8 +279,20 @@ TreeNode* TreeNode::findChildWithAttrMatch(std::string_view tag, std::string_vie
         *this, [&](const TreeNode& child) { return child.tag() == tag && child.attributeValueMatches(name, pattern); });
 }
 
+/// Tells the document when the list begins to keep indexes.
+template <typename LookUp>
+auto TreeNode::lookUpChildren(LookUp lookUp) const {
+    const bool hadIndexes = m_children->hasIndexes();
+    auto found = lookUp(*m_children);
+    if (!hadIndexes && m_children->hasIndexes())
+        m_document->noteIndexes(*m_children);
+    return found;
+}
+
 TreeNode* TreeNode::getNthChildWithTag(int n, std::string_view tag) const {
-    return m_children && n >= 0 ? m_children->nthWithTag(static_cast<std::size_t>(n), tag) : nullptr;
+    return m_children && n >= 0
+               ? lookUpChildren([&](ChildList& list) { return list.nthWithTag(static_cast<std::size_t>(n), tag); })
+               : nullptr;
 }
 
 TreeNode* TreeNode::getNthChildWithContent(int n, std::string_view text) const {
@@ -284,7 +301,7 @@ TreeNode* TreeNode::getNthChildWithContent(int n, std::string_view text) const {
 }
 
 int TreeNode::numChildrenWithTag(std::string_view tag) const {
-    return m_children ? static_cast<int>(m_children->countWithTag(tag)) : 0;
+    return m_children ? static_cast<int>(lookUpChildren([&](ChildList& list) { return list.countWithTag(tag); })) : 0;
 }
 
 bool TreeNode::hasChildWithTagAndContent(std::string_view tag, std::string_view text) const {

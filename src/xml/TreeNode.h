@@ -4,6 +4,7 @@
 #include "xml/AttributeSet.h"
 #include "xml/ChildList.h"
 #include "xml/NodeRef.h"
+#include "xml/TagText.h"
 #include "xml/TextRuns.h"
 #include "xml/TreeMemory.h"
 
@@ -113,9 +114,8 @@ public:
 
     // Tag and content
 
-    std::string_view tag() const { return m_tag; }
+    std::string_view tag() const { return m_tag.view(); }
     const char* getTag() const { return m_tag.c_str(); }
-    const treememory::String& getTagBuffer() const { return m_tag; }
     void setTag(std::string_view tag);
 
     std::string_view content() const { return m_content; }
@@ -161,7 +161,7 @@ public:
     void addAttribute(std::string_view name, std::string_view value);
     void updateAttribute(std::string_view name, std::string_view value);
     void removeAttribute(std::string_view name);
-    void removeAllAttributes() { m_attributes.reset(); }
+    void removeAllAttributes();
 
     /// Replaces the attributes with those of `other`, their names trimmed.
     void copyAttributesFrom(const TreeNode& other);
@@ -308,7 +308,11 @@ private:
     /// The element that follows this one in document order, without leaving the subtree of `top`.
     TreeNode* nextBelow(const TreeNode& top) const;
 
-    void forgetLayout();
+    void forgetLayout() {
+        setLayout(Layout::Usual);
+        if (m_children)
+            m_children->runs().reset();
+    }
     ChildList::Nodes& editChildrenFrom(std::size_t position);
     AttributeSet& editAttributes();
     void setDeclared(std::string_view name, std::string_view value);
@@ -320,6 +324,8 @@ private:
     TreeNode* searchAfter(const TreeNode* after, Test test);
     template <typename KeyOf>
     void sortChildren(bool ascending, KeyOf keyOf);
+    template <typename LookUp>
+    auto lookUpChildren(LookUp lookUp) const;
 
     Layout layout() const { return m_layout; }
     void setLayout(Layout layout) { m_layout = layout; }
@@ -329,7 +335,7 @@ private:
     TextRuns& editRuns();
 
     // A large document has many elements, so they are packed.
-    treememory::String m_tag;
+    TagText m_tag;
     treememory::String m_content;
     TreeInfo* m_document = nullptr;
     TreeNode* m_parent = nullptr;

@@ -17,6 +17,7 @@ auto iteratorAt(ChildList::Nodes& nodes, std::size_t position) {
 } // namespace
 
 ChildList::Nodes& TreeNode::editChildrenFrom(std::size_t position) {
+    m_document->noteEdit();
     forgetLayout();
     m_document->forgetWalks();
     if (!m_children)
@@ -34,6 +35,8 @@ TreeNode& TreeNode::insertNewChild(std::size_t position, std::string_view tag, s
     child->m_parent = this;
     child->m_positionHint = position & ChildList::kMostHint;
     auto& nodes = editChildrenFrom(position);
+    if (position == nodes.size())
+        return *nodes.emplace_back(std::move(child));
     return **nodes.insert(iteratorAt(nodes, position), std::move(child));
 }
 
@@ -144,11 +147,11 @@ void TreeNode::moveChildEarlier(std::string_view text) {
 void TreeNode::swapNodeData(TreeNode& other) {
     if (&other == this)
         return;
-    const std::string ownTag(m_tag);
-    setTag(other.m_tag);
+    const std::string ownTag(tag());
+    setTag(other.tag());
     other.setTag(ownTag);
     getContentBuffer().swap(other.getContentBuffer());
-    m_attributes.swap(other.m_attributes);
+    m_attributes.swap(other.m_attributes); // both documents heard of the edit from `setTag`
 }
 
 bool TreeNode::swapNode(TreeNode& other) {

@@ -88,6 +88,9 @@ void TreeNode::moveToDocument(TreeInfo& document) {
     TreeInfo* left = m_document;
     if (left == &document)
         return;
+    if (left)
+        left->noteEdit();
+    document.noteEdit();
     std::size_t moved = 0;
     for (TreeNode* node = this; node; node = node->nextBelow(*this)) {
         const std::uint32_t count = node->lockReferences();

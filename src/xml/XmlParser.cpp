@@ -192,7 +192,7 @@ void XmlParser::readOpeningTag() {
     if (!parent)
         m_openRoot = TreeNode::createRoot(name);
     TreeNode& element = parent ? parent->appendNewChild(name) : *m_openRoot;
-    std::erase(element.m_tag, '<');
+    element.m_tag.erase('<');
     m_content.open(element, start);
 
     bool closesItself = false;
@@ -253,7 +253,7 @@ void XmlParser::addAttribute(std::string_view name, std::string_view rawValue) {
         return;
     Attribute attribute{treememory::String(name), treememory::String(unescapedXml(rawValue)), nullptr};
     if (rawValue.find("&amp;#") != npos)
-        attribute.written = std::make_shared<std::string>(escapedXml(rawValue, {.kept = KeptReferences::Xml}));
+        attribute.written = Attribute::keepWritten(escapedXml(rawValue, {.kept = KeptReferences::Xml}));
     m_attributes.push_back(std::move(attribute));
 }
 

@@ -2,6 +2,7 @@
 #include "support/HeapUse.h"
 #include "support/SampleFeed.h"
 #include "support/TestData.h"
+#include "xml/TreeInfo.h"
 #include "xml/TreeNode.h"
 #include "xml/XmlTestSupport.h"
 
@@ -102,6 +103,47 @@ TEST(ClsXmlLifetime, ItemsMovedOutOfALargeFeedOutliveItWhicheverThreadFreesIt) {
         EXPECT_EQ(digest.get_NumChildren(), 3);
     }
     EXPECT_LT(heapBytesInUse(), before + feed.size() / 2);
+}
+
+// An unedited large feed gives its blocks back whole. What was built in them for it, and what its look-ups keep, must
+// go with it, and what others still hold must stay.
+TEST(ClsXmlLifetime, WhatOthersHoldOutlivesAnUneditedLargeFeed) {
+    std::string feed = sampleFeed(300);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    ASSERT_TRUE(feed.starts_with(declaration));
+    feed.insert(declaration.size(), "<?xml-stylesheet href=\"look.xsl\" type=\"text/xsl\"?>\n");
+    const std::string extra = R"(<item><note ref="&amp;#65;">one <b>two</b> three</note></item>)";
+    feed.insert(feed.rfind("</channel>"), extra);
+    const std::size_t before = heapBytesInUse();
+
+    NodeRef heldDeclaration;
+    NodeRef heldStylesheet;
+    {
+        const ClsXml source = loaded(feed);
+        const TreeInfo& document = source.getNode().getTreeInfo();
+        heldDeclaration = NodeRef(document.getDeclarationNode());
+        ASSERT_EQ(document.getStylesheetNodes().size(), 1U);
+        heldStylesheet = document.getStylesheetNodes().front();
+    }
+    EXPECT_EQ(heldDeclaration->attributeValue("encoding"), "utf-8");
+    EXPECT_EQ(heldStylesheet->attributeValue("href"), "look.xsl");
+    heldDeclaration = NodeRef();
+    heldStylesheet = NodeRef();
+
+    ClsXml copy = loaded("<copy/>");
+    copy.getNode().copyAttributesFrom(loaded(feed).SearchForTag(nullptr, "note")->getNode());
+    EXPECT_EQ(compact(copy), R"(<copy ref="&amp;#65;"></copy>)");
+    copy.getNode().removeAllAttributes();
+
+    for (int round = 0; round < 3; ++round) {
+        const ClsXml source = loaded(feed);
+        const auto channel = source.FirstChild();
+        ASSERT_EQ(channel->NumChildrenHavingTag("item"), 301); // look-ups that keep indexes
+        ASSERT_TRUE(channel->GetNthChildWithTag("item", 300));
+        EXPECT_EQ(compact(*source.SearchForTag(nullptr, "note")),
+                  R"(<note ref="&amp;#65;">one <b>two</b> three</note>)");
+    }
+    EXPECT_LT(heapBytesInUse(), before + feed.size() / 8);
 }
 
 TEST(ClsXmlLifetime, TheOnlyHandleKeepsItsDocumentThroughEdits) {

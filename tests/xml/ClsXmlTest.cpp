@@ -210,6 +210,28 @@ TEST(ClsXml, KeepsCountedListsInContent) {
     EXPECT_EQ(list.getCount(), 0);
 }
 
+TEST(TreeNode, KeepsTagsOfAnyLengthThroughRenames) {
+    const std::string longTag = "an-element-whose-name-is-long";
+    ClsXml xml = loaded("<" + longTag + "><b/></" + longTag + ">");
+    TreeNode& root = xml.getNode();
+    EXPECT_EQ(root.tag(), longTag);
+    EXPECT_STREQ(root.getTag(), longTag.c_str());
+
+    const struct {
+        std::size_t from;
+        std::size_t count;
+    } renames[] = {{0, 14}, {0, 15}, {3, 17}, {5, 0}};
+    for (const auto& rename : renames) {
+        root.setTag(longTag.substr(0, 20));
+        root.setTag(root.tag().substr(rename.from, rename.count)); // from the tag itself
+        EXPECT_EQ(root.tag(), longTag.substr(0, 20).substr(rename.from, rename.count));
+        EXPECT_EQ(std::strlen(root.getTag()), rename.count);
+    }
+    root.setTag("a");
+    root.getFirstChild()->setTag(longTag);
+    EXPECT_EQ(compact(xml), "<a><" + longTag + "></" + longTag + "></a>");
+}
+
 TEST(TreeNode, InsertsChildrenInSortedPosition) {
     const ClsXml xml = loaded("<r><a/><b>1</b><b>3</b><c/></r>");
     TreeNode& root = xml.getNode();
