@@ -94,6 +94,11 @@ public:
     /// `index` is a hint of this entry's place in its owner's list; on success the two describe the next entry.
     [[nodiscard]] bool getNextEntry(std::uint32_t& id, std::size_t& index) const;
 
+    /// Where the registry put the entry when it was added: a hint for a new handle, which goes stale when an earlier
+    /// entry leaves the registry.
+    std::size_t registryHint() const { return m_registryHint; }
+    void setRegistryHint(std::size_t index) { m_registryHint = static_cast<std::uint32_t>(index); }
+
     /// Null unless the entry is mapped.
     const ZipWalkEntry* getRecord() const;
 
@@ -279,6 +284,7 @@ private:
     Content m_content;
 
     std::string m_name;
+    std::uint32_t m_registryHint = 0;
     bool m_renamed = false;
     std::string m_comment;
     std::uint16_t m_method = zipFormat::kDeflated;
