@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/ValidityMark.h"
-#include "base/ZandrelObject.h"
 #include "zip/entry/AltData.h"
 #include "zip/format/ZipWalkEntry.h"
 
@@ -45,7 +44,7 @@ struct EntryFilePath {
 ///
 /// Names and paths are UTF-8. A name that is handed in may have either separator, and one that is handed out has `\`.
 /// Operations that take no log add their story to the owner's, without clearing it.
-class ClsZipEntry2 : public ZandrelObject {
+class ClsZipEntry2 {
 public:
     enum class Kind : std::uint8_t {
         Mapped = 0,  ///< lies in the archive that was opened
