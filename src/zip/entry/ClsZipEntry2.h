@@ -102,7 +102,7 @@ public:
     const ZipWalkEntry* getRecord() const;
 
     /// The name with `/` for every separator; empty once the entry is cleared.
-    const std::string& name() const { return m_name; }
+    const std::string& name() const { return m_nameInRecord ? mapping().record->name : m_name; }
     void getFileNameSb(StringBuffer& out) const;
     void GetFileName(XString& out) const;
 
@@ -252,6 +252,9 @@ private:
     const AltData& altData() const { return *std::get<std::unique_ptr<AltData>>(m_content); }
     AltData& altData() { return *std::get<std::unique_ptr<AltData>>(m_content); }
 
+    /// Copies a name that is read from the record, before the record goes.
+    void keepOwnName();
+
     LogBase& ownLog() const;
     std::optional<StoredEntry> openStored(MemoryDataPool& pool, const char* failure, LogBase& log) const;
 
@@ -282,8 +285,11 @@ private:
     ZipEntryOwner* m_owner;
     Content m_content;
 
+    /// Empty while `m_nameInRecord`: a mapped entry whose stored name has no `\\` reads it from its record, so that
+    /// a large archive holds each name once.
     std::string m_name;
     std::uint32_t m_registryHint = 0;
+    bool m_nameInRecord = false;
     bool m_renamed = false;
     std::string m_comment;
     std::uint16_t m_method = zipFormat::kDeflated;

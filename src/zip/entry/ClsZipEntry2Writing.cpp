@@ -173,7 +173,7 @@ std::string ClsZipEntry2::nameInArchive() const {
     const ZipEntrySettings& settings = m_owner->entrySettings();
     const Kind kind = GetEntryType();
     const bool keepsSourceName = kind == Kind::Mapped && !m_renamed;
-    const std::string_view own = keepsSourceName ? mapping().record->name : m_name;
+    const std::string_view own = keepsSourceName ? mapping().record->name : name();
 
     std::string whole(settings.pathPrefix.view());
     whole += settings.discardPaths ? platform::fileNameOf(own) : own;
@@ -206,13 +206,13 @@ bool ClsZipEntry2::WriteMappedEntry(const RecordWriter& writer, MemoryDataPool& 
 bool ClsZipEntry2::WriteFileEntry(const RecordWriter& writer) {
     const ZipEntrySettings& settings = m_owner->entrySettings();
     const char* path = filePath().fullPath.c_str();
-    if (m_name.empty())
+    if (name().empty())
         return writer.log.fail("Failed to Zip: reason = 3");
     if (filePath().fullPath.empty())
         return writer.log.fail("Failed to Zip: reason = 5");
 
     FileInfo info;
-    if (!loadInfo(info, path, m_name, writer.log))
+    if (!loadInfo(info, path, name(), writer.log))
         return false;
     if (settings.clearArchiveAttribute)
         static_cast<void>(FileSys::setFileAttributes(XString::fromUtf8(path), info.attributes & ~attribute::kArchive));
