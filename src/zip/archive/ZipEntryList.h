@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zip/entry/FlatIndex.h"
+#include "zip/entry/IdIndex.h"
 
 #include <cstdint>
 #include <optional>
@@ -67,7 +68,7 @@ private:
 
     std::vector<ClsZipEntry2*> m_entries;
     std::vector<Rank> m_ranks;
-    FlatIndex<std::uint32_t, Rank> m_rankById;
+    IdIndex<Rank> m_rankById;
     mutable std::optional<NameIndex> m_names; ///< made by the first search for a name
 };
 

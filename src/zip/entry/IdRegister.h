@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zip/entry/FlatIndex.h"
+#include "zip/entry/IdIndex.h"
 
 #include <cstdint>
 #include <memory>
@@ -60,11 +60,11 @@ public:
     }
 
 private:
-    /// Half the size of a `std::size_t`, which keeps the index small in a cache; ids are no wider.
+    /// Half the size of a `std::size_t`, which keeps the index small in a cache; there are no more objects than ids.
     using Index = std::uint32_t;
 
     std::vector<std::unique_ptr<T>> m_objects;
-    FlatIndex<std::uint32_t, Index> m_indexById;
+    IdIndex<Index> m_indexById;
 };
 
 } // namespace Zandrel

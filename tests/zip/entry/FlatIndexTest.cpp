@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <random>
 
@@ -48,31 +47,6 @@ TEST(FlatIndex, AgreesWithAMultimapThroughInsertsAndErasures) {
         ASSERT_EQ(index.size(), model.size());
         for (std::uint32_t probe = 0; probe < kKeys; probe += 7)
             ASSERT_EQ(valuesUnder(index, probe), valuesUnder(model, probe)) << "step " << step << " key " << probe;
-    }
-}
-
-// Ids handed out in turn, and keys whose differences are multiples of a table's size, which meet unless each lap
-// begins at a place of its own. Keys that were never added, or were taken out, must not be found.
-TEST(FlatIndex, FindsRunsStridesAndLapsOfKeys) {
-    constexpr std::uint32_t kCount = 20'000;
-    const std::pair<const char*, std::function<std::uint32_t(std::uint32_t)>> patterns[] = {
-        {"run", [](std::uint32_t n) { return 1'000 + n; }},
-        {"stride", [](std::uint32_t n) { return n * 1'024; }},
-        {"laps", [](std::uint32_t n) { return (n % 8) << 17 | n / 8; }},
-    };
-    for (const auto& [name, keyOf] : patterns) {
-        FlatIndex<std::uint32_t, int> index;
-        for (std::uint32_t n = 0; n < kCount; ++n)
-            index.insert(keyOf(n), static_cast<int>(n));
-        for (std::uint32_t n = 0; n < kCount; n += 3)
-            EXPECT_TRUE(index.erase(keyOf(n))) << name << " " << n;
-        for (std::uint32_t n = 0; n < 2 * kCount; ++n) {
-            const int* value = index.find(keyOf(n));
-            if (n < kCount && n % 3 != 0)
-                ASSERT_TRUE(value && *value == static_cast<int>(n)) << name << " " << n;
-            else
-                ASSERT_EQ(value, nullptr) << name << " " << n;
-        }
     }
 }
 
