@@ -56,7 +56,6 @@ std::unique_ptr<ClsZipEntry2> ClsZipEntry2::createMappedEntry(ZipEntryOwner& own
                                                               std::unique_ptr<ZipWalkEntry> record) {
     const ZipWalkEntry& found = *record;
     auto entry = create(owner, found.name, EntryMapping{std::move(record), owner.sourceSerial(), std::nullopt});
-    entry->m_comment = found.comment;
     entry->m_method = found.getMethod();
     entry->m_isDirectory = found.isDirectory();
     return entry;
@@ -72,7 +71,7 @@ void ClsZipEntry2::clear() {
     m_owner = nullptr;
     m_content = std::monostate();
     m_name.clear();
-    m_comment.clear();
+    m_comment.reset();
     m_cache.reset();
 }
 
@@ -80,10 +79,18 @@ bool ClsZipEntry2::getNextEntry(std::uint32_t& id, std::size_t& index) const {
     return m_owner && m_owner->nextEntryAfter(m_objectId, index, id, index);
 }
 
-void ClsZipEntry2::keepOwnName() {
+std::string_view ClsZipEntry2::comment() const {
+    if (m_comment)
+        return *m_comment;
+    return GetEntryType() == Kind::Mapped ? std::string_view(mapping().record->comment) : std::string_view();
+}
+
+void ClsZipEntry2::keepOwnTexts() {
     if (m_nameInRecord)
         m_name = mapping().record->name;
     m_nameInRecord = false;
+    if (!m_comment && !comment().empty())
+        m_comment = std::make_unique<std::string>(comment());
 }
 
 const ZipWalkEntry* ClsZipEntry2::getRecord() const {
@@ -99,7 +106,7 @@ void ClsZipEntry2::GetFileName(XString& out) const {
 }
 
 void ClsZipEntry2::SetFileName(const XString& newName) {
-    keepOwnName();
+    keepOwnTexts();
     const std::string oldName = std::exchange(m_name, zipNames::withSlashes(newName.utf8View()));
     m_renamed = true;
     if (m_owner)

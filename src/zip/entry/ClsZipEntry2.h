@@ -109,8 +109,8 @@ public:
     /// Tells the owner, which may keep an index of names.
     void SetFileName(const XString& newName);
 
-    void GetComment(StringBuffer& out) const { out.setString(m_comment); }
-    void SetComment(const char* text) { m_comment = viewOf(text); }
+    void GetComment(StringBuffer& out) const { out.setString(comment()); }
+    void SetComment(const char* text) { m_comment = std::make_unique<std::string>(viewOf(text)); }
 
     bool IsDirectory() const { return m_isDirectory; }
     bool getDirectoryFlag() const { return IsDirectory(); }
@@ -252,8 +252,11 @@ private:
     const AltData& altData() const { return *std::get<std::unique_ptr<AltData>>(m_content); }
     AltData& altData() { return *std::get<std::unique_ptr<AltData>>(m_content); }
 
-    /// Copies a name that is read from the record, before the record goes.
-    void keepOwnName();
+    /// UTF-8: one that was set, or else a mapped entry's from its record.
+    std::string_view comment() const;
+
+    /// Copies the name and the comment that are read from the record, before the record goes.
+    void keepOwnTexts();
 
     LogBase& ownLog() const;
     std::optional<StoredEntry> openStored(MemoryDataPool& pool, const char* failure, LogBase& log) const;
@@ -282,19 +285,19 @@ private:
     ValidityMark<207> m_validity;
     std::uint32_t m_objectId;
     std::uint32_t m_references = 0;
+    std::uint32_t m_registryHint = 0;
     ZipEntryOwner* m_owner;
     Content m_content;
 
     /// Empty while `m_nameInRecord`: a mapped entry whose stored name has no `\\` reads it from its record, so that
     /// a large archive holds each name once.
     std::string m_name;
-    std::uint32_t m_registryHint = 0;
+    /// Null until one is set; most entries have none, and a mapped one has its record's.
+    std::unique_ptr<std::string> m_comment;
+    int m_level = kDefaultLevel;
+    std::uint16_t m_method = zipFormat::kDeflated;
     bool m_nameInRecord = false;
     bool m_renamed = false;
-    std::string m_comment;
-    std::uint16_t m_method = zipFormat::kDeflated;
-    int m_level = kDefaultLevel;
-
     bool m_isDirectory = false;
     bool m_excluded = false;
     bool m_written = false;

@@ -137,11 +137,11 @@ bool ClsZipEntry2::WriteEntry(ZipOutput& out, ProgressMonitor* monitor, LogBase&
         return true;
     m_written = false;
     m_cache.reset();
-    if (!checkZipComment(m_comment, log))
+    if (!checkZipComment(comment(), log))
         return false;
 
     const ZipEntrySettings& settings = m_owner->entrySettings();
-    const RecordWriter writer{out, settings.crypt, codePage, log, monitor, settings.tempDir.getString(), m_comment};
+    const RecordWriter writer{out, settings.crypt, codePage, log, monitor, settings.tempDir.getString(), comment()};
     if (GetEntryType() == Kind::Data) {
         m_written = WriteDataEntry(writer);
         if (m_written) {
@@ -242,17 +242,17 @@ bool ClsZipEntry2::WriteDataEntry(const RecordWriter& writer) {
 }
 
 bool ClsZipEntry2::WriteMappedDirEntry(ZipOutput& out, LogBase& log) const {
-    return m_cache ? m_cache->writeCentralRecord(out, m_comment, log)
+    return m_cache ? m_cache->writeCentralRecord(out, comment(), log)
                    : log.fail("Internal error: No cache setup for writing mapped directory entry");
 }
 
 bool ClsZipEntry2::WriteFileDirEntry(ZipOutput& out, LogBase& log) const {
-    return m_cache ? m_cache->writeCentralRecord(out, m_comment, log)
+    return m_cache ? m_cache->writeCentralRecord(out, comment(), log)
                    : log.fail("No cache setup for writing file directory entry");
 }
 
 bool ClsZipEntry2::WriteDataDirEntry(ZipOutput& out, LogBase& log) const {
-    return altData().writeCentralEntry(out, m_comment, log);
+    return altData().writeCentralEntry(out, comment(), log);
 }
 
 } // namespace Zandrel
