@@ -46,7 +46,7 @@ int ZipDn::GetOemCodePage() const {
 }
 
 ZipDn::EntryHandle ZipDn::handleOf(const ClsZipEntry2* entry) const {
-    return entry ? std::make_unique<ZipEntryDn>(getZipSystem(), entry->GetObjectId(), 0) : nullptr;
+    return entry ? std::make_unique<ZipEntryDn>(getZipSystem(), entry->GetObjectId(), entry->registryHint()) : nullptr;
 }
 
 ZipDn::EntryHandle ZipDn::append(const char* contextName, const XString& name, ByteView data) {

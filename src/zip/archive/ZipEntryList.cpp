@@ -41,7 +41,7 @@ void ZipEntryList::append(ClsZipEntry2& entry) {
     entry.addRef();
     if (m_rankById.find(entry.GetObjectId()))
         return;
-    m_rankById.insert(entry.GetObjectId(), rank);
+    m_rankById.assign(entry.GetObjectId(), rank);
     if (m_names)
         m_names->insert(hashOf(entry.name()), rank);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zip/entry/FlatIndex.h"
+#include "zip/entry/IdIndex.h"
 
 #include <cstdint>
 #include <optional>
@@ -55,17 +56,19 @@ private:
     /// Grows along the list. Unlike an index, it stays as it is when an earlier entry goes.
     using Rank = std::uint64_t;
 
-    /// Entries by the hash of their name. A hash says where to look, not what is there: the entry's own name decides.
-    using NameIndex = FlatIndex<std::size_t, Rank>;
+    /// Entries by the hash of their name. A hash says where to look, not what is there: the entry's own name decides,
+    /// so half of one does, and keeps the index small in a cache.
+    using NameHash = std::uint32_t;
+    using NameIndex = FlatIndex<NameHash, Rank>;
 
-    static std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>()(name); }
+    static NameHash hashOf(std::string_view name) { return static_cast<NameHash>(std::hash<std::string_view>()(name)); }
 
     std::size_t indexOfRank(Rank rank) const;
     void forgetName(const std::string& name, Rank rank);
 
     std::vector<ClsZipEntry2*> m_entries;
     std::vector<Rank> m_ranks;
-    FlatIndex<std::uint32_t, Rank> m_rankById;
+    IdIndex<Rank> m_rankById;
     mutable std::optional<NameIndex> m_names; ///< made by the first search for a name
 };
 

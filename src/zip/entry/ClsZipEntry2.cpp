@@ -22,7 +22,12 @@ std::uint32_t nextEntryId() {
 
 ClsZipEntry2::ClsZipEntry2(ZipEntryOwner& owner, std::string_view entryName, Content content)
     : m_objectId(nextEntryId()), m_owner(&owner), m_content(std::move(content)),
-      m_name(zipNames::withSlashes(entryName)), m_written(GetEntryType() == Kind::Data) {}
+      m_nameInRecord(GetEntryType() == Kind::Mapped && entryName == mapping().record->name &&
+                     entryName.find('\\') == std::string_view::npos),
+      m_written(GetEntryType() == Kind::Data) {
+    if (!m_nameInRecord)
+        m_name = zipNames::withSlashes(entryName);
+}
 
 std::unique_ptr<ClsZipEntry2> ClsZipEntry2::create(ZipEntryOwner& owner, std::string_view name, Content content) {
     return std::unique_ptr<ClsZipEntry2>(new ClsZipEntry2(owner, name, std::move(content)));
@@ -51,7 +56,6 @@ std::unique_ptr<ClsZipEntry2> ClsZipEntry2::createMappedEntry(ZipEntryOwner& own
                                                               std::unique_ptr<ZipWalkEntry> record) {
     const ZipWalkEntry& found = *record;
     auto entry = create(owner, found.name, EntryMapping{std::move(record), owner.sourceSerial(), std::nullopt});
-    entry->m_comment = found.comment;
     entry->m_method = found.getMethod();
     entry->m_isDirectory = found.isDirectory();
     return entry;
@@ -63,10 +67,11 @@ ClsZipEntry2::Kind ClsZipEntry2::GetEntryType() const {
 }
 
 void ClsZipEntry2::clear() {
+    m_nameInRecord = false;
     m_owner = nullptr;
     m_content = std::monostate();
     m_name.clear();
-    m_comment.clear();
+    m_comment.reset();
     m_cache.reset();
 }
 
@@ -74,19 +79,34 @@ bool ClsZipEntry2::getNextEntry(std::uint32_t& id, std::size_t& index) const {
     return m_owner && m_owner->nextEntryAfter(m_objectId, index, id, index);
 }
 
+std::string_view ClsZipEntry2::comment() const {
+    if (m_comment)
+        return *m_comment;
+    return GetEntryType() == Kind::Mapped ? std::string_view(mapping().record->comment) : std::string_view();
+}
+
+void ClsZipEntry2::keepOwnTexts() {
+    if (m_nameInRecord)
+        m_name = mapping().record->name;
+    m_nameInRecord = false;
+    if (!m_comment && !comment().empty())
+        m_comment = std::make_unique<std::string>(comment());
+}
+
 const ZipWalkEntry* ClsZipEntry2::getRecord() const {
     return GetEntryType() == Kind::Mapped ? mapping().record.get() : nullptr;
 }
 
 void ClsZipEntry2::getFileNameSb(StringBuffer& out) const {
-    out.setString(zipNames::withBackslashes(m_name));
+    out.setString(zipNames::withBackslashes(name()));
 }
 
 void ClsZipEntry2::GetFileName(XString& out) const {
-    out.setFromUtf8(zipNames::withBackslashes(m_name));
+    out.setFromUtf8(zipNames::withBackslashes(name()));
 }
 
 void ClsZipEntry2::SetFileName(const XString& newName) {
+    keepOwnTexts();
     const std::string oldName = std::exchange(m_name, zipNames::withSlashes(newName.utf8View()));
     m_renamed = true;
     if (m_owner)

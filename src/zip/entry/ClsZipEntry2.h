@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/ValidityMark.h"
-#include "base/ZandrelObject.h"
 #include "zip/entry/AltData.h"
 #include "zip/format/ZipWalkEntry.h"
 
@@ -45,7 +44,7 @@ struct EntryFilePath {
 ///
 /// Names and paths are UTF-8. A name that is handed in may have either separator, and one that is handed out has `\`.
 /// Operations that take no log add their story to the owner's, without clearing it.
-class ClsZipEntry2 : public ZandrelObject {
+class ClsZipEntry2 {
 public:
     enum class Kind : std::uint8_t {
         Mapped = 0,  ///< lies in the archive that was opened
@@ -94,19 +93,24 @@ public:
     /// `index` is a hint of this entry's place in its owner's list; on success the two describe the next entry.
     [[nodiscard]] bool getNextEntry(std::uint32_t& id, std::size_t& index) const;
 
+    /// Where the registry put the entry when it was added: a hint for a new handle, which goes stale when an earlier
+    /// entry leaves the registry.
+    std::size_t registryHint() const { return m_registryHint; }
+    void setRegistryHint(std::size_t index) { m_registryHint = static_cast<std::uint32_t>(index); }
+
     /// Null unless the entry is mapped.
     const ZipWalkEntry* getRecord() const;
 
     /// The name with `/` for every separator; empty once the entry is cleared.
-    const std::string& name() const { return m_name; }
+    const std::string& name() const { return m_nameInRecord ? mapping().record->name : m_name; }
     void getFileNameSb(StringBuffer& out) const;
     void GetFileName(XString& out) const;
 
     /// Tells the owner, which may keep an index of names.
     void SetFileName(const XString& newName);
 
-    void GetComment(StringBuffer& out) const { out.setString(m_comment); }
-    void SetComment(const char* text) { m_comment = viewOf(text); }
+    void GetComment(StringBuffer& out) const { out.setString(comment()); }
+    void SetComment(const char* text) { m_comment = std::make_unique<std::string>(viewOf(text)); }
 
     bool IsDirectory() const { return m_isDirectory; }
     bool getDirectoryFlag() const { return IsDirectory(); }
@@ -248,6 +252,12 @@ private:
     const AltData& altData() const { return *std::get<std::unique_ptr<AltData>>(m_content); }
     AltData& altData() { return *std::get<std::unique_ptr<AltData>>(m_content); }
 
+    /// UTF-8: one that was set, or else a mapped entry's from its record.
+    std::string_view comment() const;
+
+    /// Copies the name and the comment that are read from the record, before the record goes.
+    void keepOwnTexts();
+
     LogBase& ownLog() const;
     std::optional<StoredEntry> openStored(MemoryDataPool& pool, const char* failure, LogBase& log) const;
 
@@ -275,15 +285,19 @@ private:
     ValidityMark<207> m_validity;
     std::uint32_t m_objectId;
     std::uint32_t m_references = 0;
+    std::uint32_t m_registryHint = 0;
     ZipEntryOwner* m_owner;
     Content m_content;
 
+    /// Empty while `m_nameInRecord`: a mapped entry whose stored name has no `\\` reads it from its record, so that
+    /// a large archive holds each name once.
     std::string m_name;
-    bool m_renamed = false;
-    std::string m_comment;
-    std::uint16_t m_method = zipFormat::kDeflated;
+    /// Null until one is set; most entries have none, and a mapped one has its record's.
+    std::unique_ptr<std::string> m_comment;
     int m_level = kDefaultLevel;
-
+    std::uint16_t m_method = zipFormat::kDeflated;
+    bool m_nameInRecord = false;
+    bool m_renamed = false;
     bool m_isDirectory = false;
     bool m_excluded = false;
     bool m_written = false;

@@ -87,6 +87,7 @@ bool ClsZipEntry2::ConvertToData() {
     DataBuffer plain;
     if (!InflateCore(plain, quiet))
         return false;
+    keepOwnTexts();
     m_content.emplace<std::unique_ptr<AltData>>(std::make_unique<AltData>())->adoptData(std::move(plain));
     m_cache.reset();
     m_written = true;

@@ -124,10 +124,10 @@ bool ClsZipEntry2::extractStored(ExtractionTarget& target, Metadata metadata, Lo
         return false;
     const auto time = metadata == Metadata::Applied ? std::optional(mapping().centralTime().toUtc()) : std::nullopt;
     if (m_isDirectory)
-        return target.discardsPaths() ? target.pathFor(m_name, log).has_value()
-                                      : extractDirectory(target, m_name, time, log);
+        return target.discardsPaths() ? target.pathFor(name(), log).has_value()
+                                      : extractDirectory(target, name(), time, log);
 
-    const auto path = makeWayFor(m_name, target, log);
+    const auto path = makeWayFor(name(), target, log);
     if (!path)
         return false;
     platform::File file = createOutputFile(*path, m_owner->openedPath(), log);
@@ -147,9 +147,9 @@ bool ClsZipEntry2::ExtractFileEntry(ExtractionTarget& target, LogBase& log, Prog
     if (const auto status = platform::statusOf(source))
         m_isDirectory = status->isDirectory();
     if (m_isDirectory)
-        return extractDirectory(target, m_name, std::nullopt, log);
+        return extractDirectory(target, name(), std::nullopt, log);
 
-    const auto path = makeWayFor(m_name, target, log);
+    const auto path = makeWayFor(name(), target, log);
     if (!path)
         return false;
     if (!FileSys::copyFile(XString::fromUtf8(source), XString::fromUtf8(*path), false)) {
@@ -164,9 +164,9 @@ bool ClsZipEntry2::ExtractFileEntry(ExtractionTarget& target, LogBase& log, Prog
 }
 
 bool ClsZipEntry2::ExtractDataEntry(ExtractionTarget& target, LogBase& log, ProgressMonitor* monitor) const {
-    if (zipNames::namesDirectory(m_name) && altData().getDataSize() == 0)
-        return extractDirectory(target, m_name, std::nullopt, log);
-    const auto path = makeWayFor(m_name, target, log);
+    if (zipNames::namesDirectory(name()) && altData().getDataSize() == 0)
+        return extractDirectory(target, name(), std::nullopt, log);
+    const auto path = makeWayFor(name(), target, log);
     return path && altData().writeToFile(false, path->c_str(), log, monitor);
 }
 

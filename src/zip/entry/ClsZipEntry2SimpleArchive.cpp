@@ -10,7 +10,7 @@ bool ClsZipEntry2::AddToSimpleArchive(SimpleArchive& archive, LogBase& log) {
     const Kind kind = GetEntryType();
     if (kind == Kind::Cleared)
         return false;
-    const std::string recordName = kind == Kind::Mapped ? m_name : zipNames::withSlashes(nameInArchive());
+    const std::string recordName = kind == Kind::Mapped ? name() : zipNames::withSlashes(nameInArchive());
     if (recordName.empty() && m_isDirectory)
         return true; // its path was discarded
     if (kind == Kind::File)

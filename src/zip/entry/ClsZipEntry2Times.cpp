@@ -60,7 +60,7 @@ bool ClsZipEntry2::isNewerThanFile(const ExtractionTarget& target) {
     FILETIME time;
     GetFileTime(time);
     LogNull quiet;
-    const auto path = target.pathFor(m_name, quiet);
+    const auto path = target.pathFor(name(), quiet);
     const auto file = path ? platform::statusOf(*path) : std::nullopt;
     return !file || time.ticks > file->lastWriteTime.ticks;
 }

@@ -137,11 +137,11 @@ bool ClsZipEntry2::WriteEntry(ZipOutput& out, ProgressMonitor* monitor, LogBase&
         return true;
     m_written = false;
     m_cache.reset();
-    if (!checkZipComment(m_comment, log))
+    if (!checkZipComment(comment(), log))
         return false;
 
     const ZipEntrySettings& settings = m_owner->entrySettings();
-    const RecordWriter writer{out, settings.crypt, codePage, log, monitor, settings.tempDir.getString(), m_comment};
+    const RecordWriter writer{out, settings.crypt, codePage, log, monitor, settings.tempDir.getString(), comment()};
     if (GetEntryType() == Kind::Data) {
         m_written = WriteDataEntry(writer);
         if (m_written) {
@@ -173,7 +173,7 @@ std::string ClsZipEntry2::nameInArchive() const {
     const ZipEntrySettings& settings = m_owner->entrySettings();
     const Kind kind = GetEntryType();
     const bool keepsSourceName = kind == Kind::Mapped && !m_renamed;
-    const std::string_view own = keepsSourceName ? mapping().record->name : m_name;
+    const std::string_view own = keepsSourceName ? mapping().record->name : name();
 
     std::string whole(settings.pathPrefix.view());
     whole += settings.discardPaths ? platform::fileNameOf(own) : own;
@@ -206,13 +206,13 @@ bool ClsZipEntry2::WriteMappedEntry(const RecordWriter& writer, MemoryDataPool& 
 bool ClsZipEntry2::WriteFileEntry(const RecordWriter& writer) {
     const ZipEntrySettings& settings = m_owner->entrySettings();
     const char* path = filePath().fullPath.c_str();
-    if (m_name.empty())
+    if (name().empty())
         return writer.log.fail("Failed to Zip: reason = 3");
     if (filePath().fullPath.empty())
         return writer.log.fail("Failed to Zip: reason = 5");
 
     FileInfo info;
-    if (!loadInfo(info, path, m_name, writer.log))
+    if (!loadInfo(info, path, name(), writer.log))
         return false;
     if (settings.clearArchiveAttribute)
         static_cast<void>(FileSys::setFileAttributes(XString::fromUtf8(path), info.attributes & ~attribute::kArchive));
@@ -242,17 +242,17 @@ bool ClsZipEntry2::WriteDataEntry(const RecordWriter& writer) {
 }
 
 bool ClsZipEntry2::WriteMappedDirEntry(ZipOutput& out, LogBase& log) const {
-    return m_cache ? m_cache->writeCentralRecord(out, m_comment, log)
+    return m_cache ? m_cache->writeCentralRecord(out, comment(), log)
                    : log.fail("Internal error: No cache setup for writing mapped directory entry");
 }
 
 bool ClsZipEntry2::WriteFileDirEntry(ZipOutput& out, LogBase& log) const {
-    return m_cache ? m_cache->writeCentralRecord(out, m_comment, log)
+    return m_cache ? m_cache->writeCentralRecord(out, comment(), log)
                    : log.fail("No cache setup for writing file directory entry");
 }
 
 bool ClsZipEntry2::WriteDataDirEntry(ZipOutput& out, LogBase& log) const {
-    return altData().writeCentralEntry(out, m_comment, log);
+    return altData().writeCentralEntry(out, comment(), log);
 }
 
 } // namespace Zandrel

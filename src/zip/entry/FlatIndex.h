@@ -22,7 +22,7 @@ public:
     /// Adds the pair even where the key has others.
     void insert(Key key, Value value) {
         reserve(m_size + 1);
-        place(Slot{key, value, true});
+        place(Slot{value, key, true});
         ++m_size;
     }
 
@@ -82,9 +82,10 @@ public:
     }
 
 private:
+    /// The value first, since it is seldom smaller than the key: a slot of a 4-byte key and an 8-byte value takes 16.
     struct Slot {
-        Key key{};
         Value value{};
+        Key key{};
         bool used = false;
     };
 

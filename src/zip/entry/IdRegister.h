@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zip/entry/FlatIndex.h"
+#include "zip/entry/IdIndex.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,7 @@ public:
             return 0;
         const std::size_t index = m_objects.size();
         const std::uint32_t id = m_objects.emplace_back(std::move(object))->GetObjectId();
-        m_indexById.assign(id, index);
+        m_indexById.assign(id, static_cast<Index>(index));
         return index;
     }
 
@@ -34,7 +34,7 @@ public:
     /// Sets the hint to the index of the object, if there is one.
     T* find(std::uint32_t id, std::size_t& indexHint) const {
         if (indexHint >= m_objects.size() || m_objects[indexHint]->GetObjectId() != id) {
-            const std::size_t* found = m_indexById.find(id);
+            const Index* found = m_indexById.find(id);
             if (!found)
                 return nullptr;
             indexHint = *found;
@@ -50,7 +50,7 @@ public:
         m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(indexHint));
         m_indexById.erase(id);
         for (std::size_t index = indexHint; index < m_objects.size(); ++index)
-            m_indexById.assign(m_objects[index]->GetObjectId(), index);
+            m_indexById.assign(m_objects[index]->GetObjectId(), static_cast<Index>(index));
         return object;
     }
 
@@ -60,8 +60,11 @@ public:
     }
 
 private:
+    /// Half the size of a `std::size_t`, which keeps the index small in a cache; there are no more objects than ids.
+    using Index = std::uint32_t;
+
     std::vector<std::unique_ptr<T>> m_objects;
-    FlatIndex<std::uint32_t, std::size_t> m_indexById;
+    IdIndex<Index> m_indexById;
 };
 
 } // namespace Zandrel

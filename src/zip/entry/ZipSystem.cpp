@@ -21,6 +21,14 @@ int ZipSystem::release() {
     return remaining;
 }
 
+std::size_t ZipSystem::addEntry(std::unique_ptr<ClsZipEntry2> entry) {
+    ClsZipEntry2* added = entry.get();
+    const std::size_t index = m_entries.add(std::move(entry));
+    if (added)
+        added->setRegistryHint(index);
+    return index;
+}
+
 void ZipSystem::removeZip(std::uint32_t id, std::size_t indexHint) {
     const std::unique_ptr<ZipEntryOwner> zip = m_zips.remove(id, indexHint);
     if (!zip)

@@ -56,7 +56,7 @@ public:
 
     /// These give the object's index, which serves as a hint. Null gives 0 and adds nothing.
     std::size_t addZip(std::unique_ptr<ZipEntryOwner> zip) { return m_zips.add(std::move(zip)); }
-    std::size_t addEntry(std::unique_ptr<ClsZipEntry2> entry) { return m_entries.add(std::move(entry)); }
+    std::size_t addEntry(std::unique_ptr<ClsZipEntry2> entry);
     void makeRoomForEntries(std::size_t count) { m_entries.makeRoomFor(count); }
 
     /// These take constant time whatever the hint, and correct it. Null when no object has the id.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/ZandrelObject.h"
 #include "compress/pipeline/PwdProtect.h"
 #include "zip/format/ZipExtraFields.h"
 #include "zip/format/ZipRecords.h"
@@ -11,7 +10,7 @@
 namespace Zandrel {
 
 /// One entry as a `ZipWalk` found it. Offsets say where things really are, whatever the records claim.
-struct ZipWalkEntry : ZandrelObject {
+struct ZipWalkEntry {
     /// These three are the data descriptor's if one was read, and else the local header's.
     std::uint32_t getCrc() const { return descriptor ? descriptor->crc : local.crc; }
     std::uint32_t getCompressedSize() const { return descriptor ? descriptor->compressedSize : local.compressedSize; }

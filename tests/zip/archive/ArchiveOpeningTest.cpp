@@ -157,6 +157,38 @@ TEST_F(ArchiveList, KeepsItsIndexesTrueThroughEveryChange) {
     EXPECT_FALSE(a->IsCleared());
 }
 
+TEST_F(ArchiveList, KeepsTheNamesAndCommentsOfOpenedEntriesThroughEveryChange) {
+    openPythonZip("z.writestr('dir/a', 'a'); z.writestr('dir\\\\b', 'b'); z.writestr('c', 'c');"
+                  "z.getinfo('c').comment = b'note'");
+    EXPECT_EQ(names(), Names({"dir/a", "dir/b", "c"}));
+    ClsZipEntry2* a = zip.GetEntryByName(x("dir\\a"));
+    ASSERT_TRUE(a && zip.GetEntryByName(x("dir/b")));
+    ASSERT_EQ(zip.GetEntryByName(x("dir\\b")), zip.GetEntryByIndex(1));
+
+    a->SetFileName(x("e"));
+    EXPECT_EQ(zip.GetEntryByName(x("dir/a")), nullptr);
+    EXPECT_EQ(zip.GetEntryByName(x("e")), a);
+    ClsZipEntry2* c = zip.GetEntryByName(x("c"));
+    ASSERT_TRUE(c && c->AppendData(StringBuffer("+")));
+    EXPECT_EQ(names(), Names({"e", "dir/b", "c"}));
+    EXPECT_EQ(dataOf("c"), "c+");
+    StringBuffer comment;
+    c->GetComment(comment);
+    EXPECT_EQ(comment.view(), "note");
+
+    ASSERT_TRUE(zip.WriteZip(nullptr)) << story();
+    EXPECT_EQ(readByPython(path), "e=a;dir\\b=b;c=c+;");
+    const std::string comments = R"(
+import sys, zipfile
+print(*[i.comment.decode() for i in zipfile.ZipFile(sys.argv[1]).infolist()], sep=',', end='')
+)";
+    EXPECT_EQ(outputOf(python(comments, {path})), ",,note");
+    zip.CloseZip();
+    EXPECT_TRUE(a->IsCleared() && a->name().empty());
+    a->GetComment(comment);
+    EXPECT_EQ(comment.view(), "");
+}
+
 TEST_F(ArchiveList, IsGivenAsXml) {
     openPythonZip("for n in 'z.txt', 'docs/b&c', 'docs/img/', 'docs/a.txt', 'b/x', 'a.txt': z.writestr(n, '')");
     EXPECT_EQ(zip.get_NumFileEntries(), 5);

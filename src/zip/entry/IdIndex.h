@@ -1,0 +1,104 @@
+#pragma once
+
+#include "zip/entry/FlatIndex.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Zandrel {
+
+/// A map from ids to small values. Ids that follow one another, as those of objects made one after the other do, sit
+/// in an array at their distance from the first: a look-up reads one slot, and visiting them in their order reads the
+/// array in order, which matters once it no longer fits a cache. Any other id goes to a `FlatIndex`, so that ids
+/// from far apart cost no more than a hash look-up.
+template <class Value>
+class IdIndex {
+public:
+    std::size_t size() const { return m_denseCount + m_others.size(); }
+
+    /// Makes room for `count` ids in all, as long as they follow one another.
+    void reserve(std::size_t count) { m_dense.reserve(count); }
+
+    /// Sets the value of the id, or adds the pair.
+    void assign(std::uint32_t id, Value value) {
+        if (Slot* slot = denseSlot(id)) {
+            m_denseCount += slot->used ? 0 : 1;
+            *slot = Slot{value, true};
+        } else if (fitsTheRun(id)) {
+            m_dense.resize(offsetOf(id) + 1);
+            m_dense.back() = Slot{value, true};
+            ++m_denseCount;
+        } else {
+            m_others.assign(id, value);
+        }
+    }
+
+    /// Null when the id has no value.
+    const Value* find(std::uint32_t id) const {
+        if (const Slot* slot = denseSlot(id))
+            return slot->used ? &slot->value : nullptr;
+        return m_others.size() == 0 ? nullptr : m_others.find(id);
+    }
+
+    /// False when the id has no value.
+    bool erase(std::uint32_t id) {
+        Slot* slot = denseSlot(id);
+        if (!slot)
+            return m_others.erase(id);
+        if (!slot->used)
+            return false;
+        slot->used = false;
+        --m_denseCount;
+        return true;
+    }
+
+    /// Calls `visit(id, value)` for every pair.
+    template <class Visit>
+    void forEachPair(Visit visit) const {
+        for (std::size_t offset = 0; offset < m_dense.size(); ++offset) {
+            if (m_dense[offset].used)
+                visit(static_cast<std::uint32_t>(m_first + offset), m_dense[offset].value);
+        }
+        m_others.forEachPair(visit);
+    }
+
+    /// Also gives the memory back.
+    void clear() {
+        m_dense = {};
+        m_denseCount = 0;
+        m_others.clear();
+    }
+
+private:
+    struct Slot {
+        Value value{};
+        bool used = false;
+    };
+
+    /// How far past the end of the run an id may lie and still join it, for the ids that other objects took between.
+    static constexpr std::size_t kLargestGap = 64;
+
+    std::size_t offsetOf(std::uint32_t id) const { return static_cast<std::uint32_t>(id - m_first); }
+
+    Slot* denseSlot(std::uint32_t id) { return offsetOf(id) < m_dense.size() ? &m_dense[offsetOf(id)] : nullptr; }
+    const Slot* denseSlot(std::uint32_t id) const {
+        return offsetOf(id) < m_dense.size() ? &m_dense[offsetOf(id)] : nullptr;
+    }
+
+    /// The first id starts the run. A run that grows stays about half used at least.
+    bool fitsTheRun(std::uint32_t id) {
+        if (m_dense.empty()) {
+            m_first = id;
+            return true;
+        }
+        const std::size_t length = offsetOf(id) + 1;
+        return length <= m_dense.size() + kLargestGap && length <= 2 * (m_denseCount + 1) + kLargestGap;
+    }
+
+    std::uint32_t m_first = 0;
+    std::vector<Slot> m_dense;
+    std::size_t m_denseCount = 0;
+    FlatIndex<std::uint32_t, Value> m_others;
+};
+
+} // namespace Zandrel
