@@ -45,10 +45,16 @@ std::size_t announcedLength(std::uint8_t lead) {
     return static_cast<std::size_t>(std::clamp(std::countl_one(lead), 1, kLongestEver));
 }
 
-/// The number of ASCII bytes at the start, counted a word at a time.
+/// The number of ASCII bytes at the start, counted four words at a time and then a word at a time.
 std::size_t asciiPrefix(ByteView text) {
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    constexpr std::size_t kWords = 4;
     std::size_t count = 0;
+    for (std::uint64_t words[kWords]; text.size() - count >= sizeof words; count += sizeof words) {
+        std::memcpy(words, text.data() + count, sizeof words);
+        if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0)
+            break;
+    }
     for (std::uint64_t word = 0; text.size() - count >= sizeof word; count += sizeof word) {
         std::memcpy(&word, text.data() + count, sizeof word);
         if ((word & kHighBits) != 0)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,8 +38,8 @@ public:
     /// The innermost open element, or null.
     TreeNode* current() const { return m_open.empty() ? nullptr : m_open.back().node; }
 
-    /// `start` is where the element's opening tag begins.
-    void open(TreeNode& node, const char* start) { m_open.push_back({&node, start, m_pieces.size()}); }
+    /// `start` is where the element's opening tag begins. `node` has just been added to the current element.
+    void open(TreeNode& node, const char* start);
 
     /// `position` is where reading goes on: all before it has been read.
     void close(const char* position);
@@ -69,10 +70,15 @@ private:
         std::size_t isSection : 1;
     };
 
+    /// The pieces of an open element and of those inside it are those from `firstPiece` on, and `held`: most
+    /// elements have one piece of text and nothing inside, so that one is held aside until another piece or a child
+    /// comes, and is then dropped with the element.
     struct OpenElement {
         TreeNode* node;
         const char* start;
         std::size_t firstPiece;
+        std::size_t children = 0;
+        std::optional<Piece> held;
         std::string_view pending;         ///< the one piece so far, still to be decoded, while the input is writable
         bool hasText = false;             ///< a piece that is not all white space
         bool hasReference = false;        ///< one that stays undecoded, such as "&#233;"
@@ -80,6 +86,7 @@ private:
     };
 
     void remember(std::string_view raw, bool isSection, bool isBlank);
+    void flushHeld(OpenElement& element);
     std::string_view decoded(std::string_view raw, OpenElement& element);
     void appendDecoded(std::string_view raw) { appendPending(m_open.back()), appendTo(m_open.back(), raw); }
     void appendTo(OpenElement& element, std::string_view raw);
@@ -87,7 +94,7 @@ private:
     void keepInPlace(OpenElement& element, std::string_view text, const char* end);
     void forgetFrom(std::size_t firstPiece);
     bool isWholeInContent(const OpenElement& element) const;
-    void makeRuns(std::size_t firstPiece);
+    void makeRuns(OpenElement& element);
 
     TextMode m_mode;
     std::vector<OpenElement> m_open;
