@@ -63,19 +63,18 @@ void ContentCollector::open(TreeNode& node, const char* start) {
         ++parent.children;
         flushHeld(parent);
     }
-    m_open.push_back({&node, start, m_pieces.size()});
+    m_open.emplace_back(&node, start, m_pieces.size());
 }
 
 void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {
     OpenElement& element = m_open.back();
     element.hasText = element.hasText || !isBlank;
-    const Piece piece(element.node, element.children, raw, isSection);
     if (!element.held && m_pieces.size() == element.firstPiece) {
-        element.held = piece;
+        element.held.emplace(element.node, element.children, raw, isSection);
         return;
     }
     flushHeld(element);
-    m_pieces.push_back(piece);
+    m_pieces.emplace_back(element.node, element.children, raw, isSection);
 }
 
 /// Pieces of one element keep their order; those of different elements need not.

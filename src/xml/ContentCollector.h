@@ -74,6 +74,9 @@ private:
     /// elements have one piece of text and nothing inside, so that one is held aside until another piece or a child
     /// comes, and is then dropped with the element.
     struct OpenElement {
+        OpenElement(TreeNode* element, const char* tagStart, std::size_t first)
+            : node(element), start(tagStart), firstPiece(first) {}
+
         TreeNode* node;
         const char* start;
         std::size_t firstPiece;
