@@ -62,8 +62,8 @@ std::size_t spanWithout(std::string_view text) {
     for (; text.size() - end >= sizeof(__m128i); end += sizeof(__m128i)) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end));
         // A signed comparison: bytes above ASCII are candidates too.
-        for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, above)));
-             candidates != 0; candidates &= candidates - 1) {
+        for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, above))); candidates != 0;
+             candidates &= candidates - 1) {
             const std::size_t at = end + static_cast<std::size_t>(std::countr_zero(candidates));
             if ((classOf(text[at]) & kStops) != 0)
                 return at;
