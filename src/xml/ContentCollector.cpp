@@ -74,13 +74,13 @@ void ContentCollector::remember(std::string_view raw, bool isSection, bool isBla
         return;
     }
     flushHeld(element);
-    m_pieces.emplace_back(element.node, element.children, raw, isSection);
+    m_pieces.emplace(element.node, element.children, raw, isSection);
 }
 
 /// Pieces of one element keep their order; those of different elements need not.
 void ContentCollector::flushHeld(OpenElement& element) {
     if (element.held)
-        m_pieces.push_back(*std::exchange(element.held, std::nullopt));
+        m_pieces.emplace(*std::exchange(element.held, std::nullopt));
 }
 
 void ContentCollector::appendTo(OpenElement& element, std::string_view raw) {
@@ -145,7 +145,7 @@ void ContentCollector::close(const char* position) {
     }
     const bool isForgotten = changesMeaning || isWhole || m_open.empty();
     if (isForgotten)
-        forgetFrom(element.firstPiece);
+        m_pieces.dropFrom(element.firstPiece);
     else
         flushHeld(element);
     if (element.pending.empty())
@@ -167,12 +167,6 @@ void ContentCollector::keepInPlace(OpenElement& element, std::string_view text, 
         text = m_decoded.assign(text);
     const treememory::TextInPlace inPlace(room, const_cast<char*>(end));
     element.node->m_content.assign(text);
-}
-
-/// Piece by piece from the back: a deque's erase of the end takes the long way.
-void ContentCollector::forgetFrom(std::size_t firstPiece) {
-    while (m_pieces.size() > firstPiece)
-        m_pieces.pop_back();
 }
 
 /// Whether the content is all that there was between the element's tags.

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Zandrel {
@@ -73,6 +74,33 @@ private:
     /// The pieces of an open element and of those inside it are those from `firstPiece` on, and `held`: most
     /// elements have one piece of text and nothing inside, so that one is held aside until another piece or a child
     /// comes, and is then dropped with the element.
+    /// The pieces in order, with their number at hand: it is asked for at every piece and element, and a deque works
+    /// it out each time.
+    class PieceStack {
+    public:
+        std::size_t size() const { return m_size; }
+        const Piece& operator[](std::size_t at) const { return m_items[at]; }
+        const Piece& back() const { return m_items.back(); }
+
+        template <typename... Arguments>
+        void emplace(Arguments&&... arguments) {
+            m_items.emplace_back(std::forward<Arguments>(arguments)...);
+            ++m_size;
+        }
+
+        /// Drops those from `first` on.
+        void dropFrom(std::size_t first) {
+            if (first >= m_size)
+                return;
+            m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(first), m_items.end());
+            m_size = first;
+        }
+
+    private:
+        std::deque<Piece> m_items;
+        std::size_t m_size = 0;
+    };
+
     struct OpenElement {
         OpenElement(TreeNode* element, const char* tagStart, std::size_t first)
             : node(element), start(tagStart), firstPiece(first) {}
@@ -95,13 +123,12 @@ private:
     void appendTo(OpenElement& element, std::string_view raw);
     void appendPending(OpenElement& element);
     void keepInPlace(OpenElement& element, std::string_view text, const char* end);
-    void forgetFrom(std::size_t firstPiece);
     bool isWholeInContent(const OpenElement& element) const;
     void makeRuns(OpenElement& element);
 
     TextMode m_mode;
     std::vector<OpenElement> m_open;
-    std::deque<Piece> m_pieces;
+    PieceStack m_pieces;
     std::string m_decoded; ///< kept for its capacity
     bool m_writable = false;
 };
