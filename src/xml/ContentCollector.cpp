@@ -122,8 +122,11 @@ std::string_view ContentCollector::decoded(std::string_view raw, OpenElement& el
 }
 
 void ContentCollector::close(const char* position) {
-    OpenElement element = m_open.back();
+    finish(m_open.back(), position, m_open.size() == 1);
     m_open.pop_back();
+}
+
+void ContentCollector::finish(OpenElement& element, const char* position, bool isOutermost) {
     TreeNode& node = *element.node;
     const std::string_view pendingText =
         element.pending.empty() ? std::string_view() : decoded(element.pending, element);
@@ -143,7 +146,7 @@ void ContentCollector::close(const char* position) {
         node.setLayout(TreeNode::Layout::InPlace);
         makeRuns(element);
     }
-    const bool isForgotten = changesMeaning || isWhole || m_open.empty();
+    const bool isForgotten = changesMeaning || isWhole || isOutermost;
     if (isForgotten)
         m_pieces.dropFrom(element.firstPiece);
     else

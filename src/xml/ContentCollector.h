@@ -116,6 +116,7 @@ private:
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
     };
 
+    void finish(OpenElement& element, const char* position, bool isOutermost);
     void remember(std::string_view raw, bool isSection, bool isBlank);
     void flushHeld(OpenElement& element);
     std::string_view decoded(std::string_view raw, OpenElement& element);

@@ -245,8 +245,10 @@ void XmlParser::readClosingTag() {
 void XmlParser::readOpeningTag() {
     const char* start = m_rest.data() - 1; // the '<'
     skipWhitespace();
+    std::string_view name = takeWord<'/', '>', '<'>();
     std::string kept;
-    const std::string_view name = without<'<'>(takeWord<'/', '>'>(), kept);
+    if (m_rest.starts_with('<')) // a "<" in a name is dropped: rare enough to take the long way
+        name = without<'<'>({name.data(), name.size() + takeWord<'/', '>'>().size()}, kept);
     if (m_rest.empty())
         return;
     TreeNode* parent = m_content.current();
