@@ -88,12 +88,13 @@ private:
             ++m_size;
         }
 
-        /// Drops those from `first` on.
+        /// Drops those from `first` on, piece by piece from the back: erasing them at once frees the deque's blocks
+        /// front to back, which costs a large document many more page faults.
         void dropFrom(std::size_t first) {
             if (first >= m_size)
                 return;
-            m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(first), m_items.end());
-            m_size = first;
+            for (; m_size > first; --m_size)
+                m_items.pop_back();
         }
 
     private:
