@@ -48,6 +48,15 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
     appendDecoded(trim && !sections.after ? ascii::trimRight(piece) : piece);
 }
 
+void ContentCollector::addBlank(std::string_view raw) {
+    if (raw.empty())
+        return;
+    if (m_mode == TextMode::Exact)
+        current()->m_content += raw;
+    else
+        remember(raw, false, true);
+}
+
 void ContentCollector::addSection(std::string_view text) {
     appendPending(m_open.back());
     current()->m_content += text;

@@ -50,6 +50,8 @@ public:
 
     /// These add to the current element.
     void addText(std::string_view raw, Sections sections);
+    /// The same for text that is all white space, which only the runs of elements with another meaning keep.
+    void addBlank(std::string_view raw);
     void addSection(std::string_view text);
 
 private:

@@ -75,6 +75,23 @@ std::size_t spanWithout(std::string_view text) {
     return end;
 }
 
+/// The length of the white space at the start of `text`. Most text between tags is indentation, shorter than the
+/// sixteen bytes that the processor may compare at once.
+std::size_t blankPrefix(std::string_view text) {
+#if defined(__SSE2__)
+    if (text.size() >= sizeof(__m128i)) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+        const auto equal = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        const __m128i blanks =
+            _mm_or_si128(_mm_or_si128(equal(' '), equal('\n')), _mm_or_si128(equal('\t'), equal('\r')));
+        const auto others = static_cast<unsigned>(~_mm_movemask_epi8(blanks) & 0xFFFF);
+        if (others != 0)
+            return static_cast<std::size_t>(std::countr_zero(others));
+    }
+#endif
+    return text.size() - ascii::trimLeft(text).size();
+}
+
 /// `text` less any `Unwanted`, which are rare: only then is it copied, into `kept`.
 template <char... Unwanted>
 std::string_view without(std::string_view text, std::string& kept) {
@@ -141,9 +158,14 @@ bool XmlParser::isDeclaration(std::string_view markup) {
 /// Reads text and CDATA sections, up to any other markup.
 void XmlParser::readText() {
     for (bool sectionBefore = false;; sectionBefore = true) {
-        const std::string_view text = take(m_rest.find('<'));
+        const std::size_t blank = blankPrefix(m_rest);
+        const bool isBlank = blank == m_rest.size() || m_rest[blank] == '<';
+        const std::string_view text = take(isBlank ? blank : m_rest.find('<', blank));
         const bool sectionAfter = m_rest.size() > 1 && m_rest[1] == '!' && m_rest.starts_with(kSectionStart);
-        m_content.addText(text, {sectionBefore, sectionAfter});
+        if (isBlank)
+            m_content.addBlank(text);
+        else
+            m_content.addText(text, {sectionBefore, sectionAfter});
         if (!sectionAfter)
             return;
         take(kSectionStart.size());
