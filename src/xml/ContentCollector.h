@@ -73,9 +73,6 @@ private:
         std::size_t isSection : 1;
     };
 
-    /// The pieces of an open element and of those inside it are those from `firstPiece` on, and `held`: most
-    /// elements have one piece of text and nothing inside, so that one is held aside until another piece or a child
-    /// comes, and is then dropped with the element.
     /// The pieces in order, with their number at hand: it is asked for at every piece and element, and a deque works
     /// it out each time.
     class PieceStack {
@@ -104,6 +101,9 @@ private:
         std::size_t m_size = 0;
     };
 
+    /// The pieces of an open element and of those inside it are those from `firstPiece` on, and `held`: most
+    /// elements have one piece of text and nothing inside, so that one is held aside until another piece or a child
+    /// comes, and is then dropped with the element.
     struct OpenElement {
         OpenElement(TreeNode* element, const char* tagStart, std::size_t first)
             : node(element), start(tagStart), firstPiece(first) {}
@@ -111,7 +111,7 @@ private:
         TreeNode* node;
         const char* start;
         std::size_t firstPiece;
-        std::size_t children = 0;
+        std::size_t children = 0; ///< opened so far
         std::optional<Piece> held;
         std::string_view pending;         ///< the one piece so far, still to be decoded, while the input is writable
         bool hasText = false;             ///< a piece that is not all white space
