@@ -2,8 +2,14 @@
 
 #include "base/Ascii.h"
 #include "base/Utf8.h"
+#include "platform/Endian.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 
@@ -24,17 +30,49 @@ struct XmlEntity {
     char character = 0;
 };
 
-/// Reads one of the five entities of XML.
+/// Reads one of the five entities of XML. Their second letters tell them apart, but for "amp" and "apos".
 constexpr XmlEntity xmlEntityAt(std::string_view text) {
-    if (text.starts_with("&lt;"))
-        return {4, '<'};
-    if (text.starts_with("&gt;"))
-        return {4, '>'};
-    if (text.starts_with("&amp;"))
-        return {5, '&'};
-    if (text.starts_with("&quot;"))
-        return {6, '"'};
-    return text.starts_with("&apos;") ? XmlEntity{6, '\''} : XmlEntity{};
+    const auto entity = [text](std::string_view reference, char character) {
+        return text.starts_with(reference) ? XmlEntity{reference.size(), character} : XmlEntity{};
+    };
+    switch (text.size() < 2 ? '\0' : text[1]) {
+    case 'l': return entity("&lt;", '<');
+    case 'g': return entity("&gt;", '>');
+    case 'q': return entity("&quot;", '"');
+    case 'a': return text.size() > 2 && text[2] == 'm' ? entity("&amp;", '&') : entity("&apos;", '\'');
+    default: return {};
+    }
+}
+
+/// Copies `text` to `out` up to its first `&`, and returns how many bytes that is. Sixteen bytes (where the processor
+/// compares that many at once) or eight are looked at and copied at a time, since most references are further apart.
+inline std::size_t copyUntilReference(std::string_view text, char* out) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i ampersands = _mm_set1_epi8('&');
+    for (; text.size() - at >= sizeof(__m128i); at += sizeof(__m128i)) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), bytes);
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ampersands)));
+        if (found != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(found));
+    }
+#else
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kAmpersands = kOnes * '&';
+    for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
+        const auto word = loadLittle<std::uint64_t>(text.data() + at);
+        std::memcpy(out + at, &word, sizeof word);
+        const std::uint64_t differences = word ^ kAmpersands;
+        // The lowest byte that is zero sets its high bit here; bytes above it may be wrongly marked.
+        const std::uint64_t zeroBytes = (differences - kOnes) & ~differences & (kOnes * 0x80);
+        if (zeroBytes != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(zeroBytes)) / 8;
+    }
+#endif
+    for (; at < text.size() && text[at] != '&'; ++at)
+        out[at] = text[at];
+    return at;
 }
 
 /// Whether XML 1.0 can hold the character, raw or as a reference: a parser refuses a whole document for any other.

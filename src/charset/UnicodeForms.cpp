@@ -6,9 +6,14 @@
 #include "charset/EncodingUtf8.h"
 #include "platform/Endian.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -45,35 +50,76 @@ std::size_t announcedLength(std::uint8_t lead) {
     return static_cast<std::size_t>(std::clamp(std::countl_one(lead), 1, kLongestEver));
 }
 
-/// The number of ASCII bytes at the start, counted a word at a time.
-std::size_t asciiPrefix(ByteView text) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+/// Whether a word holds a byte above ASCII or, where `nulEnds`, a NUL.
+constexpr bool endsAscii(std::uint64_t word, bool nulEnds) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = kOnes * 0x80;
+    const std::uint64_t zeroBytes = nulEnds ? (word - kOnes) & ~word : 0;
+    return ((word | zeroBytes) & kHighBits) != 0;
+}
+
+/// The number of ASCII bytes at the start, up to a NUL where `nulEnds`; counted four words at a time and then a word
+/// at a time.
+std::size_t asciiPrefix(ByteView text, bool nulEnds) {
+    constexpr std::size_t kWords = 4;
     std::size_t count = 0;
-    for (std::uint64_t word = 0; text.size() - count >= sizeof word; count += sizeof word) {
-        std::memcpy(&word, text.data() + count, sizeof word);
-        if ((word & kHighBits) != 0)
+#if defined(__SSE2__)
+    // Where the processor compares sixteen bytes at once, four times that are looked at together.
+    constexpr std::size_t kLanes = 4;
+    for (; text.size() - count >= kLanes * sizeof(__m128i); count += kLanes * sizeof(__m128i)) {
+        const auto* lanes = reinterpret_cast<const __m128i*>(text.data() + count);
+        const __m128i first = _mm_loadu_si128(lanes);
+        const __m128i second = _mm_loadu_si128(lanes + 1);
+        const __m128i third = _mm_loadu_si128(lanes + 2);
+        const __m128i fourth = _mm_loadu_si128(lanes + 3);
+        const __m128i any = _mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth));
+        const __m128i least = _mm_min_epu8(_mm_min_epu8(first, second), _mm_min_epu8(third, fourth));
+        const int nuls = nulEnds ? _mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())) : 0;
+        if ((_mm_movemask_epi8(any) | nuls) != 0)
             break;
     }
-    while (count < text.size() && text[count] < 0x80)
+#endif
+    for (std::uint64_t words[kWords]; text.size() - count >= sizeof words; count += sizeof words) {
+        std::memcpy(words, text.data() + count, sizeof words);
+        if (nulEnds ? endsAscii(words[0], true) || endsAscii(words[1], true) || endsAscii(words[2], true) ||
+                          endsAscii(words[3], true)
+                    : endsAscii(words[0] | words[1] | words[2] | words[3], false))
+            break;
+    }
+    for (std::uint64_t word = 0; text.size() - count >= sizeof word; count += sizeof word) {
+        std::memcpy(&word, text.data() + count, sizeof word);
+        if (endsAscii(word, nulEnds))
+            break;
+    }
+    while (count < text.size() && text[count] < 0x80 && !(nulEnds && text[count] == 0))
         ++count;
     return count;
 }
 
+/// The length of `text`, or of what comes before its first NUL where `nulEnds`; npos where that is not UTF-8 as
+/// `isValidUtf8` has it. Most text is mostly ASCII, which is passed over in words.
+std::size_t validUtf8Length(ByteView text, bool nulEnds) {
+    for (std::size_t at = 0;;) {
+        at += asciiPrefix(text.subspan(at), nulEnds);
+        if (at == text.size() || text[at] == 0)
+            return at;
+        char32_t codePoint = 0;
+        const int length = EncodingUtf8::decodeChar(text.subspan(at), codePoint);
+        if (length < 0 || utf8::isSurrogate(codePoint))
+            return std::string_view::npos;
+        at += static_cast<std::size_t>(length);
+    }
+}
+
 } // namespace
 
-/// Most text is mostly ASCII, which is passed over in words.
 bool isValidUtf8(std::string_view text) {
-    for (ByteView rest = asBytes(text); !rest.empty();) {
-        rest = rest.subspan(asciiPrefix(rest));
-        if (rest.empty())
-            break;
-        char32_t codePoint = 0;
-        const int length = EncodingUtf8::decodeChar(rest, codePoint);
-        if (length < 0 || utf8::isSurrogate(codePoint))
-            return false;
-        rest = rest.subspan(static_cast<std::size_t>(length));
-    }
-    return true;
+    return validUtf8Length(asBytes(text), false) != std::string_view::npos;
+}
+
+std::optional<std::string_view> validUtf8BeforeNul(std::string_view text) {
+    const std::size_t length = validUtf8Length(asBytes(text), true);
+    return length == std::string_view::npos ? std::nullopt : std::optional(text.substr(0, length));
 }
 
 bool utf_isLegalUtf8(ByteView sequence) {

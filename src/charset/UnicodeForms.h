@@ -2,6 +2,9 @@
 
 #include "platform/Bytes.h"
 
+#include <optional>
+#include <string_view>
+
 namespace Zandrel {
 
 class DataBuffer;
@@ -9,6 +12,10 @@ class DataBuffer;
 /// Whether all of `text` is well-formed UTF-8 (RFC 3629): no overlong form, no surrogate, nothing above U+10FFFF and
 /// nothing cut off. Stricter than the converters, which let surrogates through.
 bool isValidUtf8(std::string_view text);
+
+/// What comes before the first NUL of `text` (all of it if there is none), if that is valid as `isValidUtf8` has it;
+/// read in one pass.
+std::optional<std::string_view> validUtf8BeforeNul(std::string_view text);
 
 /// Whether `sequence` is exactly one character in UTF-8. A surrogate counts as a character.
 bool utf_isLegalUtf8(ByteView sequence);

@@ -48,6 +48,15 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
     appendDecoded(trim && !sections.after ? ascii::trimRight(piece) : piece);
 }
 
+void ContentCollector::addBlank(std::string_view raw) {
+    if (raw.empty())
+        return;
+    if (m_mode == TextMode::Exact)
+        current()->m_content += raw;
+    else
+        remember(raw, false, true);
+}
+
 void ContentCollector::addSection(std::string_view text) {
     appendPending(m_open.back());
     current()->m_content += text;
@@ -57,11 +66,30 @@ void ContentCollector::addSection(std::string_view text) {
     current()->m_cdata = true;
 }
 
+void ContentCollector::open(TreeNode& node, const char* start) {
+    if (!m_open.empty()) {
+        OpenElement& parent = m_open.back();
+        ++parent.children;
+        flushHeld(parent);
+    }
+    m_open.emplace_back(&node, start, m_pieces.size());
+}
+
 void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {
     OpenElement& element = m_open.back();
-    const std::size_t childrenBefore = element.node->children().size();
-    m_pieces.emplace_back(element.node, childrenBefore, raw, isSection);
     element.hasText = element.hasText || !isBlank;
+    if (!element.held && m_pieces.size() == element.firstPiece) {
+        element.held.emplace(element.node, element.children, raw, isSection);
+        return;
+    }
+    flushHeld(element);
+    m_pieces.emplace(element.node, element.children, raw, isSection);
+}
+
+/// Pieces of one element keep their order; those of different elements need not.
+void ContentCollector::flushHeld(OpenElement& element) {
+    if (element.held)
+        m_pieces.emplace(*std::exchange(element.held, std::nullopt));
 }
 
 void ContentCollector::appendTo(OpenElement& element, std::string_view raw) {
@@ -76,18 +104,14 @@ void ContentCollector::appendPending(OpenElement& element) {
 /// Decodes in one pass into a scratch text with room for the whole piece (decoding only shrinks it), so that the
 /// content grows by no more than it keeps. The text is `raw` itself when there is nothing to decode.
 std::string_view ContentCollector::decoded(std::string_view raw, OpenElement& element) {
-    std::size_t firstReference = raw.find('&');
+    const std::size_t firstReference = raw.find('&');
     if (firstReference == std::string_view::npos)
         return raw;
     m_decoded.resize(raw.size());
     char* out = m_decoded.data();
-    for (std::string_view rest = raw; !rest.empty();) {
-        const std::size_t plain = std::min(firstReference, rest.size());
-        std::memcpy(out, rest.data(), plain);
-        out += plain;
-        rest.remove_prefix(plain);
-        if (rest.empty())
-            break;
+    std::memcpy(out, raw.data(), firstReference);
+    out += firstReference;
+    for (std::string_view rest = raw.substr(firstReference); !rest.empty();) {
         const references::XmlEntity entity = references::xmlEntityAt(rest);
         if (entity.size == 0) {
             element.hasReference = element.hasReference || isReference(rest);
@@ -99,14 +123,19 @@ std::string_view ContentCollector::decoded(std::string_view raw, OpenElement& el
             *out++ = entity.character;
             rest.remove_prefix(entity.size);
         }
-        firstReference = rest.find('&');
+        const std::size_t plain = references::copyUntilReference(rest, out);
+        out += plain;
+        rest.remove_prefix(plain);
     }
     return {m_decoded.data(), static_cast<std::size_t>(out - m_decoded.data())};
 }
 
 void ContentCollector::close(const char* position) {
-    OpenElement element = m_open.back();
+    finish(m_open.back(), position, m_open.size() == 1);
     m_open.pop_back();
+}
+
+void ContentCollector::finish(OpenElement& element, const char* position, bool isOutermost) {
     TreeNode& node = *element.node;
     const std::string_view pendingText =
         element.pending.empty() ? std::string_view() : decoded(element.pending, element);
@@ -124,11 +153,13 @@ void ContentCollector::close(const char* position) {
         node.setLayout(TreeNode::Layout::Literal);
     } else if (changesMeaning) {
         node.setLayout(TreeNode::Layout::InPlace);
-        makeRuns(element.firstPiece);
+        makeRuns(element);
     }
-    const bool isForgotten = changesMeaning || isWhole || m_open.empty();
+    const bool isForgotten = changesMeaning || isWhole || isOutermost;
     if (isForgotten)
-        forgetFrom(element.firstPiece);
+        m_pieces.dropFrom(element.firstPiece);
+    else
+        flushHeld(element);
     if (element.pending.empty())
         return;
     // Without children, all from the opening tag to here has been read and copied, or is this piece.
@@ -150,26 +181,21 @@ void ContentCollector::keepInPlace(OpenElement& element, std::string_view text, 
     element.node->m_content.assign(text);
 }
 
-/// Piece by piece from the back: a deque's erase of the end takes the long way.
-void ContentCollector::forgetFrom(std::size_t firstPiece) {
-    while (m_pieces.size() > firstPiece)
-        m_pieces.pop_back();
-}
-
 /// Whether the content is all that there was between the element's tags.
 bool ContentCollector::isWholeInContent(const OpenElement& element) const {
-    const std::size_t pieces = m_pieces.size() - element.firstPiece;
-    if (pieces > 1 || !element.node->children().empty())
+    const std::size_t pieces = m_pieces.size() - element.firstPiece + (element.held ? 1 : 0);
+    if (pieces > 1 || element.children > 0)
         return false;
     if (pieces == 0)
         return true;
-    const Piece& piece = m_pieces.back();
+    const Piece& piece = element.held ? *element.held : m_pieces.back();
     return piece.isSection || !(ascii::isWhitespace(piece.raw().front()) || ascii::isWhitespace(piece.raw().back()));
 }
 
 /// The elements inside get their runs too: with no line break added, their white space is what keeps words apart.
-void ContentCollector::makeRuns(std::size_t firstPiece) {
-    for (std::size_t at = firstPiece; at < m_pieces.size(); ++at) {
+void ContentCollector::makeRuns(OpenElement& element) {
+    flushHeld(element);
+    for (std::size_t at = element.firstPiece; at < m_pieces.size(); ++at) {
         const Piece& piece = m_pieces[at];
         // Escaping the undecoded text leaves its five entities as they are, so each "&amp;" stays one.
         piece.owner->editRuns().append(piece.childrenBefore,

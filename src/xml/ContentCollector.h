@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Zandrel {
@@ -37,8 +39,8 @@ public:
     /// The innermost open element, or null.
     TreeNode* current() const { return m_open.empty() ? nullptr : m_open.back().node; }
 
-    /// `start` is where the element's opening tag begins.
-    void open(TreeNode& node, const char* start) { m_open.push_back({&node, start, m_pieces.size()}); }
+    /// `start` is where the element's opening tag begins. `node` has just been added to the current element.
+    void open(TreeNode& node, const char* start);
 
     /// `position` is where reading goes on: all before it has been read.
     void close(const char* position);
@@ -48,6 +50,8 @@ public:
 
     /// These add to the current element.
     void addText(std::string_view raw, Sections sections);
+    /// The same for text that is all white space, which only the runs of elements with another meaning keep.
+    void addBlank(std::string_view raw);
     void addSection(std::string_view text);
 
 private:
@@ -69,29 +73,66 @@ private:
         std::size_t isSection : 1;
     };
 
+    /// The pieces in order, with their number at hand: it is asked for at every piece and element, and a deque works
+    /// it out each time.
+    class PieceStack {
+    public:
+        std::size_t size() const { return m_size; }
+        const Piece& operator[](std::size_t at) const { return m_items[at]; }
+        const Piece& back() const { return m_items.back(); }
+
+        template <typename... Arguments>
+        void emplace(Arguments&&... arguments) {
+            m_items.emplace_back(std::forward<Arguments>(arguments)...);
+            ++m_size;
+        }
+
+        /// Drops those from `first` on, piece by piece from the back: erasing them at once frees the deque's blocks
+        /// front to back, which costs a large document many more page faults.
+        void dropFrom(std::size_t first) {
+            if (first >= m_size)
+                return;
+            for (; m_size > first; --m_size)
+                m_items.pop_back();
+        }
+
+    private:
+        std::deque<Piece> m_items;
+        std::size_t m_size = 0;
+    };
+
+    /// The pieces of an open element and of those inside it are those from `firstPiece` on, and `held`: most
+    /// elements have one piece of text and nothing inside, so that one is held aside until another piece or a child
+    /// comes, and is then dropped with the element.
     struct OpenElement {
+        OpenElement(TreeNode* element, const char* tagStart, std::size_t first)
+            : node(element), start(tagStart), firstPiece(first) {}
+
         TreeNode* node;
         const char* start;
         std::size_t firstPiece;
+        std::size_t children = 0; ///< opened so far
+        std::optional<Piece> held;
         std::string_view pending;         ///< the one piece so far, still to be decoded, while the input is writable
         bool hasText = false;             ///< a piece that is not all white space
         bool hasReference = false;        ///< one that stays undecoded, such as "&#233;"
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
     };
 
+    void finish(OpenElement& element, const char* position, bool isOutermost);
     void remember(std::string_view raw, bool isSection, bool isBlank);
+    void flushHeld(OpenElement& element);
     std::string_view decoded(std::string_view raw, OpenElement& element);
     void appendDecoded(std::string_view raw) { appendPending(m_open.back()), appendTo(m_open.back(), raw); }
     void appendTo(OpenElement& element, std::string_view raw);
     void appendPending(OpenElement& element);
     void keepInPlace(OpenElement& element, std::string_view text, const char* end);
-    void forgetFrom(std::size_t firstPiece);
     bool isWholeInContent(const OpenElement& element) const;
-    void makeRuns(std::size_t firstPiece);
+    void makeRuns(OpenElement& element);
 
     TextMode m_mode;
     std::vector<OpenElement> m_open;
-    std::deque<Piece> m_pieces;
+    PieceStack m_pieces;
     std::string m_decoded; ///< kept for its capacity
     bool m_writable = false;
 };

@@ -118,9 +118,10 @@ NodeRef TreeNode::parseXmlString(const char* text, LogBase& log, ProgressMonitor
 }
 
 NodeRef TreeNode::parseXmlText(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim) {
-    const std::string_view beforeNul = text.substr(0, text.find('\0'));
-    if (!hasWideSignature(text) && !beforeNul.starts_with(kUtf8Mark) && isValidUtf8(beforeNul))
-        return parseXmlString(beforeNul, log, progress, trim);
+    if (!hasWideSignature(text) && !text.starts_with(kUtf8Mark)) {
+        if (const std::optional<std::string_view> beforeNul = validUtf8BeforeNul(text))
+            return XmlParser(*beforeNul, log, progress, modeFor(trim)).parse();
+    }
     DataBuffer data(text);
     return convertXmlToUtf8(data) ? parseConverted(data, log, progress, trim) : NodeRef();
 }

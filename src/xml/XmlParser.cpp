@@ -9,7 +9,13 @@
 #include "xml/TreeNode.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Zandrel {
 namespace {
@@ -18,9 +24,80 @@ constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kSectionStart = "<![CDATA[";
 constexpr std::string_view kSectionEnd = "]]>";
 
+/// The bytes that end the words of markup, each with a bit of its own, so that a scan for any of several looks each
+/// byte up once.
+constexpr std::string_view kMarkupBytes = " \t\r\n/><=?\"'";
+using ByteClasses = std::uint16_t;
+static_assert(kMarkupBytes.size() <= 16);
+
+constexpr auto kClassOfByte = [] {
+    std::array<ByteClasses, 256> classes{};
+    for (std::size_t bit = 0; bit < kMarkupBytes.size(); ++bit)
+        classes[static_cast<unsigned char>(kMarkupBytes[bit])] = static_cast<ByteClasses>(1U << bit);
+    return classes;
+}();
+
+constexpr ByteClasses classOf(char c) {
+    return kClassOfByte[static_cast<unsigned char>(c)];
+}
+
+template <char... Bytes>
+constexpr ByteClasses classesOf() {
+    static_assert(((classOf(Bytes) != 0) && ...), "a byte that the table does not know");
+    return (classOf(Bytes) | ...);
+}
+
+/// All of them come before the letters, so that most bytes of a word can be passed over without a look-up.
+constexpr char kAboveMarkupBytes = '@';
+static_assert(std::ranges::all_of(kMarkupBytes, [](char c) { return c < kAboveMarkupBytes; }));
+
+/// The length of the start of `text` that holds none of `Stops`. Where the processor compares sixteen bytes at once,
+/// only those below the letters (and those above ASCII) are looked up.
+template <char... Stops>
+std::size_t spanWithout(std::string_view text) {
+    constexpr ByteClasses kStops = classesOf<Stops...>();
+    std::size_t end = 0;
+#if defined(__SSE2__)
+    const __m128i above = _mm_set1_epi8(kAboveMarkupBytes);
+    for (; text.size() - end >= sizeof(__m128i); end += sizeof(__m128i)) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end));
+        // A signed comparison: bytes above ASCII are candidates too.
+        for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, above))); candidates != 0;
+             candidates &= candidates - 1) {
+            const std::size_t at = end + static_cast<std::size_t>(std::countr_zero(candidates));
+            if ((classOf(text[at]) & kStops) != 0)
+                return at;
+        }
+    }
+#endif
+    while (end < text.size() && (classOf(text[end]) & kStops) == 0)
+        ++end;
+    return end;
+}
+
+/// The length of the white space at the start of `text`. Most text between tags is indentation, shorter than the
+/// sixteen bytes that the processor may compare at once.
+std::size_t blankPrefix(std::string_view text) {
+#if defined(__SSE2__)
+    if (text.size() >= sizeof(__m128i)) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+        const auto equal = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        const __m128i blanks =
+            _mm_or_si128(_mm_or_si128(equal(' '), equal('\n')), _mm_or_si128(equal('\t'), equal('\r')));
+        const auto others = static_cast<unsigned>(~_mm_movemask_epi8(blanks) & 0xFFFF);
+        if (others != 0)
+            return static_cast<std::size_t>(std::countr_zero(others));
+    }
+#endif
+    return text.size() - ascii::trimLeft(text).size();
+}
+
+/// `text` less any `Unwanted`, which are rare: only then is it copied, into `kept`.
 template <char... Unwanted>
-std::string without(std::string_view text) {
-    std::string kept(text);
+std::string_view without(std::string_view text, std::string& kept) {
+    if (spanWithout<Unwanted...>(text) == text.size())
+        return text;
+    kept = text;
     std::erase_if(kept, [](char c) { return ((c == Unwanted) || ...); });
     return kept;
 }
@@ -81,9 +158,14 @@ bool XmlParser::isDeclaration(std::string_view markup) {
 /// Reads text and CDATA sections, up to any other markup.
 void XmlParser::readText() {
     for (bool sectionBefore = false;; sectionBefore = true) {
-        const std::string_view text = take(m_rest.find('<'));
-        const bool sectionAfter = m_rest.starts_with(kSectionStart);
-        m_content.addText(text, {sectionBefore, sectionAfter});
+        const std::size_t blank = blankPrefix(m_rest);
+        const bool isBlank = blank == m_rest.size() || m_rest[blank] == '<';
+        const std::string_view text = take(isBlank ? blank : m_rest.find('<', blank));
+        const bool sectionAfter = m_rest.size() > 1 && m_rest[1] == '!' && m_rest.starts_with(kSectionStart);
+        if (isBlank)
+            m_content.addBlank(text);
+        else
+            m_content.addText(text, {sectionBefore, sectionAfter});
         if (!sectionAfter)
             return;
         take(kSectionStart.size());
@@ -185,14 +267,16 @@ void XmlParser::readClosingTag() {
 void XmlParser::readOpeningTag() {
     const char* start = m_rest.data() - 1; // the '<'
     skipWhitespace();
-    const std::string_view name = takeWord<'/', '>'>();
+    std::string_view name = takeWord<'/', '>', '<'>();
+    std::string kept;
+    if (m_rest.starts_with('<')) // a "<" in a name is dropped: rare enough to take the long way
+        name = without<'<'>({name.data(), name.size() + takeWord<'/', '>'>().size()}, kept);
     if (m_rest.empty())
         return;
     TreeNode* parent = m_content.current();
     if (!parent)
         m_openRoot = TreeNode::createRoot(name);
     TreeNode& element = parent ? parent->appendNewChild(name) : *m_openRoot;
-    element.m_tag.erase('<');
     m_content.open(element, start);
 
     bool closesItself = false;
@@ -208,7 +292,8 @@ void XmlParser::readOpeningTag() {
 }
 
 void XmlParser::readAttribute() {
-    const std::string name = without<'"', '\'', '<'>(takeWord<'=', '/', '>'>());
+    std::string kept;
+    const std::string_view name = without<'"', '\'', '<'>(takeWord<'=', '/', '>'>(), kept);
     skipWhitespace();
     addAttribute(name, skip('=') ? takeAttributeValue() : std::string_view());
 }
@@ -231,7 +316,8 @@ std::string_view XmlParser::takeAttributeValue() {
 }
 
 void XmlParser::readPseudoAttribute() {
-    const std::string name = without<'"'>(takeWord<'=', '?', '>'>());
+    std::string kept;
+    const std::string_view name = without<'"'>(takeWord<'=', '?', '>'>(), kept);
     skipWhitespace();
     std::string_view value;
     if (skip('=')) {
@@ -251,8 +337,11 @@ void XmlParser::readPseudoAttribute() {
 void XmlParser::addAttribute(std::string_view name, std::string_view rawValue) {
     if (name.empty())
         return;
-    Attribute attribute{treememory::String(name), treememory::String(unescapedXml(rawValue)), nullptr};
-    if (rawValue.find("&amp;#") != npos)
+    const bool hasReference = rawValue.find('&') != npos;
+    Attribute attribute{treememory::String(name),
+                        hasReference ? treememory::String(unescapedXml(rawValue)) : treememory::String(rawValue),
+                        nullptr};
+    if (hasReference && rawValue.find("&amp;#") != npos)
         attribute.written = Attribute::keepWritten(escapedXml(rawValue, {.kept = KeptReferences::Xml}));
     m_attributes.push_back(std::move(attribute));
 }
@@ -295,8 +384,7 @@ std::string_view XmlParser::take(std::size_t size) {
 
 template <char... Stops>
 std::string_view XmlParser::takeUntil() {
-    const auto stop = std::find_if(m_rest.begin(), m_rest.end(), [](char c) { return ((c == Stops) || ...); });
-    return take(static_cast<std::size_t>(stop - m_rest.begin()));
+    return take(spanWithout<Stops...>(m_rest));
 }
 
 /// As `takeUntil`, and white space stops it too.

@@ -9,6 +9,7 @@ namespace {
 
 using namespace codepage;
 using namespace test;
+using namespace std::string_view_literals;
 
 /// Every Unicode scalar value in order, as Python encodes it.
 std::string everyScalarValue(const std::string& codec) {
@@ -72,6 +73,41 @@ TEST(UnicodeForms, TellsLegalSequencesFromIllegalOnes) {
     EXPECT_FALSE(utf_isLegalUtf8(asBytes("ab")));
     EXPECT_FALSE(utf_isLegalUtf8({}));
     EXPECT_TRUE(isValidUtf8(""));
+}
+
+// The text is read many bytes at a time, so each case puts its NUL or its bad byte on either side of a boundary.
+TEST(UnicodeForms, FindsTheValidUtf8BeforeTheFirstNul) {
+    std::vector<std::string> cases;
+    for (const std::size_t at : {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 65, 127, 128, 129}) {
+        for (const std::string_view inserted :
+             {"\0"sv, "\xFF"sv, "\0\xFF"sv, "\xFFz\0"sv, "\xC3\0\xA9"sv, "\xC3\xA9\0"sv, "\xED\xA0\x80"sv}) {
+            std::string text(200, 'a');
+            text.insert(at, inserted);
+            cases.push_back(std::move(text));
+        }
+    }
+    cases.emplace_back(300, 'b');
+    cases.emplace_back("");
+
+    std::string hexCases;
+    for (const std::string& text : cases)
+        hexCases += "x" + toHex(text) + "\n"; // so that no line is empty
+    const std::string expected = outputOf(python("import sys\n"
+                                                 "for line in sys.stdin.read().split():\n"
+                                                 "    text = bytes.fromhex(line[1:]).split(b'\\0')[0]\n"
+                                                 "    try:\n"
+                                                 "        text.decode('utf-8')\n"
+                                                 "        print(len(text))\n"
+                                                 "    except UnicodeDecodeError:\n"
+                                                 "        print('invalid')\n"),
+                                          hexCases);
+    std::string ours;
+    for (const std::string& text : cases) {
+        const std::optional<std::string_view> valid = validUtf8BeforeNul(text);
+        ours += valid ? std::to_string(valid->size()) + "\n" : "invalid\n";
+        EXPECT_TRUE(!valid || valid->data() == text.data()) << toHex(text);
+    }
+    EXPECT_EQ(ours, expected);
 }
 
 TEST(UnicodeForms, TellsACutOffSequenceFromAnIllegalOne) {

@@ -1,7 +1,10 @@
+#include "xml/XmlParser.h"
+
 #include "base/DataBuffer.h"
 #include "base/Logger.h"
 #include "base/ProgressMonitor.h"
 #include "support/HeapUse.h"
+#include "support/Process.h"
 #include "support/SampleFeed.h"
 #include "support/TestData.h"
 #include "xml/TreeNode.h"
@@ -165,6 +168,42 @@ TEST(XmlParser, GetsThroughHostileRepetition) {
     AttributeSet::setReplaceExisting(true);
     EXPECT_EQ(parsed("<a" + attributes + attributes + ">")->attributes().size(), kTimes);
     AttributeSet::setReplaceExisting(false);
+}
+
+// The parser reads many bytes at a time, so each name, indentation and reference here starts one byte further on.
+// Large enough to be held and kept in place when loaded as a file.
+TEST(XmlParser, ReadsNamesTextAndReferencesWhereverTheyFall) {
+    constexpr std::string_view kEntities[] = {"&lt;", "&gt;", "&amp;", "&quot;", "&apos;"};
+    constexpr std::size_t kShifts = 40;
+    std::string document = "<r>";
+    for (std::size_t round = 0; round < 20; ++round) {
+        for (std::size_t shift = 0; shift < kShifts; ++shift) {
+            const std::string name = "n" + std::string(shift, 'a');
+            const std::string_view entity = kEntities[(shift + round) % std::size(kEntities)];
+            document += "\n" + std::string(shift, ' ') + "<" + name + " k=\"" + std::string(shift, 'v') +
+                        std::string(entity) + "\">" + std::string(shift, 'x') + std::string(entity) + "y" +
+                        std::string(round, 'z') + std::string(entity) + "</" + name + ">";
+        }
+    }
+    document += "\n</r>";
+    ASSERT_GE(document.size(), 32U * 1024);
+
+    const std::string expected = outputOf(python("import sys, xml.etree.ElementTree as ET\n"
+                                                 "for element in ET.fromstring(sys.stdin.buffer.read()):\n"
+                                                 "    print(element.tag, element.get('k'), element.text)\n"),
+                                          document);
+    LogNull log;
+    DataBuffer file(document);
+    for (const NodeRef& root : {parsed(document), XmlParser(file, log, nullptr, TextMode::Trimmed).parse()}) {
+        ASSERT_TRUE(root);
+        std::string ours;
+        for (int index = 0; index < root->getNumChildren(); ++index) {
+            const TreeNode& child = *root->getChild(index);
+            ours.append(child.tag()).append(" ").append(child.attributeValue("k")).append(" ");
+            ours.append(child.content()).append("\n");
+        }
+        EXPECT_EQ(ours, expected);
+    }
 }
 
 TEST(XmlParser, HoldsAFeedInAtMostThreeTimesItsSize) {
