@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/XmlEscaping.h"
+
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -45,8 +48,19 @@ private:
     void appendSections(std::string_view text);
     void breakLine();
 
+    // The elements are staged and go to the buffer a block at a time, which spares each small piece a call into it.
+    // The stage is empty between public calls.
+    void put(std::string_view bytes);
+    void put(char c);
+    void putEscaped(std::string_view text, XmlEscaping rules);
+    void flush();
+
+    static constexpr std::size_t kStageSize = 16 * 1024;
+
     StringBuffer& m_out;
     std::vector<OpenElement> m_open;
+    std::size_t m_staged = 0;
+    std::array<char, kStageSize> m_stage;
 };
 
 } // namespace Zandrel
