@@ -106,29 +106,28 @@ std::uint32_t entityCandidates(const char* bytes) {
 #endif
 }
 
-/// The position of the first byte from `at` on that has one of the `active` bits, or the size of `text`.
-std::size_t findSpecial(std::string_view text, std::size_t at, unsigned active) {
-    if (active <= activeBits({}) && text.size() >= kBlockSize) {
-        while (at < text.size()) {
-            // The last block is read again from the end, so that no byte is left for a slower loop.
-            const std::size_t start = std::min(at, text.size() - kBlockSize);
-            const std::uint32_t candidates = entityCandidates(text.data() + start) >> (at - start);
-            if (candidates == 0) {
-                if (start != at)
-                    return text.size();
-                at += kBlockSize;
-                continue;
-            }
-            at += static_cast<std::size_t>(std::countr_zero(candidates));
-            if ((escapeBit(text[at]) & active) != 0)
-                return at;
-            ++at;
-        }
-        return text.size();
+/// Calls `visit` with the position of each byte of `text` that has one of the `active` bits, in order, until it
+/// returns false; then says whether it got to the end.
+template <typename Visit>
+bool visitSpecials(std::string_view text, unsigned active, Visit&& visit) {
+    const auto isSpecial = [&](std::size_t at) { return (escapeBit(text[at]) & active) != 0; };
+    if (active > activeBits({}) || text.size() < kBlockSize) {
+        for (std::size_t at = 0; at < text.size(); ++at)
+            if (isSpecial(at) && !visit(at))
+                return false;
+        return true;
     }
-    while (at < text.size() && (escapeBit(text[at]) & active) == 0)
-        ++at;
-    return at;
+    for (std::size_t start = 0; start < text.size(); start += kBlockSize) {
+        // The last block is read again from the end, so that no byte is left for a slower loop.
+        const std::size_t block = std::min(start, text.size() - kBlockSize);
+        std::uint32_t candidates = entityCandidates(text.data() + block) & ~0U << (start - block);
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(candidates));
+            if (isSpecial(at) && !visit(at))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool isKeptName(std::string_view name, KeptReferences kept) {
@@ -155,37 +154,38 @@ bool isKeptReference(std::string_view text, KeptReferences kept) {
 }
 
 EscapedPart escapeXmlInto(std::span<char> room, std::string_view text, XmlEscaping rules) {
-    const unsigned active = activeBits(rules);
     char* to = room.data();
     const auto roomLeft = [&] { return static_cast<std::size_t>(room.data() + room.size() - to); };
-    const auto copy = [&](std::size_t from, std::size_t size) {
-        std::memcpy(to, text.data() + from, size);
-        to += size;
-    };
     std::size_t copied = 0;
-    for (std::size_t at = 0;; ++at) {
-        at = findSpecial(text, at, active);
-        const std::size_t run = at - copied;
-        if (at == text.size() || roomLeft() < run) {
-            const std::size_t fitting = std::min(run, roomLeft());
-            copy(copied, fitting);
-            return {copied + fitting, static_cast<std::size_t>(to - room.data())};
-        }
+    const auto copyRun = [&](std::size_t size) {
+        if (size <= kBlockSize && text.size() - copied >= kBlockSize && roomLeft() >= kBlockSize)
+            std::memcpy(to, text.data() + copied, kBlockSize); // one move; what lies past the run is not counted
+        else
+            std::memcpy(to, text.data() + copied, size);
+        to += size;
+        copied += size;
+    };
+
+    std::size_t stop = text.size();
+    visitSpecials(text, activeBits(rules), [&](std::size_t at) {
         if (text[at] == '&' && isKeptReference(text.substr(at), rules.kept))
-            continue;
+            return true;
         const PaddedReference& reference = kPaddedReferences[std::countr_zero(escapeBit(text[at]))];
-        if (roomLeft() < run + reference.size) {
-            copy(copied, run);
-            return {at, static_cast<std::size_t>(to - room.data())};
+        if (roomLeft() < at - copied + reference.size) {
+            stop = at;
+            return false;
         }
-        copy(copied, run);
+        copyRun(at - copied);
         if (roomLeft() >= reference.bytes.size())
-            std::memcpy(to, reference.bytes.data(), reference.bytes.size()); // one store; the padding is not counted
+            std::memcpy(to, reference.bytes.data(), reference.bytes.size()); // one move; the padding is not counted
         else
             std::memcpy(to, reference.bytes.data(), reference.size);
         to += reference.size;
-        copied = at + 1;
-    }
+        ++copied;
+        return true;
+    });
+    copyRun(std::min(stop - copied, roomLeft()));
+    return {copied, static_cast<std::size_t>(to - room.data())};
 }
 
 void appendEscapedXml(std::string& out, std::string_view text, XmlEscaping rules) {

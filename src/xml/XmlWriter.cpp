@@ -1,13 +1,12 @@
 #include "xml/XmlWriter.h"
 
 #include "base/Ascii.h"
+#include "base/ShortCopy.h"
 #include "base/StringBuffer.h"
 #include "charset/CharsetNaming.h"
 #include "charset/CodePages.h"
 #include "xml/TreeInfo.h"
 #include "xml/TreeNode.h"
-
-#include <cstring>
 
 namespace Zandrel {
 namespace {
@@ -142,15 +141,20 @@ void XmlWriter::breakLine() {
 }
 
 void XmlWriter::put(std::string_view bytes) {
-    if (bytes.size() > kStageSize - m_staged) {
-        flush();
-        if (bytes.size() > kStageSize) {
-            m_out.append(bytes);
-            return;
-        }
+    if (bytes.size() > kStageSize - m_staged) [[unlikely]] {
+        putLong(bytes);
+        return;
     }
-    std::memcpy(m_stage.data() + m_staged, bytes.data(), bytes.size());
+    copyShort(m_stage.data() + m_staged, bytes.data(), bytes.size());
     m_staged += bytes.size();
+}
+
+void XmlWriter::putLong(std::string_view bytes) {
+    flush();
+    if (bytes.size() > kStageSize)
+        m_out.append(bytes);
+    else
+        put(bytes);
 }
 
 void XmlWriter::put(char c) {

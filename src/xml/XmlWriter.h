@@ -51,6 +51,7 @@ private:
     // The elements are staged and go to the buffer a block at a time, which spares each small piece a call into it.
     // The stage is empty between public calls.
     void put(std::string_view bytes);
+    void putLong(std::string_view bytes);
     void put(char c);
     void putEscaped(std::string_view text, XmlEscaping rules);
     void flush();
