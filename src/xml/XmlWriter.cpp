@@ -15,6 +15,9 @@ using namespace std::string_view_literals;
 
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kInstructionEnd = " ?>\r\n";
+// Constants, as rules chosen at run time are assembled in memory and read back whole, which stalls the read.
+constexpr XmlEscaping kContentEscaping{.kept = KeptReferences::InContent};
+constexpr XmlEscaping kLiteralContentEscaping{.kept = KeptReferences::None}; // every `&` is text
 
 std::string_view writtenTag(const TreeNode& node) {
     return node.tag().empty() ? "nothing"sv : node.tag();
@@ -119,8 +122,10 @@ void XmlWriter::appendContentEscaped(const TreeNode& node) {
         appendSections(node.content());
         return;
     }
-    const bool literal = node.layout() == TreeNode::Layout::Literal;
-    putEscaped(node.content(), {.kept = literal ? KeptReferences::None : KeptReferences::InContent});
+    if (node.layout() == TreeNode::Layout::Literal)
+        putEscaped(node.content(), kLiteralContentEscaping);
+    else
+        putEscaped(node.content(), kContentEscaping);
 }
 
 /// A section cannot hold its own end mark, so one in the text is spread over two sections.

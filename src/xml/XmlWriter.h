@@ -49,14 +49,16 @@ private:
     void breakLine();
 
     // The elements are staged and go to the buffer a block at a time, which spares each small piece a call into it.
-    // The stage is empty between public calls.
+    // The stage is empty between public calls, and before anything is written to the buffer directly.
     void put(std::string_view bytes);
     void putLong(std::string_view bytes);
     void put(char c);
     void putEscaped(std::string_view text, XmlEscaping rules);
     void flush();
 
-    static constexpr std::size_t kStageSize = 16 * 1024;
+    /// Small, so that the stage stays in the nearest cache and each flush is a short copy, which some processors
+    /// make faster than a long one.
+    static constexpr std::size_t kStageSize = 2 * 1024;
 
     StringBuffer& m_out;
     std::vector<OpenElement> m_open;
