@@ -83,6 +83,7 @@ constexpr unsigned escapeBit(char c) {
 }
 
 constexpr std::size_t kBlockSize = 16;
+constexpr std::size_t kAppendStageSize = 1024;
 
 /// Bit i is set where byte i of the block at `bytes` may be a character of an entity. The masks fold "<>" into one
 /// value, and '"', '#', '&' and '\'' into another, so a few bits are false and the caller looks at each byte it finds.
@@ -193,12 +194,11 @@ void appendEscapedXml(std::string& out, std::string_view text, XmlEscaping rules
         out.append(escapedXml(text, rules));
         return;
     }
+    // Staged, so that the string grows only by what is written, as the caller reserved it.
+    std::array<char, kAppendStageSize> stage;
     while (!text.empty()) {
-        // Room for the text and a few references; dense text takes further rounds.
-        const std::size_t start = out.size();
-        out.resize(start + text.size() + text.size() / 4 + kLongestXmlEscape);
-        const EscapedPart part = escapeXmlInto(std::span<char>(out).subspan(start), text, rules);
-        out.resize(start + part.written);
+        const EscapedPart part = escapeXmlInto(stage, text, rules);
+        out.append(stage.data(), part.written);
         text.remove_prefix(part.read);
     }
 }
