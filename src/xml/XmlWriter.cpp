@@ -1,7 +1,6 @@
 #include "xml/XmlWriter.h"
 
 #include "base/Ascii.h"
-#include "base/ShortCopy.h"
 #include "base/StringBuffer.h"
 #include "charset/CharsetNaming.h"
 #include "charset/CodePages.h"
@@ -145,27 +144,12 @@ void XmlWriter::breakLine() {
         put(kLineBreak);
 }
 
-void XmlWriter::put(std::string_view bytes) {
-    if (bytes.size() > kStageSize - m_staged) [[unlikely]] {
-        putLong(bytes);
-        return;
-    }
-    copyShort(m_stage.data() + m_staged, bytes.data(), bytes.size());
-    m_staged += bytes.size();
-}
-
 void XmlWriter::putLong(std::string_view bytes) {
     flush();
     if (bytes.size() > kStageSize)
         m_out.append(bytes);
     else
         put(bytes);
-}
-
-void XmlWriter::put(char c) {
-    if (m_staged == kStageSize)
-        flush();
-    m_stage[m_staged++] = c;
 }
 
 void XmlWriter::putEscaped(std::string_view text, XmlEscaping rules) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ShortCopy.h"
 #include "base/XmlEscaping.h"
 
 #include <array>
@@ -50,9 +51,23 @@ private:
 
     // The elements are staged and go to the buffer a block at a time, which spares each small piece a call into it.
     // The stage is empty between public calls, and before anything is written to the buffer directly.
-    void put(std::string_view bytes);
+    // The short writes are defined here, in line, since every piece of markup comes through them.
+    void put(std::string_view bytes) {
+        if (bytes.size() > kStageSize - m_staged) [[unlikely]] {
+            putLong(bytes);
+            return;
+        }
+        copyShort(m_stage.data() + m_staged, bytes.data(), bytes.size());
+        m_staged += bytes.size();
+    }
+
+    void put(char c) {
+        if (m_staged == kStageSize) [[unlikely]]
+            flush();
+        m_stage[m_staged++] = c;
+    }
+
     void putLong(std::string_view bytes);
-    void put(char c);
     void putEscaped(std::string_view text, XmlEscaping rules);
     void flush();
 
