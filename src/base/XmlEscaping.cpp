@@ -7,7 +7,12 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Zandrel {
 namespace {
@@ -22,6 +27,22 @@ constexpr Escape kEscapes[] = {
     {'&', "&amp;"},   {'<', "&lt;"},  {'>', "&gt;"},   {'"', "&quot;"},
     {'\'', "&apos;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"},
 };
+
+/// The references of `kEscapes` in rows of a fixed size, which are copied whole where there is room.
+struct PaddedReference {
+    std::array<char, 8> bytes;
+    std::size_t size;
+};
+
+constexpr auto kPaddedReferences = [] {
+    std::array<PaddedReference, std::size(kEscapes)> padded{};
+    for (std::size_t row = 0; row < std::size(kEscapes); ++row) {
+        std::ranges::copy(kEscapes[row].reference, padded[row].bytes.begin());
+        padded[row].size = kEscapes[row].reference.size();
+    }
+    return padded;
+}();
+static_assert(std::ranges::all_of(kPaddedReferences, [](const auto& row) { return row.size <= kLongestXmlEscape; }));
 
 constexpr std::size_t entityCount(XmlQuotes quotes) {
     return 3 + static_cast<std::size_t>(quotes);
@@ -61,27 +82,53 @@ constexpr unsigned escapeBit(char c) {
     return kEscapeBits[static_cast<unsigned char>(c)];
 }
 
-/// The position of the first byte from `at` on that has one of the `active` bits, or the size of `text`.
-std::size_t findSpecial(std::string_view text, std::size_t at, unsigned active) {
+constexpr std::size_t kBlockSize = 16;
+constexpr std::size_t kAppendStageSize = 1024;
+
+/// Bit i is set where byte i of the block at `bytes` may be a character of an entity. The masks fold "<>" into one
+/// value, and '"', '#', '&' and '\'' into another, so a few bits are false and the caller looks at each byte it finds.
+std::uint32_t entityCandidates(const char* bytes) {
+#if defined(__SSE2__) // part of every x86-64 processor
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i angles = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
+    const __m128i quotes = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(5)), _mm_set1_epi8('\''));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(angles, quotes)));
+#else
     constexpr std::uint64_t kOnes = 0x0101010101010101;
-    const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kOnes * 0x80; };
-    const bool onlyEntities = active <= activeBits({});
-    for (; at < text.size(); ++at) {
-        // Eight bytes at a time: the masks fold "<>" into one value, and the quotes, '&' and '#' into another.
-        while (onlyEntities && text.size() - at > sizeof(std::uint64_t)) {
-            const auto word = loadLittle<std::uint64_t>(text.data() + at);
-            const std::uint64_t hits =
-                zeroBytes((word | kOnes * 2) ^ kOnes * '>') | zeroBytes((word | kOnes * 5) ^ kOnes * '\'');
-            if (hits != 0) {
-                at += static_cast<std::size_t>(std::countr_zero(hits)) / 8;
-                break;
-            }
-            at += sizeof word;
-        }
-        if ((escapeBit(text[at]) & active) != 0)
-            break;
+    constexpr std::uint64_t kHighBits = kOnes * 0x80;
+    constexpr std::uint64_t kGather = 0x0102040810204080; // moves the high bit of each byte into the top byte
+    const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+    const auto candidates = [&](std::uint64_t word) {
+        const std::uint64_t hits =
+            zeroBytes((word | kOnes * 2) ^ kOnes * '>') | zeroBytes((word | kOnes * 5) ^ kOnes * '\'');
+        return static_cast<std::uint32_t>(((hits >> 7) * kGather) >> 56);
+    };
+    return candidates(loadLittle<std::uint64_t>(bytes)) | candidates(loadLittle<std::uint64_t>(bytes + 8)) << 8;
+#endif
+}
+
+/// Calls `visit` with the position of each byte of `text` that has one of the `active` bits, in order, until it
+/// returns false; then says whether it got to the end.
+template <typename Visit>
+bool visitSpecials(std::string_view text, unsigned active, Visit&& visit) {
+    const auto isSpecial = [&](std::size_t at) { return (escapeBit(text[at]) & active) != 0; };
+    if (active > activeBits({}) || text.size() < kBlockSize) {
+        for (std::size_t at = 0; at < text.size(); ++at)
+            if (isSpecial(at) && !visit(at))
+                return false;
+        return true;
     }
-    return at;
+    for (std::size_t start = 0; start < text.size(); start += kBlockSize) {
+        // The last block is read again from the end, so that no byte is left for a slower loop.
+        const std::size_t block = std::min(start, text.size() - kBlockSize);
+        std::uint32_t candidates = entityCandidates(text.data() + block) & ~0U << (start - block);
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(candidates));
+            if (isSpecial(at) && !visit(at))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool isKeptName(std::string_view name, KeptReferences kept) {
@@ -107,20 +154,53 @@ bool isKeptReference(std::string_view text, KeptReferences kept) {
             isKeptName(references::nameAt(text), kept));
 }
 
+EscapedPart escapeXmlInto(std::span<char> room, std::string_view text, XmlEscaping rules) {
+    char* to = room.data();
+    const auto roomLeft = [&] { return static_cast<std::size_t>(room.data() + room.size() - to); };
+    std::size_t copied = 0;
+    const auto copyRun = [&](std::size_t size) {
+        if (size <= kBlockSize && text.size() - copied >= kBlockSize && roomLeft() >= kBlockSize)
+            std::memcpy(to, text.data() + copied, kBlockSize); // one move; what lies past the run is not counted
+        else
+            std::memcpy(to, text.data() + copied, size);
+        to += size;
+        copied += size;
+    };
+
+    std::size_t stop = text.size();
+    visitSpecials(text, activeBits(rules), [&](std::size_t at) {
+        if (text[at] == '&' && isKeptReference(text.substr(at), rules.kept))
+            return true;
+        const PaddedReference& reference = kPaddedReferences[std::countr_zero(escapeBit(text[at]))];
+        if (roomLeft() < at - copied + reference.size) {
+            stop = at;
+            return false;
+        }
+        copyRun(at - copied);
+        if (roomLeft() >= reference.bytes.size())
+            std::memcpy(to, reference.bytes.data(), reference.bytes.size()); // one move; the padding is not counted
+        else
+            std::memcpy(to, reference.bytes.data(), reference.size);
+        to += reference.size;
+        ++copied;
+        return true;
+    });
+    copyRun(std::min(stop - copied, roomLeft()));
+    return {copied, static_cast<std::size_t>(to - room.data())};
+}
+
 void appendEscapedXml(std::string& out, std::string_view text, XmlEscaping rules) {
     if (isPartOf(text, out)) {
         out.append(escapedXml(text, rules));
         return;
     }
-    const unsigned active = activeBits(rules);
-    std::size_t copied = 0;
-    for (std::size_t at = 0; (at = findSpecial(text, at, active)) < text.size(); ++at) {
-        if (text[at] == '&' && isKeptReference(text.substr(at), rules.kept))
-            continue;
-        out.append(text.substr(copied, at - copied)).append(kEscapes[std::countr_zero(escapeBit(text[at]))].reference);
-        copied = at + 1;
+    // Staged, so that the string grows only by what is written, as the caller reserved it.
+    std::array<char, kAppendStageSize> stage;
+    while (!text.empty()) {
+        const EscapedPart part = escapeXmlInto(stage, text, rules);
+        out.append(stage.data(), part.written);
+        text.remove_prefix(part.read);
     }
-    out.append(text.substr(copied));
 }
 
 std::string escapedXml(std::string_view text, XmlEscaping rules) {

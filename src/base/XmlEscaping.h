@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,20 @@ struct XmlEscaping {
 
 /// Whether `text` begins with a reference that is kept. Its first byte stands for the `&`, whatever it is.
 bool isKeptReference(std::string_view text, KeptReferences kept);
+
+/// What `escapeXmlInto` took from the front of the text, and what it wrote.
+struct EscapedPart {
+    std::size_t read;
+    std::size_t written;
+};
+
+/// The most that one byte of text becomes.
+inline constexpr std::size_t kLongestXmlEscape = 6;
+
+/// Escapes the front of `text` into `room`, as far as it fits without cutting a reference: so it reads something
+/// whenever `room` holds `kLongestXmlEscape` bytes. For writers that stage their output; `text` must not overlap
+/// `room`.
+EscapedPart escapeXmlInto(std::span<char> room, std::string_view text, XmlEscaping rules = {});
 
 /// `text` may be part of `out`.
 void appendEscapedXml(std::string& out, std::string_view text, XmlEscaping rules = {});

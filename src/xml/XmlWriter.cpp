@@ -14,6 +14,9 @@ using namespace std::string_view_literals;
 
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kInstructionEnd = " ?>\r\n";
+// Constants, as rules chosen at run time are assembled in memory and read back whole, which stalls the read.
+constexpr XmlEscaping kContentEscaping{.kept = KeptReferences::InContent};
+constexpr XmlEscaping kLiteralContentEscaping{.kept = KeptReferences::None}; // every `&` is text
 
 std::string_view writtenTag(const TreeNode& node) {
     return node.tag().empty() ? "nothing"sv : node.tag();
@@ -80,23 +83,26 @@ void XmlWriter::appendSubtree(const TreeNode& top, bool lineBreakFirst) {
             breakLine();
         appendOpenTag(*children[element.childrenWritten++]);
     }
+    flush();
 }
 
 void XmlWriter::appendOpenTag(const TreeNode& node) {
-    m_out.appendChar('<');
-    m_out.append(writtenTag(node));
-    if (node.m_attributes)
+    put('<');
+    put(writtenTag(node));
+    if (node.m_attributes) {
+        flush();
         node.m_attributes->toXml(m_out);
-    m_out.appendChar('>');
+    }
+    put('>');
     const bool inPlace = node.layout() == TreeNode::Layout::InPlace || (!m_open.empty() && m_open.back().inPlace) ||
                          hasMixedContent(node);
     m_open.push_back({&node, 0, inPlace});
 }
 
 void XmlWriter::appendCloseTag() {
-    m_out.append("</"sv);
-    m_out.append(writtenTag(*m_open.back().node));
-    m_out.appendChar('>');
+    put("</"sv);
+    put(writtenTag(*m_open.back().node));
+    put('>');
     m_open.pop_back();
     breakLine();
 }
@@ -105,7 +111,7 @@ void XmlWriter::appendCloseTag() {
 void XmlWriter::appendText(const OpenElement& element) {
     const TreeNode& node = *element.node;
     if (const TextRuns* runs = node.runs(); element.inPlace && runs)
-        m_out.append(runs->after(element.childrenWritten));
+        put(runs->after(element.childrenWritten));
     else if (element.childrenWritten == 0 && node.hasContent())
         appendContentEscaped(node);
 }
@@ -115,25 +121,51 @@ void XmlWriter::appendContentEscaped(const TreeNode& node) {
         appendSections(node.content());
         return;
     }
-    const bool literal = node.layout() == TreeNode::Layout::Literal;
-    m_out.appendXmlEscaped(node.content(), {.kept = literal ? KeptReferences::None : KeptReferences::InContent});
+    if (node.layout() == TreeNode::Layout::Literal)
+        putEscaped(node.content(), kLiteralContentEscaping);
+    else
+        putEscaped(node.content(), kContentEscaping);
 }
 
 /// A section cannot hold its own end mark, so one in the text is spread over two sections.
 void XmlWriter::appendSections(std::string_view text) {
-    m_out.append("<![CDATA["sv);
+    put("<![CDATA["sv);
     for (std::size_t mark = text.find("]]>"); mark != std::string_view::npos; mark = text.find("]]>")) {
-        m_out.append(text.substr(0, mark + 2));
-        m_out.append("]]><![CDATA["sv);
+        put(text.substr(0, mark + 2));
+        put("]]><![CDATA["sv);
         text.remove_prefix(mark + 2);
     }
-    m_out.append(text);
-    m_out.append("]]>"sv);
+    put(text);
+    put("]]>"sv);
 }
 
 void XmlWriter::breakLine() {
     if (m_open.empty() || !m_open.back().inPlace)
-        m_out.append(kLineBreak);
+        put(kLineBreak);
+}
+
+void XmlWriter::putLong(std::string_view bytes) {
+    flush();
+    if (bytes.size() > kStageSize)
+        m_out.append(bytes);
+    else
+        put(bytes);
+}
+
+void XmlWriter::putEscaped(std::string_view text, XmlEscaping rules) {
+    for (;;) {
+        const EscapedPart part = escapeXmlInto(std::span(m_stage).subspan(m_staged), text, rules);
+        m_staged += part.written;
+        text.remove_prefix(part.read);
+        if (text.empty())
+            return;
+        flush();
+    }
+}
+
+void XmlWriter::flush() {
+    m_out.append(std::string_view(m_stage.data(), m_staged));
+    m_staged = 0;
 }
 
 } // namespace Zandrel

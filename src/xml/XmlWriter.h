@@ -1,5 +1,9 @@
 #pragma once
 
+#include "base/ShortCopy.h"
+#include "base/XmlEscaping.h"
+
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -45,8 +49,36 @@ private:
     void appendSections(std::string_view text);
     void breakLine();
 
+    // The elements are staged and go to the buffer a block at a time, which spares each small piece a call into it.
+    // The stage is empty between public calls, and before anything is written to the buffer directly.
+    // The short writes are defined here, in line, since every piece of markup comes through them.
+    void put(std::string_view bytes) {
+        if (bytes.size() > kStageSize - m_staged) [[unlikely]] {
+            putLong(bytes);
+            return;
+        }
+        copyShort(m_stage.data() + m_staged, bytes.data(), bytes.size());
+        m_staged += bytes.size();
+    }
+
+    void put(char c) {
+        if (m_staged == kStageSize) [[unlikely]]
+            flush();
+        m_stage[m_staged++] = c;
+    }
+
+    void putLong(std::string_view bytes);
+    void putEscaped(std::string_view text, XmlEscaping rules);
+    void flush();
+
+    /// Small, so that the stage stays in the nearest cache and each flush is a short copy, which some processors
+    /// make faster than a long one.
+    static constexpr std::size_t kStageSize = 2 * 1024;
+
     StringBuffer& m_out;
     std::vector<OpenElement> m_open;
+    std::size_t m_staged = 0;
+    std::array<char, kStageSize> m_stage;
 };
 
 } // namespace Zandrel

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace Zandrel {
 namespace {
 
@@ -40,6 +42,36 @@ TEST(XmlEscaping, KeepsOnlyKnownNamesAndCompleteNumbers) {
         EXPECT_EQ(after(&StringBuffer::escapeXmlKeepEntities, '&' + rest), "&amp;" + rest);
 
     EXPECT_EQ(escapedXml("&copy;&quot;&#169;", {.kept = KeptReferences::Xml}), "&amp;copy;&quot;&#169;");
+}
+
+TEST(XmlEscaping, EscapesInPiecesAsItFitsWithoutCuttingAReference) {
+    // Markup at the edges of sixteen-byte blocks, beside multi-byte characters, and in the last few bytes.
+    std::string text;
+    for (const char* part :
+         {"<", "a&b", "caf\xc3\xa9 \"quoted\" 'single'", ">>>>>>>>>>>>>>>>", "x", "&&<<", "\xe6\x9d\xb1"})
+        text.append(part).append(std::string(text.size() % 16, 'z'));
+    text += "<end> & 'fin'";
+    ASSERT_NE(text.size() % 16, 0U);
+    const test::Command escape =
+        test::python("import sys\nfrom xml.sax.saxutils import escape\n"
+                     "text = sys.stdin.buffer.read().decode()\n"
+                     "sys.stdout.buffer.write(escape(text, {'\"': '&quot;', \"'\": '&apos;'}).encode())");
+    for (const std::string_view whole : {std::string_view(text), std::string_view(text).substr(0, 9)}) {
+        const std::string expected = test::outputOf(escape, whole);
+        ASSERT_EQ(escapedXml(whole), expected);
+        for (std::size_t roomSize = kLongestXmlEscape; roomSize <= 40; ++roomSize) {
+            std::string pieces;
+            for (std::string_view rest = whole; !rest.empty();) {
+                std::vector<char> room(roomSize);
+                const EscapedPart part = escapeXmlInto(room, rest);
+                ASSERT_GT(part.read, 0U) << roomSize;
+                ASSERT_LE(part.written, roomSize);
+                pieces.append(room.data(), part.written);
+                rest.remove_prefix(part.read);
+            }
+            EXPECT_EQ(pieces, expected) << roomSize;
+        }
+    }
 }
 
 TEST(XmlEscaping, WritesTagsAndElements) {
