@@ -1,6 +1,7 @@
 #include "base/XmlEscaping.h"
 
 #include "base/References.h"
+#include "base/WordBytes.h"
 #include "platform/Endian.h"
 
 #include <algorithm>
@@ -94,13 +95,11 @@ std::uint32_t entityCandidates(const char* bytes) {
     const __m128i quotes = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(5)), _mm_set1_epi8('\''));
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(angles, quotes)));
 #else
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = kOnes * 0x80;
+    using namespace wordbytes;
     constexpr std::uint64_t kGather = 0x0102040810204080; // moves the high bit of each byte into the top byte
-    const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
-    const auto candidates = [&](std::uint64_t word) {
+    const auto candidates = [](std::uint64_t word) {
         const std::uint64_t hits =
-            zeroBytes((word | kOnes * 2) ^ kOnes * '>') | zeroBytes((word | kOnes * 5) ^ kOnes * '\'');
+            zeroBytes((word | spread(2)) ^ spread('>')) | zeroBytes((word | spread(5)) ^ spread('\''));
         return static_cast<std::uint32_t>(((hits >> 7) * kGather) >> 56);
     };
     return candidates(loadLittle<std::uint64_t>(bytes)) | candidates(loadLittle<std::uint64_t>(bytes + 8)) << 8;

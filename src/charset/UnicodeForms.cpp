@@ -2,6 +2,7 @@
 
 #include "base/DataBuffer.h"
 #include "base/Utf8.h"
+#include "base/WordBytes.h"
 #include "charset/EncodingUtf16.h"
 #include "charset/EncodingUtf8.h"
 #include "platform/Endian.h"
@@ -52,10 +53,8 @@ std::size_t announcedLength(std::uint8_t lead) {
 
 /// Whether a word holds a byte above ASCII or, where `nulEnds`, a NUL.
 constexpr bool endsAscii(std::uint64_t word, bool nulEnds) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = kOnes * 0x80;
-    const std::uint64_t zeroBytes = nulEnds ? (word - kOnes) & ~word : 0;
-    return ((word | zeroBytes) & kHighBits) != 0;
+    using namespace wordbytes;
+    return ((word & kHighBits) | (nulEnds ? zeroBytes(word) : 0)) != 0;
 }
 
 /// The number of ASCII bytes at the start, up to a NUL where `nulEnds`; counted four words at a time and then a word
