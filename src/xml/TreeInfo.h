@@ -25,7 +25,11 @@ public:
 
     /// An element whose attributes are the declaration's, or null.
     TreeNode* getDeclarationNode() const { return m_declaration.get(); }
-    void setDeclarationNode(NodeRef node) { m_declaration = std::move(node); }
+    /// The one that goes may still be held, and may lie in the document's blocks, which must then wait for it.
+    void setDeclarationNode(NodeRef node) {
+        noteEdit();
+        m_declaration = std::move(node);
+    }
 
     /// One element for each `xml-stylesheet` instruction.
     const std::vector<NodeRef>& getStylesheetNodes() const { return m_stylesheets; }
