@@ -39,9 +39,7 @@ void TreeInfo::noteIndexes(ChildList& list) {
 
 /// A prologue element was built in the same blocks, as a document of its own; it must go before them.
 bool TreeInfo::canDropTreeUnread() const {
-    const auto isOurs = [](const NodeRef& node) {
-        return !node || node->getTreeInfo().m_references.load(std::memory_order_acquire) == 1;
-    };
+    const auto isOurs = [](const NodeRef& node) { return !node || node->isOnlyReferenceToDocument(); };
     return m_home.isSealed() && isOurs(m_declaration) &&
            std::all_of(m_stylesheets.begin(), m_stylesheets.end(), isOurs);
 }

@@ -264,6 +264,27 @@ TEST(ClsXmlLifetime, WhatIsKeptOfALargeFeedReadsTheSameAfterItGoes) {
     }
 }
 
+// A prologue element is a document of its own, which one thread may move into another while a second drops the feed.
+TEST(ClsXmlLifetime, APrologueElementMovesWhileAnotherThreadDropsTheLargeFeed) {
+    const std::string feed = largeFeedWithEverything();
+    for (const bool stylesheet : {false, true}) {
+        for (int round = 0; round < 4; ++round) {
+            auto source = std::make_unique<ClsXml>(loaded(feed));
+            const TreeInfo& document = source->getNode().getTreeInfo();
+            const NodeRef held(stylesheet ? document.getStylesheetNodes().front().get()
+                                          : document.getDeclarationNode());
+            const ClsXml digest = loaded("<digest/>");
+            std::thread mover([&] { ASSERT_TRUE(digest.getNode().appendChild(*held)); });
+            source.reset();
+            mover.join();
+            EXPECT_EQ(compact(digest),
+                      stylesheet
+                          ? R"(<digest><xml-stylesheet href="look.xsl" type="text/xsl"></xml-stylesheet></digest>)"
+                          : R"(<digest><xml version="1.0" encoding="utf-8"></xml></digest>)");
+        }
+    }
+}
+
 TEST(ClsXmlLifetime, TheOnlyHandleKeepsItsDocumentThroughEdits) {
     ClsXml xml = loaded("<a><b>1</b><c>2</c><b>3</b></a>");
     xml.attachNode(xml.getNode().getFirstChild());
