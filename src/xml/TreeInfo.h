@@ -25,9 +25,10 @@ public:
 
     /// An element whose attributes are the declaration's, or null.
     TreeNode* getDeclarationNode() const { return m_declaration.get(); }
-    /// The one that goes may still be held, and may lie in the document's blocks, which must then wait for it.
+    /// One that is replaced may still be held, and may lie in the document's blocks, which must then wait for it.
     void setDeclarationNode(NodeRef node) {
-        noteEdit();
+        if (m_declaration)
+            noteEdit();
         m_declaration = std::move(node);
     }
 
