@@ -155,7 +155,7 @@ TEST(ClsXmlLifetime, WhatOthersHoldOutlivesAnUneditedLargeFeed) {
 }
 
 // Every way to keep a part of an unedited large feed, or to move one out of it: what is kept reads the same after the
-// feed's handle goes, on this thread or another.
+// feed's handle goes, on this thread or on another while it is read.
 TEST(ClsXmlLifetime, WhatIsKeptOfALargeFeedReadsTheSameAfterItGoes) {
     using Reader = std::function<std::string()>;
     using Shared = std::shared_ptr<ClsXml>;
@@ -250,15 +250,18 @@ TEST(ClsXmlLifetime, WhatIsKeptOfALargeFeedReadsTheSameAfterItGoes) {
     const std::string feed = largeFeedWithEverything();
     for (const auto& way : ways) {
         for (const bool elsewhere : {false, true}) {
-            SCOPED_TRACE(std::string(way.way) + (elsewhere ? ", freed on another thread" : ""));
+            SCOPED_TRACE(std::string(way.way) + (elsewhere ? ", freed on another thread while read" : ""));
             auto source = std::make_unique<ClsXml>(loaded(feed));
             const Reader read = way.keep(*source);
             const std::string before = read();
             ASSERT_FALSE(before.empty());
-            if (elsewhere)
-                std::thread([&source] { source.reset(); }).join();
-            else
+            if (elsewhere) {
+                std::thread freeing([&source] { source.reset(); });
+                EXPECT_EQ(read(), before);
+                freeing.join();
+            } else {
                 source.reset();
+            }
             EXPECT_EQ(read(), before);
         }
     }
