@@ -112,7 +112,7 @@ std::string largeFeedWithEverything() {
     std::string feed = sampleFeed(300);
     const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     EXPECT_TRUE(feed.starts_with(declaration));
-    feed.insert(declaration.size(), "<?xml-stylesheet href=\"look.xsl\" type=\"text/xsl\"?>\n");
+    feed.insert(declaration.size(), "<?xml-stylesheet href=\"look.xsl\" type=\"text/xsl\" title=\"&amp;#65;\"?>\n");
     const std::string extra = R"(<item><note ref="&amp;#65;">one <b>two</b> three</note></item>)";
     feed.insert(feed.rfind("</channel>"), extra);
     return feed;
@@ -246,6 +246,19 @@ TEST(ClsXmlLifetime, WhatIsKeptOfALargeFeedReadsTheSameAfterItGoes) {
              const NodeRef held = documentOf(source).getStylesheetNodes().front();
              return [held] { return std::string(held->attributeValue("href")); };
          }},
+        {"a stylesheet's attributes, copied into another document",
+         [&](ClsXml& source) {
+             Shared digest = other();
+             digest->FirstChild()->CopyFrom(ClsXml(*documentOf(source).getStylesheetNodes().front()));
+             return [digest] { return compact(*digest); };
+         }},
+        {"a stylesheet, swapped with an element of another document",
+         [&](ClsXml& source) {
+             Shared digest = other();
+             const ClsXml stylesheet(*documentOf(source).getStylesheetNodes().front());
+             EXPECT_TRUE(digest->FirstChild()->SwapNode(&stylesheet));
+             return [digest] { return compact(*digest); };
+         }},
     };
     const std::string feed = largeFeedWithEverything();
     for (const auto& way : ways) {
@@ -280,10 +293,11 @@ TEST(ClsXmlLifetime, APrologueElementMovesWhileAnotherThreadDropsTheLargeFeed) {
             std::thread mover([&] { ASSERT_TRUE(digest.getNode().appendChild(*held)); });
             source.reset();
             mover.join();
-            EXPECT_EQ(compact(digest),
-                      stylesheet
-                          ? R"(<digest><xml-stylesheet href="look.xsl" type="text/xsl"></xml-stylesheet></digest>)"
-                          : R"(<digest><xml version="1.0" encoding="utf-8"></xml></digest>)");
+            EXPECT_EQ(
+                compact(digest),
+                stylesheet
+                    ? R"(<digest><xml-stylesheet href="look.xsl" type="text/xsl" title="&amp;#65;"></xml-stylesheet></digest>)"
+                    : R"(<digest><xml version="1.0" encoding="utf-8"></xml></digest>)");
         }
     }
 }
