@@ -37,10 +37,11 @@ void TreeInfo::noteIndexes(ChildList& list) {
         m_indexedLists.push_back(&list);
 }
 
-/// A prologue element was built in the same blocks, as a document of its own; it must go before them.
+/// A prologue element was built in the same blocks, as a document of its own; it must go before them, and with all
+/// of its parts. Once it is ours alone, no other thread can be reading or editing its document.
 bool TreeInfo::canDropTreeUnread() const {
     const auto isOurs = [](const NodeRef& node) {
-        return !node || node->getTreeInfo().m_references.load(std::memory_order_acquire) == 1;
+        return !node || (node->isOnlyReferenceToDocument() && !node->getTreeInfo().m_edited);
     };
     return m_home.isSealed() && isOurs(m_declaration) &&
            std::all_of(m_stylesheets.begin(), m_stylesheets.end(), isOurs);

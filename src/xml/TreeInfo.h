@@ -25,7 +25,12 @@ public:
 
     /// An element whose attributes are the declaration's, or null.
     TreeNode* getDeclarationNode() const { return m_declaration.get(); }
-    void setDeclarationNode(NodeRef node) { m_declaration = std::move(node); }
+    /// One that is replaced may still be held, and may lie in the document's blocks, which must then wait for it.
+    void setDeclarationNode(NodeRef node) {
+        if (m_declaration)
+            noteEdit();
+        m_declaration = std::move(node);
+    }
 
     /// One element for each `xml-stylesheet` instruction.
     const std::vector<NodeRef>& getStylesheetNodes() const { return m_stylesheets; }
@@ -47,13 +52,16 @@ private:
     void releaseReferences(std::size_t count);
 
     /// Before any change to the memory of the tree, or a move of a part into or out of it.
-    void noteEdit() { m_home.breakSeal(); }
+    void noteEdit() {
+        m_home.breakSeal();
+        m_edited = true;
+    }
 
     /// A list of children that has begun to keep indexes, which live outside the blocks.
     void noteIndexes(ChildList& list);
 
     /// Whether the tree can go with its blocks unread: nothing else lives in them, not even a prologue element
-    /// that someone still holds.
+    /// that someone still holds, or one that an edit may have given parts of to another document.
     bool canDropTreeUnread() const;
 
     /// A walk below `top` that stands on `node`, or has ended if `node` is not there. A paused one is reused.
@@ -70,6 +78,7 @@ private:
     std::vector<ChildList*> m_indexedLists; ///< while the home is sealed, and so no element has gone
     std::atomic<std::size_t> m_references = 0;
     int m_serial;
+    bool m_edited = false; ///< by any edit; for the document of a prologue element, since the parser finished it
 };
 
 } // namespace Zandrel

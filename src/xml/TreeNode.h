@@ -104,6 +104,10 @@ public:
     std::size_t getTreeRefCount() const;
     std::size_t countSubtreeHandles();
 
+    /// Whether the caller's reference to this element is the only one into its document. Any thread that holds that
+    /// reference may ask, even while another moves the element to a document of its own.
+    bool isOnlyReferenceToDocument();
+
     /// These create the declaration when there is none.
     void setEncoding(std::string_view value);
     void setStandalone(std::string_view value);

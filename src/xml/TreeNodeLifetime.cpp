@@ -63,6 +63,14 @@ std::size_t TreeNode::countSubtreeHandles() {
     return total;
 }
 
+/// The lock orders the reading of the document after a move by another thread.
+bool TreeNode::isOnlyReferenceToDocument() {
+    const std::uint32_t count = lockReferences();
+    const bool only = m_document->m_references.load(std::memory_order_acquire) == 1;
+    unlockReferences(count);
+    return only;
+}
+
 std::uint32_t TreeNode::lockReferences() {
     for (;;) {
         const std::uint32_t count = m_references.exchange(kLocked, std::memory_order_acquire);

@@ -230,6 +230,7 @@ NodeRef XmlParser::readInstructionAsNode() {
     skipWhitespace();
     skip('/');
     parseDeclarationAttributes(*node);
+    node->getTreeInfo().m_edited = false; // what an edit does to it from now on, a large document must know of
     return node;
 }
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace Zandrel {
@@ -105,15 +107,21 @@ TEST(ClsXmlLifetime, ItemsMovedOutOfALargeFeedOutliveItWhicheverThreadFreesIt) {
     EXPECT_LT(heapBytesInUse(), before + feed.size() / 2);
 }
 
+/// A large feed, with a stylesheet, and an item whose element holds mixed text and an attribute kept as written.
+std::string largeFeedWithEverything() {
+    std::string feed = sampleFeed(300);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    EXPECT_TRUE(feed.starts_with(declaration));
+    feed.insert(declaration.size(), "<?xml-stylesheet href=\"look.xsl\" type=\"text/xsl\" title=\"&amp;#65;\"?>\n");
+    const std::string extra = R"(<item><note ref="&amp;#65;">one <b>two</b> three</note></item>)";
+    feed.insert(feed.rfind("</channel>"), extra);
+    return feed;
+}
+
 // An unedited large feed gives its blocks back whole. What was built in them for it, and what its look-ups keep, must
 // go with it, and what others still hold must stay.
 TEST(ClsXmlLifetime, WhatOthersHoldOutlivesAnUneditedLargeFeed) {
-    std::string feed = sampleFeed(300);
-    const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-    ASSERT_TRUE(feed.starts_with(declaration));
-    feed.insert(declaration.size(), "<?xml-stylesheet href=\"look.xsl\" type=\"text/xsl\"?>\n");
-    const std::string extra = R"(<item><note ref="&amp;#65;">one <b>two</b> three</note></item>)";
-    feed.insert(feed.rfind("</channel>"), extra);
+    const std::string feed = largeFeedWithEverything();
     const std::size_t before = heapBytesInUse();
 
     NodeRef heldDeclaration;
@@ -144,6 +152,154 @@ TEST(ClsXmlLifetime, WhatOthersHoldOutlivesAnUneditedLargeFeed) {
                   R"(<note ref="&amp;#65;">one <b>two</b> three</note>)");
     }
     EXPECT_LT(heapBytesInUse(), before + feed.size() / 8);
+}
+
+// Every way to keep a part of an unedited large feed, or to move one out of it: what is kept reads the same after the
+// feed's handle goes, on this thread or on another while it is read.
+TEST(ClsXmlLifetime, WhatIsKeptOfALargeFeedReadsTheSameAfterItGoes) {
+    using Reader = std::function<std::string()>;
+    using Shared = std::shared_ptr<ClsXml>;
+    const auto share = [](std::unique_ptr<ClsXml> xml) { return Shared(std::move(xml)); };
+    const auto item = [&](const ClsXml& source, int n) {
+        return share(source.FirstChild()->GetNthChildWithTag("item", n));
+    };
+    const auto note = [&](const ClsXml& source) { return share(source.SearchForTag(nullptr, "note")); };
+    const auto other = [] { return std::make_shared<ClsXml>(loaded("<other><kept>here</kept></other>")); };
+    const auto documentOf = [](const ClsXml& xml) -> TreeInfo& { return xml.getNode().getTreeInfo(); };
+
+    const struct {
+        const char* way;
+        std::function<Reader(ClsXml& source)> keep;
+    } ways[] = {
+        {"a handle on an item", [&](ClsXml& source) { return [kept = item(source, 7)] { return compact(*kept); }; }},
+        {"its root and parent, from a handle",
+         [&](ClsXml& source) {
+             return [kept = item(source, 8)] {
+                 return std::string(kept->GetRoot()->get_Tag()) + kept->GetParent()->GetChildContent("title");
+             };
+         }},
+        {"a handle whose look-ups keep indexes",
+         [&](ClsXml& source) {
+             Shared channel = share(source.FirstChild());
+             static_cast<void>(channel->NumChildrenHavingTag("item"));
+             return [channel] { return compact(*channel->GetNthChildWithTag("item", 250)); };
+         }},
+        {"a paused search",
+         [&](ClsXml& source) {
+             Shared found = share(source.SearchForTag(nullptr, "category"));
+             found = share(source.SearchForTag(found.get(), "category"));
+             return [found] { return compact(*found->GetRoot()->SearchForTag(found.get(), "category")); };
+         }},
+        {"an item removed from the tree",
+         [&](ClsXml& source) {
+             Shared kept = item(source, 9);
+             kept->RemoveFromTree();
+             return [kept] { return compact(*kept); };
+         }},
+        {"an extracted item",
+         [&](ClsXml& source) {
+             return [kept = share(source.FirstChild()->ExtractChildByIndex(12))] { return compact(*kept); };
+         }},
+        {"an item added to another document",
+         [&](ClsXml& source) {
+             Shared digest = other();
+             EXPECT_TRUE(digest->AddChildTree(note(source).get()));
+             return [digest] { return compact(*digest); };
+         }},
+        {"the whole document added to another",
+         [&](ClsXml& source) {
+             Shared digest = other();
+             EXPECT_TRUE(digest->AddChildTree(&source));
+             return [digest] { return compact(*digest->LastChild()->FirstChild()->GetNthChildWithTag("item", 20)); };
+         }},
+        {"subtrees swapped with another document",
+         [&](ClsXml& source) {
+             Shared digest = other();
+             EXPECT_TRUE(digest->FirstChild()->SwapTree(item(source, 10).get()));
+             return [digest] { return compact(*digest); };
+         }},
+        {"elements swapped with another document",
+         [&](ClsXml& source) {
+             Shared digest = other();
+             EXPECT_TRUE(digest->FirstChild()->SwapNode(note(source).get()));
+             return [digest] { return compact(*digest); };
+         }},
+        {"an element copied into another document",
+         [&](ClsXml& source) {
+             Shared digest = other();
+             digest->FirstChild()->CopyFrom(*note(source));
+             return [digest] { return compact(*digest); };
+         }},
+        {"the declaration",
+         [&](ClsXml& source) {
+             const NodeRef held(documentOf(source).getDeclarationNode());
+             return [held] { return std::string(held->attributeValue("encoding")); };
+         }},
+        {"the declaration, after the document took another",
+         [&](ClsXml& source) {
+             const NodeRef held(documentOf(source).getDeclarationNode());
+             documentOf(source).setDeclarationNode(TreeNode::createRoot("xml"));
+             return [held] { return std::string(held->attributeValue("encoding")); };
+         }},
+        {"a stylesheet",
+         [&](ClsXml& source) {
+             const NodeRef held = documentOf(source).getStylesheetNodes().front();
+             return [held] { return std::string(held->attributeValue("href")); };
+         }},
+        {"a stylesheet's attributes, copied into another document",
+         [&](ClsXml& source) {
+             Shared digest = other();
+             digest->FirstChild()->CopyFrom(ClsXml(*documentOf(source).getStylesheetNodes().front()));
+             return [digest] { return compact(*digest); };
+         }},
+        {"a stylesheet, swapped with an element of another document",
+         [&](ClsXml& source) {
+             Shared digest = other();
+             const ClsXml stylesheet(*documentOf(source).getStylesheetNodes().front());
+             EXPECT_TRUE(digest->FirstChild()->SwapNode(&stylesheet));
+             return [digest] { return compact(*digest); };
+         }},
+    };
+    const std::string feed = largeFeedWithEverything();
+    for (const auto& way : ways) {
+        for (const bool elsewhere : {false, true}) {
+            SCOPED_TRACE(std::string(way.way) + (elsewhere ? ", freed on another thread while read" : ""));
+            auto source = std::make_unique<ClsXml>(loaded(feed));
+            const Reader read = way.keep(*source);
+            const std::string before = read();
+            ASSERT_FALSE(before.empty());
+            if (elsewhere) {
+                std::thread freeing([&source] { source.reset(); });
+                EXPECT_EQ(read(), before);
+                freeing.join();
+            } else {
+                source.reset();
+            }
+            EXPECT_EQ(read(), before);
+        }
+    }
+}
+
+// A prologue element is a document of its own, which one thread may move into another while a second drops the feed.
+TEST(ClsXmlLifetime, APrologueElementMovesWhileAnotherThreadDropsTheLargeFeed) {
+    const std::string feed = largeFeedWithEverything();
+    for (const bool stylesheet : {false, true}) {
+        for (int round = 0; round < 4; ++round) {
+            auto source = std::make_unique<ClsXml>(loaded(feed));
+            const TreeInfo& document = source->getNode().getTreeInfo();
+            const NodeRef held(stylesheet ? document.getStylesheetNodes().front().get()
+                                          : document.getDeclarationNode());
+            const ClsXml digest = loaded("<digest/>");
+            std::thread mover([&] { ASSERT_TRUE(digest.getNode().appendChild(*held)); });
+            source.reset();
+            mover.join();
+            EXPECT_EQ(
+                compact(digest),
+                stylesheet
+                    ? R"(<digest><xml-stylesheet href="look.xsl" type="text/xsl" title="&amp;#65;"></xml-stylesheet></digest>)"
+                    : R"(<digest><xml version="1.0" encoding="utf-8"></xml></digest>)");
+        }
+    }
 }
 
 TEST(ClsXmlLifetime, TheOnlyHandleKeepsItsDocumentThroughEdits) {
