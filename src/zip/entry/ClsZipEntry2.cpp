@@ -82,7 +82,7 @@ bool ClsZipEntry2::getNextEntry(std::uint32_t& id, std::size_t& index) const {
 std::string_view ClsZipEntry2::comment() const {
     if (m_comment)
         return *m_comment;
-    return GetEntryType() == Kind::Mapped ? std::string_view(mapping().record->comment) : std::string_view();
+    return GetEntryType() == Kind::Mapped ? mapping().record->comment() : std::string_view();
 }
 
 void ClsZipEntry2::keepOwnTexts() {

@@ -10,12 +10,12 @@ bool ZipWalkEntry::isDirectory() const {
 }
 
 bool ZipWalkEntry::checkPassword(const char* password) const {
-    if (!encryptionHeader)
+    if (!encryptionHeader())
         return false;
     PwdProtect cipher;
     cipher.setPassword(password);
     cipher.initKeys();
-    return cipher.checkHeader(*encryptionHeader, local.modified.time, local.crc, hasDataDescriptor());
+    return cipher.checkHeader(*encryptionHeader(), local.modified.time, local.crc, hasDataDescriptor());
 }
 
 } // namespace Zandrel
