@@ -35,7 +35,7 @@ std::unique_ptr<ClsZipEntry2> ClsZipEntry2::create(ZipEntryOwner& owner, std::st
 
 std::unique_ptr<ClsZipEntry2> ClsZipEntry2::createFileEntry(ZipEntryOwner& owner, std::string_view name,
                                                             std::string_view fullPath) {
-    return create(owner, name, EntryFilePath{std::string(fullPath)});
+    return create(owner, name, std::make_unique<EntryFilePath>(EntryFilePath{std::string(fullPath)}));
 }
 
 std::unique_ptr<ClsZipEntry2> ClsZipEntry2::createDataEntry(ZipEntryOwner& owner, std::string_view name,

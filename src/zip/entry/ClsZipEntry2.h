@@ -239,9 +239,10 @@ public:
                                           LogBase& log) const;
 
 private:
-    /// In the order of `Kind`. The data of a data entry, which are rare in a large archive, lie out of line so that
-    /// every entry is small.
-    using Content = std::variant<EntryMapping, EntryFilePath, std::unique_ptr<AltData>, std::monostate>;
+    /// In the order of `Kind`. The path of a file entry and the data of a data entry, which are rare in a large
+    /// archive, lie out of line so that every entry is small.
+    using Content =
+        std::variant<EntryMapping, std::unique_ptr<EntryFilePath>, std::unique_ptr<AltData>, std::monostate>;
 
     /// What an extracted file gets of its entry's time and attributes.
     enum class Metadata { Applied, Ignored };
@@ -254,7 +255,7 @@ private:
     static std::unique_ptr<ClsZipEntry2> create(ZipEntryOwner& owner, std::string_view name, Content content);
 
     const EntryMapping& mapping() const { return std::get<EntryMapping>(m_content); }
-    const EntryFilePath& filePath() const { return std::get<EntryFilePath>(m_content); }
+    const EntryFilePath& filePath() const { return *std::get<std::unique_ptr<EntryFilePath>>(m_content); }
     const AltData& altData() const { return *std::get<std::unique_ptr<AltData>>(m_content); }
     AltData& altData() { return *std::get<std::unique_ptr<AltData>>(m_content); }
 
