@@ -56,9 +56,10 @@ public:
 
 private:
     /// Grows along the list. Unlike an index, it stays as it is when an earlier entry goes. Half the size of a
-    /// `std::size_t`, which keeps the indexes small; when the ranks run out, the list numbers its entries again.
+    /// `std::size_t`, which keeps the indexes small; when the ranks run out, the list numbers its entries again. The
+    /// largest number of the type is not a rank: the indexes mark a free slot with it.
     using Rank = std::uint32_t;
-    static constexpr Rank kLastRank = ~Rank{0};
+    static constexpr Rank kLastRank = ~Rank{0} - 1;
 
     /// Entries by the hash of their name. A hash says where to look, not what is there: the entry's own name decides,
     /// so half of one does, and keeps the index small in a cache.
