@@ -222,7 +222,7 @@ bool Walker::readCentralRecord() {
     if (!entry)
         return false;
 
-    entry->central = record;
+    entry->central = ZipWalkEntry::CentralFields::of(record);
     std::string extra;
     std::string comment;
     if (!takeText(record.extraSize, extra, "Failed to get directory entry extra field") ||

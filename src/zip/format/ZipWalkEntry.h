@@ -16,6 +16,26 @@ namespace Zandrel {
 /// A large archive keeps one of these for each entry, so what most entries lack lies out of line, and the extra
 /// fields, which nothing needs once the walk has read them, are not kept.
 struct ZipWalkEntry {
+    /// The fields of the central record that say more than the local header, or that a new central record keeps.
+    /// Its sizes, offset and method are left out: the local header, the descriptor and the walk say those.
+    struct CentralFields {
+        static CentralFields of(const ZipCentralRecord& record);
+
+        /// The fields that are left out are 0, as they are all when the central directory does not list the entry.
+        ZipCentralRecord toRecord() const;
+
+        bool listed = false;
+        std::uint16_t versionMadeBy = 0;
+        std::uint16_t versionNeeded = 0;
+        std::uint16_t flags = 0;
+        std::uint16_t disk = 0;
+        std::uint16_t internalAttributes = 0;
+        platform::DosDateTime modified;
+        std::uint32_t crc = 0;
+        std::uint32_t uncompressedSize = 0;
+        std::uint32_t externalAttributes = 0;
+    };
+
     /// What few entries have: a comment, or a cipher.
     struct Uncommon {
         std::string comment; ///< UTF-8
@@ -57,7 +77,7 @@ struct ZipWalkEntry {
 
     /// Whether the local header announces one.
     bool hasDataDescriptor() const { return (local.flags & zipFormat::kDescriptorFlag) != 0; }
-    bool hasCentralRecord() const { return central.signature != 0; }
+    bool hasCentralRecord() const { return central.listed; }
 
     /// The bits of namespace `attribute` that fit one byte.
     std::uint8_t getAttributes() const { return static_cast<std::uint8_t>(central.externalAttributes); }
@@ -80,7 +100,7 @@ struct ZipWalkEntry {
     std::optional<ZipDataDescriptor> descriptor;
 
     /// All zero when the central directory does not list the entry.
-    ZipCentralRecord central;
+    CentralFields central;
 
     std::uint32_t encryptionMode = 0; ///< as in `ZipCryptParams`
     std::uint32_t keyLength = 0;      ///< in bits; 0 in mode 0
