@@ -78,7 +78,8 @@ bool StoredEntry::checkHeaders(LogBase& log) const {
 }
 
 bool StoredEntry::isWholeData() const {
-    return m_record.encryptionMode != ZipCryptParams::kNoAes && m_record.encryptionMode != ZipCryptParams::kWinZipAes;
+    return m_record.encryptionMode() != ZipCryptParams::kNoAes &&
+           m_record.encryptionMode() != ZipCryptParams::kWinZipAes;
 }
 
 bool StoredEntry::hasCrc() const {
@@ -89,13 +90,13 @@ bool StoredEntry::hasCrc() const {
 bool StoredEntry::holdsNothing() const {
     if (isWholeData())
         return m_record.getMethod() == zipFormat::kStored && m_record.central.uncompressedSize == 0;
-    return m_record.getCompressedSize() == 0 && m_record.encryptionMode == ZipCryptParams::kNoAes;
+    return m_record.getCompressedSize() == 0 && m_record.encryptionMode() == ZipCryptParams::kNoAes;
 }
 
 bool StoredEntry::connectDecrypted(ZipPipeline& pipeline, LogBase& log) {
-    const bool usesAes = m_record.encryptionMode != ZipCryptParams::kNoAes;
+    const bool usesAes = m_record.encryptionMode() != ZipCryptParams::kNoAes;
     pipeline.setSourceEncrypted(usesAes);
-    pipeline.setSourceEncryption(m_record.encryptionMode, m_record.keyLength);
+    pipeline.setSourceEncryption(m_record.encryptionMode(), m_record.keyLength());
     pipeline.setPwdCheck(!usesAes && m_record.isPwdProtected(), m_record.local.crc, m_record.local.modified.time,
                          m_record.hasDataDescriptor());
     pipeline.setDecodePassword(m_password);

@@ -46,13 +46,13 @@ bool usesZip64(std::initializer_list<std::uint32_t> fields, const std::string& e
 
 void recogniseEncryption(ZipWalkEntry& entry, ByteView localExtra) {
     if (const auto record = WholeDataRecord::findIn(localExtra)) {
-        entry.encryptionMode = record->encryptionMode;
-        entry.keyLength = record->keyLength;
+        entry.makeUncommon().encryptionMode = record->encryptionMode;
+        entry.uncommon->keyLength = record->keyLength;
     } else if (entry.local.method == zipFormat::kWinZipAes) {
         if (const auto field = WinZipAesField::findIn(localExtra)) {
             entry.makeUncommon().aesField = field;
-            entry.encryptionMode = ZipCryptParams::kWinZipAes;
-            entry.keyLength = field->keyLength;
+            entry.uncommon->encryptionMode = ZipCryptParams::kWinZipAes;
+            entry.uncommon->keyLength = field->keyLength;
         }
     }
 }
@@ -157,6 +157,7 @@ bool Walker::readLocalHeader(ZipWalkEntry& entry) {
         !takeText(entry.local.extraSize, extra, "Failed to get extra field after file header"))
         return false;
     const ZipLocalHeader& local = entry.local;
+    entry.stated = {.crc = local.crc, .compressedSize = local.compressedSize, .uncompressedSize = local.uncompressedSize};
     if (usesZip64({local.compressedSize, local.uncompressedSize}, extra, entry.hasDataDescriptor()))
         return failHere("Zip64 archives are not supported (64-bit entry sizes)");
     entry.name = zipNames::decode(entry.name, m_codePage, isUtf8(local.flags));
@@ -181,8 +182,8 @@ bool Walker::skipData(ZipWalkEntry& entry) {
 
     for (auto header = m_source.find(kAnyHeader, entry.dataOffset + ZipDataDescriptor::kSize); header;
          header = m_source.find(kAnyHeader, *header + kWordSize)) {
-        entry.descriptor = descriptorBefore(*header, entry.dataOffset);
-        if (entry.descriptor) {
+        if (const auto descriptor = descriptorBefore(*header, entry.dataOffset)) {
+            entry.stated = *descriptor;
             m_position = *header;
             return true;
         }

@@ -38,17 +38,22 @@ struct ZipWalkEntry {
 
     /// What few entries have: a comment, or a cipher.
     struct Uncommon {
-        std::string comment; ///< UTF-8
+        std::string comment;              ///< UTF-8
+        std::uint32_t encryptionMode = 0; ///< as in `ZipCryptParams`
+        std::uint32_t keyLength = 0;      ///< in bits; 0 in mode 0
         std::optional<WinZipAesField> aesField;
         std::optional<PwdProtect::Header> encryptionHeader;
     };
 
     /// These three are the data descriptor's if one was read, and else the local header's.
-    std::uint32_t getCrc() const { return descriptor ? descriptor->crc : local.crc; }
-    std::uint32_t getCompressedSize() const { return descriptor ? descriptor->compressedSize : local.compressedSize; }
-    std::uint32_t getUncompressedSize() const {
-        return descriptor ? descriptor->uncompressedSize : local.uncompressedSize;
-    }
+    std::uint32_t getCrc() const { return stated.crc; }
+    std::uint32_t getCompressedSize() const { return stated.compressedSize; }
+    std::uint32_t getUncompressedSize() const { return stated.uncompressedSize; }
+
+    /// As in `ZipCryptParams`: 0 unless the local extra field names a cipher.
+    std::uint32_t encryptionMode() const { return uncommon ? uncommon->encryptionMode : 0; }
+    /// In bits; 0 in mode 0.
+    std::uint32_t keyLength() const { return uncommon ? uncommon->keyLength : 0; }
 
     /// How the data are compressed, under any encryption.
     std::uint16_t getMethod() const { return aesField() ? aesField()->method : local.method; }
@@ -89,21 +94,18 @@ struct ZipWalkEntry {
     bool isPwdProtected() const {
         return local.method != zipFormat::kWinZipAes && (local.flags & zipFormat::kEncryptedFlag) != 0;
     }
-    bool isEncrypted() const { return encryptionMode != 0 || isPwdProtected(); }
+    bool isEncrypted() const { return encryptionMode() != 0 || isPwdProtected(); }
 
     /// Tries the password on `encryptionHeader()`; false without one. One wrong password in 256 passes.
     bool checkPassword(const char* password) const;
 
+    // In an order that leaves no gaps: a record takes 120 bytes, which a heap rounds to 128.
     ZipLocalHeader local;
-    std::string name; ///< UTF-8, with the separators as they are stored. Not safe as a path.
-    std::uint64_t dataOffset = 0;
-    std::optional<ZipDataDescriptor> descriptor;
-
+    ZipDataDescriptor stated; ///< the descriptor's fields, or else the local header's
     /// All zero when the central directory does not list the entry.
     CentralFields central;
-
-    std::uint32_t encryptionMode = 0; ///< as in `ZipCryptParams`
-    std::uint32_t keyLength = 0;      ///< in bits; 0 in mode 0
+    std::string name; ///< UTF-8, with the separators as they are stored. Not safe as a path.
+    std::uint64_t dataOffset = 0;
     std::unique_ptr<Uncommon> uncommon; ///< null while all of it is empty
 };
 
