@@ -83,7 +83,8 @@ bool StoredEntry::isWholeData() const {
 }
 
 bool StoredEntry::hasCrc() const {
-    return !isWholeData() && !(m_record.aesField() && m_record.aesField()->version == WinZipAesField::kVersionWithoutCrc);
+    return !isWholeData() &&
+           !(m_record.aesField() && m_record.aesField()->version == WinZipAesField::kVersionWithoutCrc);
 }
 
 /// Writers label an entry without bytes as deflated or encrypted. WinZip AES, though, never leaves it without bytes.

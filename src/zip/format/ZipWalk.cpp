@@ -157,7 +157,8 @@ bool Walker::readLocalHeader(ZipWalkEntry& entry) {
         !takeText(entry.local.extraSize, extra, "Failed to get extra field after file header"))
         return false;
     const ZipLocalHeader& local = entry.local;
-    entry.stated = {.crc = local.crc, .compressedSize = local.compressedSize, .uncompressedSize = local.uncompressedSize};
+    entry.stated = {
+        .crc = local.crc, .compressedSize = local.compressedSize, .uncompressedSize = local.uncompressedSize};
     if (usesZip64({local.compressedSize, local.uncompressedSize}, extra, entry.hasDataDescriptor()))
         return failHere("Zip64 archives are not supported (64-bit entry sizes)");
     entry.name = zipNames::decode(entry.name, m_codePage, isUtf8(local.flags));

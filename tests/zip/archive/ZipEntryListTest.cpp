@@ -1,8 +1,7 @@
 #include "zip/archive/ZipEntryList.h"
 
-#include "zip/entry/EntryHolder.h"
-
 #include "foundation/XString.h"
+#include "zip/entry/EntryHolder.h"
 
 #include <gtest/gtest.h>
 
