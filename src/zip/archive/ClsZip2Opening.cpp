@@ -28,7 +28,7 @@ void useProxy(HttpMan& http, std::string_view proxy, LogBase& log) {
 
 /// The record that speaks for the archive's encryption; null when there are none.
 const ZipWalkEntry* leadingRecord(const ZipWalk::Entries& records) {
-    const auto hasMode = [](const auto& record) { return record->encryptionMode != ZipCryptParams::kNoAes; };
+    const auto hasMode = [](const auto& record) { return record->encryptionMode() != ZipCryptParams::kNoAes; };
     const auto found = std::find_if(records.begin(), records.end(), hasMode);
     return found == records.end() ? records.elementAt(0) : found->get();
 }
@@ -109,8 +109,8 @@ bool ClsZip2::IsPasswordProtected(const XString& path) const {
 
 bool ClsZip2::adoptRecords(ZipWalk::Entries& records, const char* wrongPassword, const char* wrongVerifier) {
     if (const ZipWalkEntry* leading = leadingRecord(records)) {
-        m_settings.crypt.encryptionMode = leading->encryptionMode;
-        m_settings.crypt.keyLength = leading->keyLength;
+        m_settings.crypt.encryptionMode = leading->encryptionMode();
+        m_settings.crypt.keyLength = leading->keyLength();
         if (leading->isPwdProtected() && !leading->checkPassword(get_Password()))
             return m_log.fail(wrongPassword);
         // Without this, writing the archive again would decrypt it.

@@ -35,7 +35,9 @@ void ZipEntryList::makeRoomFor(std::size_t count) {
 }
 
 void ZipEntryList::append(ClsZipEntry2& entry) {
-    const Rank rank = m_ranks.empty() ? 0 : m_ranks.back() + 1;
+    if (!m_ranks.empty() && m_ranks.back() == kLastRank)
+        renumber();
+    const Rank rank = m_ranks.empty() ? m_firstRank : m_ranks.back() + 1;
     m_ranks.push_back(rank);
     m_entries.push_back(&entry);
     entry.addRef();
@@ -94,6 +96,17 @@ void ZipEntryList::forgetName(const std::string& name, Rank rank) {
     if (!m_names)
         return;
     static_cast<void>(m_names->eraseIf(hashOf(name), [rank](Rank named) { return named == rank; }));
+}
+
+/// The first listing of an entry answers for its id, as it does when the entry is appended twice.
+void ZipEntryList::renumber() {
+    m_rankById.clear();
+    m_names.reset();
+    for (std::size_t index = 0; index < size(); ++index) {
+        m_ranks[index] = static_cast<Rank>(index);
+        if (!m_rankById.find(m_entries[index]->GetObjectId()))
+            m_rankById.assign(m_entries[index]->GetObjectId(), m_ranks[index]);
+    }
 }
 
 std::size_t ZipEntryList::indexOfRank(Rank rank) const {

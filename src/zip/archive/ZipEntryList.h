@@ -18,6 +18,8 @@ class ClsZipEntry2;
 class ZipEntryList {
 public:
     ZipEntryList() = default;
+    /// For a test of a list whose ranks run out: ranks start at `firstRank` instead of 0.
+    explicit ZipEntryList(std::uint32_t firstRank) : m_firstRank(firstRank) {}
     ZipEntryList(const ZipEntryList&) = delete;
     ZipEntryList& operator=(const ZipEntryList&) = delete;
     ~ZipEntryList() { clear(); }
@@ -53,8 +55,11 @@ public:
     void noteRenaming(const ClsZipEntry2& entry, const std::string& oldName);
 
 private:
-    /// Grows along the list. Unlike an index, it stays as it is when an earlier entry goes.
-    using Rank = std::uint64_t;
+    /// Grows along the list. Unlike an index, it stays as it is when an earlier entry goes. Half the size of a
+    /// `std::size_t`, which keeps the indexes small; when the ranks run out, the list numbers its entries again. The
+    /// largest number of the type is not a rank: the indexes mark a free slot with it.
+    using Rank = std::uint32_t;
+    static constexpr Rank kLastRank = ~Rank{0} - 1;
 
     /// Entries by the hash of their name. A hash says where to look, not what is there: the entry's own name decides,
     /// so half of one does, and keeps the index small in a cache.
@@ -64,8 +69,10 @@ private:
     static NameHash hashOf(std::string_view name) { return static_cast<NameHash>(std::hash<std::string_view>()(name)); }
 
     std::size_t indexOfRank(Rank rank) const;
+    void renumber();
     void forgetName(const std::string& name, Rank rank);
 
+    Rank m_firstRank = 0;
     std::vector<ClsZipEntry2*> m_entries;
     std::vector<Rank> m_ranks;
     IdIndex<Rank> m_rankById;

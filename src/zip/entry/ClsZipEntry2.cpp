@@ -22,11 +22,11 @@ std::uint32_t nextEntryId() {
 
 ClsZipEntry2::ClsZipEntry2(ZipEntryOwner& owner, std::string_view entryName, Content content)
     : m_objectId(nextEntryId()), m_owner(&owner), m_content(std::move(content)),
-      m_nameInRecord(GetEntryType() == Kind::Mapped && entryName == mapping().record->name &&
-                     entryName.find('\\') == std::string_view::npos),
       m_written(GetEntryType() == Kind::Data) {
+    m_nameInRecord = GetEntryType() == Kind::Mapped && entryName == mapping().record->name &&
+                     entryName.find('\\') == std::string_view::npos;
     if (!m_nameInRecord)
-        m_name = zipNames::withSlashes(entryName);
+        setOwnName(zipNames::withSlashes(entryName));
 }
 
 std::unique_ptr<ClsZipEntry2> ClsZipEntry2::create(ZipEntryOwner& owner, std::string_view name, Content content) {
@@ -35,7 +35,7 @@ std::unique_ptr<ClsZipEntry2> ClsZipEntry2::create(ZipEntryOwner& owner, std::st
 
 std::unique_ptr<ClsZipEntry2> ClsZipEntry2::createFileEntry(ZipEntryOwner& owner, std::string_view name,
                                                             std::string_view fullPath) {
-    return create(owner, name, EntryFilePath{std::string(fullPath)});
+    return create(owner, name, std::make_unique<EntryFilePath>(EntryFilePath{std::string(fullPath)}));
 }
 
 std::unique_ptr<ClsZipEntry2> ClsZipEntry2::createDataEntry(ZipEntryOwner& owner, std::string_view name,
@@ -70,7 +70,7 @@ void ClsZipEntry2::clear() {
     m_nameInRecord = false;
     m_owner = nullptr;
     m_content = std::monostate();
-    m_name.clear();
+    m_name.reset();
     m_comment.reset();
     m_cache.reset();
 }
@@ -82,15 +82,19 @@ bool ClsZipEntry2::getNextEntry(std::uint32_t& id, std::size_t& index) const {
 std::string_view ClsZipEntry2::comment() const {
     if (m_comment)
         return *m_comment;
-    return GetEntryType() == Kind::Mapped ? std::string_view(mapping().record->comment) : std::string_view();
+    return GetEntryType() == Kind::Mapped ? mapping().record->comment() : std::string_view();
 }
 
 void ClsZipEntry2::keepOwnTexts() {
     if (m_nameInRecord)
-        m_name = mapping().record->name;
+        setOwnName(mapping().record->name);
     m_nameInRecord = false;
     if (!m_comment && !comment().empty())
         m_comment = std::make_unique<std::string>(comment());
+}
+
+void ClsZipEntry2::setOwnName(std::string name) {
+    m_name = name.empty() ? nullptr : std::make_unique<std::string>(std::move(name));
 }
 
 const ZipWalkEntry* ClsZipEntry2::getRecord() const {
@@ -107,7 +111,8 @@ void ClsZipEntry2::GetFileName(XString& out) const {
 
 void ClsZipEntry2::SetFileName(const XString& newName) {
     keepOwnTexts();
-    const std::string oldName = std::exchange(m_name, zipNames::withSlashes(newName.utf8View()));
+    const std::string oldName = name();
+    setOwnName(zipNames::withSlashes(newName.utf8View()));
     m_renamed = true;
     if (m_owner)
         m_owner->entryRenamed(*this, oldName);

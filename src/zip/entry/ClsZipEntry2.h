@@ -102,7 +102,11 @@ public:
     const ZipWalkEntry* getRecord() const;
 
     /// The name with `/` for every separator; empty once the entry is cleared.
-    const std::string& name() const { return m_nameInRecord ? mapping().record->name : m_name; }
+    const std::string& name() const {
+        if (m_nameInRecord)
+            return mapping().record->name;
+        return m_name ? *m_name : kNoName;
+    }
     void getFileNameSb(StringBuffer& out) const;
     void GetFileName(XString& out) const;
 
@@ -235,12 +239,15 @@ public:
                                           LogBase& log) const;
 
 private:
-    /// In the order of `Kind`. The data of a data entry, which are rare in a large archive, lie out of line so that
-    /// every entry is small.
-    using Content = std::variant<EntryMapping, EntryFilePath, std::unique_ptr<AltData>, std::monostate>;
+    /// In the order of `Kind`. The path of a file entry and the data of a data entry, which are rare in a large
+    /// archive, lie out of line so that every entry is small.
+    using Content =
+        std::variant<EntryMapping, std::unique_ptr<EntryFilePath>, std::unique_ptr<AltData>, std::monostate>;
 
     /// What an extracted file gets of its entry's time and attributes.
     enum class Metadata { Applied, Ignored };
+
+    inline static const std::string kNoName;
 
     static constexpr const char* kCannotAccessToInflate = "Failed to access Zip contents for inflate";
 
@@ -248,7 +255,7 @@ private:
     static std::unique_ptr<ClsZipEntry2> create(ZipEntryOwner& owner, std::string_view name, Content content);
 
     const EntryMapping& mapping() const { return std::get<EntryMapping>(m_content); }
-    const EntryFilePath& filePath() const { return std::get<EntryFilePath>(m_content); }
+    const EntryFilePath& filePath() const { return *std::get<std::unique_ptr<EntryFilePath>>(m_content); }
     const AltData& altData() const { return *std::get<std::unique_ptr<AltData>>(m_content); }
     AltData& altData() { return *std::get<std::unique_ptr<AltData>>(m_content); }
 
@@ -257,6 +264,7 @@ private:
 
     /// Copies the name and the comment that are read from the record, before the record goes.
     void keepOwnTexts();
+    void setOwnName(std::string name);
 
     LogBase& ownLog() const;
     std::optional<StoredEntry> openStored(MemoryDataPool& pool, const char* failure, LogBase& log) const;
@@ -282,27 +290,28 @@ private:
     bool compressForWrite(ZipPipeline& pipeline, Output& out, LogBase& log, std::uint64_t& compressedSize,
                           std::uint32_t& crc) const;
 
+    // In an order that leaves no gaps: a large archive holds many entries.
     ValidityMark<207> m_validity;
+    bool m_nameInRecord = false;
+    std::uint16_t m_method = zipFormat::kDeflated;
     std::uint32_t m_objectId;
     std::uint32_t m_references = 0;
     std::uint32_t m_registryHint = 0;
     ZipEntryOwner* m_owner;
     Content m_content;
 
-    /// Empty while `m_nameInRecord`: a mapped entry whose stored name has no `\\` reads it from its record, so that
-    /// a large archive holds each name once.
-    std::string m_name;
+    /// Null while `m_nameInRecord`, and for an empty name: a mapped entry whose stored name has no `\\` reads it
+    /// from its record, so that a large archive holds each name once.
+    std::unique_ptr<std::string> m_name;
     /// Null until one is set; most entries have none, and a mapped one has its record's.
     std::unique_ptr<std::string> m_comment;
+    /// Made by a write, so it lies out of line. A data entry's is in its `AltData`.
+    std::unique_ptr<ZipEntryCache> m_cache;
     int m_level = kDefaultLevel;
-    std::uint16_t m_method = zipFormat::kDeflated;
-    bool m_nameInRecord = false;
     bool m_renamed = false;
     bool m_isDirectory = false;
     bool m_excluded = false;
     bool m_written = false;
-    /// Made by a write, so it lies out of line. A data entry's is in its `AltData`.
-    std::unique_ptr<ZipEntryCache> m_cache;
 };
 
 } // namespace Zandrel

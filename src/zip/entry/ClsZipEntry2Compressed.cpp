@@ -121,8 +121,9 @@ bool ClsZipEntry2::DecryptAesToOutput(MemoryData& archive, Output& out, bool& ba
     if (!record)
         return log.fail("Not a mapped Zip entry!");
     MemDataObjSource source(archive, record->dataOffset, record->getCompressedSize());
-    return WinZipAes::decryptSource(source, m_owner->sourcePassword(), ZipCryptParams::winZipKeyMode(record->keyLength),
-                                    out, log, badPassword, authFailed);
+    return WinZipAes::decryptSource(source, m_owner->sourcePassword(),
+                                    ZipCryptParams::winZipKeyMode(record->keyLength()), out, log, badPassword,
+                                    authFailed);
 }
 
 bool ClsZipEntry2::compressForWrite(ZipPipeline& pipeline, Output& out, LogBase& log, std::uint64_t& compressedSize,

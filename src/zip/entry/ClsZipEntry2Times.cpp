@@ -50,8 +50,8 @@ void ClsZipEntry2::GetFileDateTime(SYSTEMTIME& out) {
 
 /// A mapped entry's record keeps the old time, against which the traditional cipher may check the password.
 void ClsZipEntry2::SetFileDateTime(const SYSTEMTIME& time) {
-    if (auto* file = std::get_if<EntryFilePath>(&m_content))
-        file->date = DateParser::systemTimeToVariant(time);
+    if (auto* file = std::get_if<std::unique_ptr<EntryFilePath>>(&m_content))
+        (*file)->date = DateParser::systemTimeToVariant(time);
     else if (auto* mapped = std::get_if<EntryMapping>(&m_content); mapped && platform::toUnixSeconds(time))
         mapped->newTime = platform::DosDateTime::fromLocal(time);
 }

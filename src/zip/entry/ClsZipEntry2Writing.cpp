@@ -27,7 +27,7 @@ EntryDraft draftOf(const EntryMapping& mapping, std::string name) {
     EntryDraft draft;
     draft.name = std::move(name);
     draft.local = source.local;
-    draft.central = source.central;
+    draft.central = source.central.toRecord();
     if (!source.hasCentralRecord())
         draft.central.versionNeeded = source.local.versionNeeded;
     draft.local.modified = mapping.localTime();

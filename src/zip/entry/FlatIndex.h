@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Zandrel {
 
 /// A multimap from integer keys to small values, held in one array: no allocation per pair, and a look-up touches
 /// one or two neighbouring slots. Open addressing with linear probing, never more than half full.
-/// Pairs under one key are visited in no particular order.
+/// Pairs under one key are visited in no particular order. A value may not be the largest of its type, which marks a
+/// free slot.
 template <class Key, class Value>
 class FlatIndex {
 public:
@@ -22,7 +24,7 @@ public:
     /// Adds the pair even where the key has others.
     void insert(Key key, Value value) {
         reserve(m_size + 1);
-        place(Slot{value, key, true});
+        place(Slot{value, key});
         ++m_size;
     }
 
@@ -44,7 +46,7 @@ public:
     /// Calls `visit(value)` for every pair under the key.
     template <class Visit>
     void forEach(Key key, Visit visit) const {
-        for (std::size_t index = homeOf(key); !m_slots.empty() && m_slots[index].used; index = nextOf(index)) {
+        for (std::size_t index = homeOf(key); !m_slots.empty() && m_slots[index].used(); index = nextOf(index)) {
             if (m_slots[index].key == key)
                 visit(m_slots[index].value);
         }
@@ -54,7 +56,7 @@ public:
     template <class Visit>
     void forEachPair(Visit visit) const {
         for (const Slot& slot : m_slots) {
-            if (slot.used)
+            if (slot.used())
                 visit(slot.key, slot.value);
         }
     }
@@ -62,7 +64,7 @@ public:
     /// Takes out one pair under the key whose value passes `test`; false when there is none.
     template <class Test>
     bool eraseIf(Key key, Test test) {
-        for (std::size_t index = homeOf(key); !m_slots.empty() && m_slots[index].used; index = nextOf(index)) {
+        for (std::size_t index = homeOf(key); !m_slots.empty() && m_slots[index].used(); index = nextOf(index)) {
             if (m_slots[index].key == key && test(m_slots[index].value)) {
                 eraseAt(index);
                 return true;
@@ -82,11 +84,14 @@ public:
     }
 
 private:
-    /// The value first, since it is seldom smaller than the key: a slot of a 4-byte key and an 8-byte value takes 16.
+    static constexpr Value kFree = std::numeric_limits<Value>::max();
+
+    /// No flag of its own, so that a slot of two 4-byte numbers takes 8 bytes. The value first, since it is seldom
+    /// smaller than the key: a slot of a 4-byte key and an 8-byte value takes 16.
     struct Slot {
-        Value value{};
+        Value value = kFree;
         Key key{};
-        bool used = false;
+        bool used() const { return value != kFree; }
     };
 
     static constexpr std::size_t kSmallest = 16;
@@ -107,7 +112,7 @@ private:
     std::size_t nextOf(std::size_t index) const { return (index + 1) & (m_slots.size() - 1); }
 
     std::size_t slotOf(Key key) const {
-        for (std::size_t index = homeOf(key); !m_slots.empty() && m_slots[index].used; index = nextOf(index)) {
+        for (std::size_t index = homeOf(key); !m_slots.empty() && m_slots[index].used(); index = nextOf(index)) {
             if (m_slots[index].key == key)
                 return index;
         }
@@ -116,7 +121,7 @@ private:
 
     void place(const Slot& slot) {
         std::size_t index = homeOf(slot.key);
-        while (m_slots[index].used)
+        while (m_slots[index].used())
             index = nextOf(index);
         m_slots[index] = slot;
     }
@@ -125,7 +130,7 @@ private:
         std::vector<Slot> old(capacity);
         old.swap(m_slots);
         for (const Slot& slot : old) {
-            if (slot.used)
+            if (slot.used())
                 place(slot);
         }
     }
@@ -133,14 +138,14 @@ private:
     /// Moves up the pairs behind the hole that may fill it, so that no probe stops short of its pair.
     void eraseAt(std::size_t hole) {
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t index = nextOf(hole); m_slots[index].used; index = nextOf(index)) {
+        for (std::size_t index = nextOf(hole); m_slots[index].used(); index = nextOf(index)) {
             const std::size_t home = homeOf(m_slots[index].key);
             if (((index - home) & mask) >= ((index - hole) & mask)) {
                 m_slots[hole] = m_slots[index];
                 hole = index;
             }
         }
-        m_slots[hole].used = false;
+        m_slots[hole].value = kFree;
         --m_size;
     }
 

@@ -3,6 +3,7 @@
 #include "zip/entry/FlatIndex.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Zandrel {
@@ -10,7 +11,8 @@ namespace Zandrel {
 /// A map from ids to small values. Ids that follow one another, as those of objects made one after the other do, sit
 /// in an array at their distance from the first: a look-up reads one slot, and visiting them in their order reads the
 /// array in order, which matters once it no longer fits a cache. Any other id goes to a `FlatIndex`, so that ids
-/// from far apart cost no more than a hash look-up.
+/// from far apart cost no more than a hash look-up. A value may not be the largest of its type, which marks an id
+/// without one.
 template <class Value>
 class IdIndex {
 public:
@@ -22,11 +24,11 @@ public:
     /// Sets the value of the id, or adds the pair.
     void assign(std::uint32_t id, Value value) {
         if (Slot* slot = denseSlot(id)) {
-            m_denseCount += slot->used ? 0 : 1;
-            *slot = Slot{value, true};
+            m_denseCount += slot->used() ? 0 : 1;
+            *slot = Slot{value};
         } else if (fitsTheRun(id)) {
             m_dense.resize(offsetOf(id) + 1);
-            m_dense.back() = Slot{value, true};
+            m_dense.back() = Slot{value};
             ++m_denseCount;
         } else {
             m_others.assign(id, value);
@@ -36,7 +38,7 @@ public:
     /// Null when the id has no value.
     const Value* find(std::uint32_t id) const {
         if (const Slot* slot = denseSlot(id))
-            return slot->used ? &slot->value : nullptr;
+            return slot->used() ? &slot->value : nullptr;
         return m_others.size() == 0 ? nullptr : m_others.find(id);
     }
 
@@ -45,9 +47,9 @@ public:
         Slot* slot = denseSlot(id);
         if (!slot)
             return m_others.erase(id);
-        if (!slot->used)
+        if (!slot->used())
             return false;
-        slot->used = false;
+        slot->value = kNone;
         --m_denseCount;
         return true;
     }
@@ -56,7 +58,7 @@ public:
     template <class Visit>
     void forEachPair(Visit visit) const {
         for (std::size_t offset = 0; offset < m_dense.size(); ++offset) {
-            if (m_dense[offset].used)
+            if (m_dense[offset].used())
                 visit(static_cast<std::uint32_t>(m_first + offset), m_dense[offset].value);
         }
         m_others.forEachPair(visit);
@@ -70,9 +72,12 @@ public:
     }
 
 private:
+    static constexpr Value kNone = std::numeric_limits<Value>::max();
+
+    /// No flag of its own, so that a slot of a 4-byte value takes 4 bytes.
     struct Slot {
-        Value value{};
-        bool used = false;
+        Value value = kNone;
+        bool used() const { return value != kNone; }
     };
 
     /// How far past the end of the run an id may lie and still join it, for the ids that other objects took between.

@@ -78,24 +78,26 @@ bool StoredEntry::checkHeaders(LogBase& log) const {
 }
 
 bool StoredEntry::isWholeData() const {
-    return m_record.encryptionMode != ZipCryptParams::kNoAes && m_record.encryptionMode != ZipCryptParams::kWinZipAes;
+    return m_record.encryptionMode() != ZipCryptParams::kNoAes &&
+           m_record.encryptionMode() != ZipCryptParams::kWinZipAes;
 }
 
 bool StoredEntry::hasCrc() const {
-    return !isWholeData() && !(m_record.aesField && m_record.aesField->version == WinZipAesField::kVersionWithoutCrc);
+    return !isWholeData() &&
+           !(m_record.aesField() && m_record.aesField()->version == WinZipAesField::kVersionWithoutCrc);
 }
 
 /// Writers label an entry without bytes as deflated or encrypted. WinZip AES, though, never leaves it without bytes.
 bool StoredEntry::holdsNothing() const {
     if (isWholeData())
         return m_record.getMethod() == zipFormat::kStored && m_record.central.uncompressedSize == 0;
-    return m_record.getCompressedSize() == 0 && m_record.encryptionMode == ZipCryptParams::kNoAes;
+    return m_record.getCompressedSize() == 0 && m_record.encryptionMode() == ZipCryptParams::kNoAes;
 }
 
 bool StoredEntry::connectDecrypted(ZipPipeline& pipeline, LogBase& log) {
-    const bool usesAes = m_record.encryptionMode != ZipCryptParams::kNoAes;
+    const bool usesAes = m_record.encryptionMode() != ZipCryptParams::kNoAes;
     pipeline.setSourceEncrypted(usesAes);
-    pipeline.setSourceEncryption(m_record.encryptionMode, m_record.keyLength);
+    pipeline.setSourceEncryption(m_record.encryptionMode(), m_record.keyLength());
     pipeline.setPwdCheck(!usesAes && m_record.isPwdProtected(), m_record.local.crc, m_record.local.modified.time,
                          m_record.hasDataDescriptor());
     pipeline.setDecodePassword(m_password);

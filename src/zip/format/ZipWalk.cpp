@@ -44,16 +44,15 @@ bool usesZip64(std::initializer_list<std::uint32_t> fields, const std::string& e
     return (marked || hasDescriptor) && findExtraField(asBytes(extra), zipFormat::kZip64FieldId).has_value();
 }
 
-void recogniseEncryption(ZipWalkEntry& entry) {
-    const ByteView extra = asBytes(entry.localExtra);
-    if (const auto record = WholeDataRecord::findIn(extra)) {
-        entry.encryptionMode = record->encryptionMode;
-        entry.keyLength = record->keyLength;
+void recogniseEncryption(ZipWalkEntry& entry, ByteView localExtra) {
+    if (const auto record = WholeDataRecord::findIn(localExtra)) {
+        entry.makeUncommon().encryptionMode = record->encryptionMode;
+        entry.uncommon->keyLength = record->keyLength;
     } else if (entry.local.method == zipFormat::kWinZipAes) {
-        entry.aesField = WinZipAesField::findIn(extra);
-        if (entry.aesField) {
-            entry.encryptionMode = ZipCryptParams::kWinZipAes;
-            entry.keyLength = entry.aesField->keyLength;
+        if (const auto field = WinZipAesField::findIn(localExtra)) {
+            entry.makeUncommon().aesField = field;
+            entry.uncommon->encryptionMode = ZipCryptParams::kWinZipAes;
+            entry.uncommon->keyLength = field->keyLength;
         }
     }
 }
@@ -151,22 +150,24 @@ bool Walker::readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment) {
 }
 
 bool Walker::readLocalHeader(ZipWalkEntry& entry) {
-    entry.localHeaderOffset = m_position;
     if (!takeRecord(entry.local))
         return failHere("Failed to get file header");
+    std::string extra;
     if (!takeText(entry.local.nameSize, entry.name, "Failed to get filename after file header") ||
-        !takeText(entry.local.extraSize, entry.localExtra, "Failed to get extra field after file header"))
+        !takeText(entry.local.extraSize, extra, "Failed to get extra field after file header"))
         return false;
     const ZipLocalHeader& local = entry.local;
-    if (usesZip64({local.compressedSize, local.uncompressedSize}, entry.localExtra, entry.hasDataDescriptor()))
+    entry.stated = {
+        .crc = local.crc, .compressedSize = local.compressedSize, .uncompressedSize = local.uncompressedSize};
+    if (usesZip64({local.compressedSize, local.uncompressedSize}, extra, entry.hasDataDescriptor()))
         return failHere("Zip64 archives are not supported (64-bit entry sizes)");
     entry.name = zipNames::decode(entry.name, m_codePage, isUtf8(local.flags));
     entry.dataOffset = m_position;
 
-    recogniseEncryption(entry);
+    recogniseEncryption(entry, asBytes(extra));
     if (entry.isPwdProtected()) {
         if (const auto header = m_source.bytesAt(m_position, PwdProtect::kHeaderSize))
-            std::copy(header->begin(), header->end(), entry.encryptionHeader.emplace().begin());
+            std::copy(header->begin(), header->end(), entry.makeUncommon().encryptionHeader.emplace().begin());
     }
     return skipData(entry);
 }
@@ -182,8 +183,8 @@ bool Walker::skipData(ZipWalkEntry& entry) {
 
     for (auto header = m_source.find(kAnyHeader, entry.dataOffset + ZipDataDescriptor::kSize); header;
          header = m_source.find(kAnyHeader, *header + kWordSize)) {
-        entry.descriptor = descriptorBefore(*header, entry.dataOffset);
-        if (entry.descriptor) {
+        if (const auto descriptor = descriptorBefore(*header, entry.dataOffset)) {
+            entry.stated = *descriptor;
             m_position = *header;
             return true;
         }
@@ -223,14 +224,18 @@ bool Walker::readCentralRecord() {
     if (!entry)
         return false;
 
-    entry->centralRecordOffset = offset;
-    entry->central = record;
-    if (!takeText(record.extraSize, entry->centralExtra, "Failed to get directory entry extra field") ||
-        !takeText(record.commentSize, entry->comment, "Failed to get directory entry comment"))
+    entry->central = ZipWalkEntry::CentralFields::of(record);
+    std::string extra;
+    std::string comment;
+    if (!takeText(record.extraSize, extra, "Failed to get directory entry extra field") ||
+        !takeText(record.commentSize, comment, "Failed to get directory entry comment"))
         return false;
-    if (usesZip64({record.compressedSize, record.uncompressedSize, record.localHeaderOffset}, entry->centralExtra))
+    if (usesZip64({record.compressedSize, record.uncompressedSize, record.localHeaderOffset}, extra))
         return failHere("Zip64 archives are not supported (64-bit entry sizes or offset)");
-    entry->comment = zipNames::decode(entry->comment, m_codePage, isUtf8(record.flags));
+    if (!comment.empty())
+        entry->makeUncommon().comment = zipNames::decode(comment, m_codePage, isUtf8(record.flags));
+    else if (entry->uncommon)
+        entry->uncommon->comment.clear();
     return true;
 }
 

@@ -63,12 +63,12 @@ z.writestr(i, '123456789'); z.writestr('docs/img/', ''); z.comment = b'all of it
         ASSERT_TRUE(walk.succeeded) << prefix;
         ASSERT_EQ(walk.entries.getSize(), 2);
         EXPECT_EQ(walk[0].name, "docs/a.txt");
-        EXPECT_EQ(walk[0].localHeaderOffset, prefix);
+        EXPECT_EQ(walk[0].localHeaderOffset(), prefix);
         EXPECT_EQ(walk[0].dataOffset, prefix + 40);
         EXPECT_EQ(walk[0].getCrc(), 0xCBF43926);
         EXPECT_EQ(walk[0].central.modified, (platform::DosDateTime{24 * 512 + 2 * 32 + 29, 13 * 2048 + 45 * 32 + 29}));
         EXPECT_EQ(walk[0].getAttributes(), 0x21);
-        EXPECT_EQ(walk[0].comment, "note");
+        EXPECT_EQ(walk[0].comment(), "note");
         EXPECT_FALSE(walk[0].isDirectory());
         EXPECT_FALSE(walk[0].checkPassword(""));
         EXPECT_TRUE(walk[1].isDirectory());
@@ -103,7 +103,9 @@ TEST(ZipWalk, MatchesCentralRecordsInAnyOrderAndTwinsInTheirs) {
                     centralRecord("twin", "1") + centralRecord("twin", "2") + centralRecord("b", "3") +
                     centralRecord("dir/bare", "4") + endRecord());
     ASSERT_TRUE(walk.succeeded);
-    EXPECT_EQ(walk[0].comment + walk[1].comment + walk[2].comment + walk[3].comment, "1324");
+    EXPECT_EQ(std::string(walk[0].comment()) + std::string(walk[1].comment()) + std::string(walk[2].comment()) +
+                  std::string(walk[3].comment()),
+              "1324");
 }
 
 TEST(ZipWalk, AcceptsWhatIsMerelyUntidy) {
@@ -133,7 +135,7 @@ i = ZipInfo('世界/ü.txt'); i.comment = 'コメント'.encode(); z.writestr(i,
     ASSERT_TRUE(walk.succeeded);
     ASSERT_EQ(walk.entries.getSize(), 2);
     EXPECT_EQ(walk[0].name, "世界/ü.txt");
-    EXPECT_EQ(walk[0].comment, "コメント");
+    EXPECT_EQ(walk[0].comment(), "コメント");
     EXPECT_EQ(walk[1].name, "café");
 
     // Without the flag the same bytes are in the code page. A flag on bytes that are not UTF-8 is not believed.
