@@ -2,6 +2,7 @@
 
 #include "base/RoundUp.h"
 #include "platform/AddressSanitizer.h"
+#include "platform/Memory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,12 +15,33 @@ namespace Zandrel::treememory {
 
 /// The head of a block; its bytes follow.
 struct Block {
-    void release(std::size_t count) {
+    /// A block of `size` bytes that `parts` parts keep alive: mapped on its own when `mapped`, and where the system
+    /// refuses that, or else, from the heap.
+    static Block* make(std::size_t size, std::size_t parts, bool mapped) {
+        const std::size_t whole = sizeof(Block) + size;
+        const ByteSpan pages = mapped ? platform::mapWholePages(whole) : ByteSpan();
+        if (pages.empty())
+            return new (::operator new(whole)) Block{parts, {}};
+        return new (pages.data()) Block{parts, pages};
+    }
+
+    void release(std::size_t count) noexcept {
         if (liveParts.fetch_sub(count, std::memory_order_acq_rel) == count)
+            free();
+    }
+
+    /// Whatever its parts.
+    void free() noexcept {
+        if (pages.empty()) {
             ::operator delete(this);
+            return;
+        }
+        const ByteSpan whole = pages;
+        platform::unmapWholePages(whole);
     }
 
     std::atomic<std::size_t> liveParts;
+    ByteSpan pages; ///< the block's own mapping, which it starts; empty for a block from the heap
 };
 
 namespace {
@@ -28,6 +50,12 @@ constexpr std::size_t kSmallestBulkText = 32 * 1024;
 
 /// The heap keeps a freed block of up to about this size for the next document; a larger one it maps afresh.
 constexpr std::size_t kLargestBlock = 30 * 1024 * 1024;
+
+/// The tree of this much text, about twice its size, and the held copy of the text are more than the heap keeps for
+/// the next document when they are freed: it gives back what lies above twice its largest threshold for mapping
+/// afresh (32 MB). Such a document takes its blocks straight from the system, where huge pages make them quicker to
+/// touch, and gives them back the same way.
+constexpr std::size_t kSmallestMappedText = 32 * 1024 * 1024;
 
 /// More parts than a block can hold: its count starts here, so that cutting a part need not touch the count.
 constexpr std::size_t kAllParts = kLargestBlock;
@@ -71,7 +99,10 @@ public:
     bool hasOffer() const { return m_offer.start != nullptr; }
     Block* currentBlock() const { return m_block; }
 
-    void begin(std::size_t textSize) { m_textSize = textSize; }
+    void begin(std::size_t textSize) {
+        m_textSize = textSize;
+        m_mapped = textSize >= kSmallestMappedText;
+    }
 
     void end() {
         leaveBlock();
@@ -95,7 +126,7 @@ public:
         if (!isActive() || m_input || text.empty())
             return {};
         // One count more than the parts: the home's.
-        m_input = new (::operator new(sizeof(Block) + text.size())) Block{kAllInputParts + 1};
+        m_input = Block::make(text.size(), kAllInputParts + 1, m_mapped);
         auto* start = reinterpret_cast<char*>(m_input + 1);
         std::memcpy(start, text.data(), text.size());
         cutHome.add(m_input, text.size());
@@ -150,7 +181,7 @@ private:
         if (partSize > size / 4)
             return false;
         // One count more than the parts: the home's.
-        auto* block = new (::operator new(sizeof(Block) + size)) Block{kAllParts + 1};
+        Block* block = Block::make(size, kAllParts + 1, m_mapped);
         cutHome.add(block, size);
         leaveBlock();
         m_block = block;
@@ -184,6 +215,7 @@ private:
     Block* m_input = nullptr; ///< the copy of the text being read, once it is held
     std::size_t m_inputParts = 0;
     bool m_spilled = false; ///< a part came from the heap while this was active
+    bool m_mapped = false;  ///< blocks are mapped on their own
     Offer m_offer;
 };
 
@@ -257,7 +289,7 @@ void Home::add(Block* block, std::size_t size) {
 void Home::release() noexcept {
     for (const Span& span : m_spans) {
         if (m_abandoned)
-            ::operator delete(span.block);
+            span.block->free();
         else
             span.block->release(1);
     }
