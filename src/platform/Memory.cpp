@@ -13,42 +13,53 @@ namespace Zandrel::platform {
 
 namespace {
 
-/// The huge page of the common processors. A mapping is placed on a multiple of it, so that the system can back all
-/// of it with huge pages; elsewhere the placement merely costs a little address space.
+/// The huge page of the common processors. A mapping starts on a multiple of it, so that the system can back it with
+/// huge pages; where they are of another size, that costs only speed.
 constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+
+std::size_t pageSize() {
+    static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+/// Gives back what lies in `mapped` before and after `kept`.
+void unmapAround(ByteSpan mapped, ByteSpan kept) {
+    if (kept.data() > mapped.data())
+        ::munmap(mapped.data(), static_cast<std::size_t>(kept.data() - mapped.data()));
+    if (mapped.data() + mapped.size() > kept.data() + kept.size())
+        ::munmap(kept.data() + kept.size(),
+                 static_cast<std::size_t>(mapped.data() + mapped.size() - kept.data() - kept.size()));
+}
 
 } // namespace
 
 void prepareForWriting([[maybe_unused]] ByteSpan block) {
 #ifdef MADV_POPULATE_WRITE
-    static const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     void* start = block.data();
     std::size_t size = block.size();
     // An older kernel refuses the advice, which costs only speed.
-    if (std::align(pageSize, pageSize, start, size))
+    if (std::align(pageSize(), pageSize(), start, size))
         ::madvise(start, size, MADV_POPULATE_WRITE);
 #endif
 }
 
 ByteSpan mapWholePages(std::size_t size) {
-    const std::size_t wanted = roundUp(size, kHugePage);
-    // A huge page more than needed, so that a start on a huge page lies inside; the rest is given back at once.
-    void* mapped = ::mmap(nullptr, wanted + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Whole pages, not whole huge pages: a last huge page that is not whole stays in small pages, which take memory
+    // only as far as they are touched.
+    const std::size_t wanted = roundUp(size, pageSize());
+    // A huge page more than needed, so that a start on a huge page lies inside.
+    const std::size_t mappedSize = wanted + kHugePage;
+    void* mapped = ::mmap(nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return {};
-    auto* const begin = static_cast<std::uint8_t*>(mapped);
-    auto* const start = begin + (roundUp(reinterpret_cast<std::uintptr_t>(begin), kHugePage) -
-                                 reinterpret_cast<std::uintptr_t>(begin));
-    auto* const end = start + wanted;
-    if (start > begin)
-        ::munmap(begin, static_cast<std::size_t>(start - begin));
-    if (begin + wanted + kHugePage > end)
-        ::munmap(end, static_cast<std::size_t>(begin + wanted + kHugePage - end));
+    const auto address = reinterpret_cast<std::uintptr_t>(mapped);
+    const ByteSpan kept(static_cast<std::uint8_t*>(mapped) + (roundUp(address, kHugePage) - address), wanted);
+    unmapAround({static_cast<std::uint8_t*>(mapped), mappedSize}, kept);
 #ifdef MADV_HUGEPAGE
     // A system without huge pages, or with them turned off, refuses the advice, which costs only speed.
-    ::madvise(start, wanted, MADV_HUGEPAGE);
+    ::madvise(kept.data(), kept.size(), MADV_HUGEPAGE);
 #endif
-    return {start, wanted};
+    return kept;
 }
 
 void unmapWholePages(ByteSpan pages) noexcept {

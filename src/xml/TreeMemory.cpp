@@ -25,6 +25,10 @@ struct Block {
         return new (pages.data()) Block{parts, pages};
     }
 
+    /// What a block made for `size` bytes can hold: all of its pages when mapped, since the system backs a huge page
+    /// whole once any of it is touched. Either way its end stays aligned like its start.
+    std::size_t room(std::size_t size) const { return pages.empty() ? size : pages.size() - sizeof(Block); }
+
     void release(std::size_t count) noexcept {
         if (liveParts.fetch_sub(count, std::memory_order_acq_rel) == count)
             free();
@@ -177,11 +181,12 @@ private:
 
     /// The tree of a feed takes about twice its text. What needs more gets it in smaller steps.
     bool takeBlockFor(std::size_t partSize) {
-        const std::size_t size = aligned(std::min(m_block ? m_textSize / 4 : m_textSize * 2, kLargestBlock));
+        std::size_t size = aligned(std::min(m_block ? m_textSize / 4 : m_textSize * 2, kLargestBlock));
         if (partSize > size / 4)
             return false;
         // One count more than the parts: the home's.
         Block* block = Block::make(size, kAllParts + 1, m_mapped);
+        size = block->room(size);
         cutHome.add(block, size);
         leaveBlock();
         m_block = block;
