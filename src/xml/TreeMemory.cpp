@@ -25,8 +25,8 @@ struct Block {
         return new (pages.data()) Block{parts, pages};
     }
 
-    /// What a block made for `size` bytes can hold: all of its pages when mapped, since the system backs a huge page
-    /// whole once any of it is touched. Either way its end stays aligned like its start.
+    /// What a block made for `size` bytes can hold: all of the whole pages that it was given when mapped. Either way
+    /// its end stays aligned like its start.
     std::size_t room(std::size_t size) const { return pages.empty() ? size : pages.size() - sizeof(Block); }
 
     void release(std::size_t count) noexcept {
@@ -55,10 +55,10 @@ constexpr std::size_t kSmallestBulkText = 32 * 1024;
 /// The heap keeps a freed block of up to about this size for the next document; a larger one it maps afresh.
 constexpr std::size_t kLargestBlock = 30 * 1024 * 1024;
 
-/// The tree of this much text, about twice its size, and the held copy of the text are more than the heap keeps for
-/// the next document when they are freed: it gives back what lies above twice its largest threshold for mapping
-/// afresh (32 MB). Such a document takes its blocks straight from the system, where huge pages make them quicker to
-/// touch, and gives them back the same way.
+/// From this much text on, a document takes its blocks, and the held copy of its text, straight from the system. Its
+/// tree takes about twice the text, which with the copy is more than the heap keeps once it is freed: the heap gives
+/// back to the system what it holds free above twice its largest threshold for mapping afresh (32 MB), so that the
+/// next such document would fault all of it in again anyway.
 constexpr std::size_t kSmallestMappedText = 32 * 1024 * 1024;
 
 /// More parts than a block can hold: its count starts here, so that cutting a part need not touch the count.
