@@ -1,6 +1,5 @@
 #include "platform/Memory.h"
 
-#include "base/RoundUp.h"
 #include "platform/AddressSanitizer.h"
 
 #include <sys/mman.h>
@@ -46,14 +45,16 @@ void prepareForWriting([[maybe_unused]] ByteSpan block) {
 ByteSpan mapWholePages(std::size_t size) {
     // Whole pages, not whole huge pages: a last huge page that is not whole stays in small pages, which take memory
     // only as far as they are touched.
-    const std::size_t wanted = roundUp(size, pageSize());
+    const std::size_t wanted = (size + pageSize() - 1) / pageSize() * pageSize();
     // A huge page more than needed, so that a start on a huge page lies inside.
     const std::size_t mappedSize = wanted + kHugePage;
     void* mapped = ::mmap(nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return {};
-    const auto address = reinterpret_cast<std::uintptr_t>(mapped);
-    const ByteSpan kept(static_cast<std::uint8_t*>(mapped) + (roundUp(address, kHugePage) - address), wanted);
+    void* start = mapped;
+    std::size_t room = mappedSize;
+    std::align(kHugePage, wanted, start, room);
+    const ByteSpan kept(static_cast<std::uint8_t*>(start), wanted);
     unmapAround({static_cast<std::uint8_t*>(mapped), mappedSize}, kept);
 #ifdef MADV_HUGEPAGE
     // A system without huge pages, or with them turned off, refuses the advice, which costs only speed.
