@@ -36,8 +36,20 @@ bool systemHasHugePages() {
     return std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled").good();
 }
 
+/// The bytes that an entry of `mappingAt` says the mapping spans, or 0.
+std::size_t sizeOf(const std::string& entry) {
+    const std::size_t at = entry.find("\nSize:");
+    return at == std::string::npos ? 0 : std::stoul(entry.substr(at + 6)) * 1024;
+}
+
+/// Whether an entry of `mappingAt` says that the mapping was advised to take huge pages.
+bool isAdvisedHuge(const std::string& entry) {
+    const std::size_t flags = entry.find("\nVmFlags:");
+    return flags != std::string::npos && entry.find(" hg", flags) != std::string::npos;
+}
+
 TEST(Memory, MapsZeroedWholePagesThatMayBeHugeAndGivesThemBack) {
-    const std::size_t pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t asked = kHugePage + kHugePage / 2 + 1;
     const ByteSpan pages = mapWholePages(asked);
     ASSERT_FALSE(pages.empty());
@@ -47,13 +59,8 @@ TEST(Memory, MapsZeroedWholePagesThatMayBeHugeAndGivesThemBack) {
     std::fill(pages.begin(), pages.end(), std::uint8_t{0x5a});
 
     const std::string entry = mappingAt(pages.data());
-    ASSERT_NE(entry, "") << "the mapping is not where it was returned";
-    const std::size_t sizeAt = entry.find("\nSize:");
-    ASSERT_NE(sizeAt, std::string::npos) << entry;
-    EXPECT_EQ(std::stoul(entry.substr(sizeAt + 6)) * 1024, pages.size()) << entry;
-    if (systemHasHugePages()) {
-        EXPECT_NE(entry.substr(entry.find("VmFlags:")).find(" hg"), std::string::npos) << entry;
-    }
+    EXPECT_EQ(sizeOf(entry), pages.size()) << "the mapping is not where and what was returned:\n" << entry;
+    EXPECT_EQ(isAdvisedHuge(entry), systemHasHugePages()) << entry;
 
     unmapWholePages(pages);
     EXPECT_EQ(mappingAt(pages.data()), "");

@@ -27,9 +27,10 @@ struct Item : Part {
 /// Whether the system still has memory mapped at `address`.
 bool isMapped(const void* address) {
     const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    auto* const page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) / pageSize * pageSize);
+    const auto* const byte = static_cast<const char*>(address);
+    const char* const page = byte - reinterpret_cast<std::uintptr_t>(byte) % pageSize;
     unsigned char resident = 0;
-    return ::mincore(page, 1, &resident) == 0;
+    return ::mincore(const_cast<char*>(page), 1, &resident) == 0;
 }
 
 struct Built {
