@@ -2,6 +2,7 @@
 
 #include "base/RoundUp.h"
 #include "platform/AddressSanitizer.h"
+#include "platform/Memory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,12 +15,37 @@ namespace Zandrel::treememory {
 
 /// The head of a block; its bytes follow.
 struct Block {
-    void release(std::size_t count) {
+    /// A block of `size` bytes that `parts` parts keep alive: mapped on its own when `mapped`, and where the system
+    /// refuses that, or else, from the heap.
+    static Block* make(std::size_t size, std::size_t parts, bool mapped) {
+        const std::size_t whole = sizeof(Block) + size;
+        const ByteSpan pages = mapped ? platform::mapWholePages(whole) : ByteSpan();
+        if (pages.empty())
+            return new (::operator new(whole)) Block{parts, {}};
+        return new (pages.data()) Block{parts, pages};
+    }
+
+    /// What a block made for `size` bytes can hold: all of the whole pages that it was given when mapped. Either way
+    /// its end stays aligned like its start.
+    std::size_t room(std::size_t size) const { return pages.empty() ? size : pages.size() - sizeof(Block); }
+
+    void release(std::size_t count) noexcept {
         if (liveParts.fetch_sub(count, std::memory_order_acq_rel) == count)
+            free();
+    }
+
+    /// Whatever its parts.
+    void free() noexcept {
+        if (pages.empty()) {
             ::operator delete(this);
+            return;
+        }
+        const ByteSpan whole = pages;
+        platform::unmapWholePages(whole);
     }
 
     std::atomic<std::size_t> liveParts;
+    ByteSpan pages; ///< the block's own mapping, which it starts; empty for a block from the heap
 };
 
 namespace {
@@ -28,6 +54,12 @@ constexpr std::size_t kSmallestBulkText = 32 * 1024;
 
 /// The heap keeps a freed block of up to about this size for the next document; a larger one it maps afresh.
 constexpr std::size_t kLargestBlock = 30 * 1024 * 1024;
+
+/// From this much text on, a document takes its blocks, and the held copy of its text, straight from the system. Its
+/// tree takes about twice the text, which with the copy is more than the heap keeps once it is freed: the heap gives
+/// back to the system what it holds free above twice its largest threshold for mapping afresh (32 MB), so that the
+/// next such document would fault all of it in again anyway.
+constexpr std::size_t kSmallestMappedText = 32 * 1024 * 1024;
 
 /// More parts than a block can hold: its count starts here, so that cutting a part need not touch the count.
 constexpr std::size_t kAllParts = kLargestBlock;
@@ -71,7 +103,10 @@ public:
     bool hasOffer() const { return m_offer.start != nullptr; }
     Block* currentBlock() const { return m_block; }
 
-    void begin(std::size_t textSize) { m_textSize = textSize; }
+    void begin(std::size_t textSize) {
+        m_textSize = textSize;
+        m_mapped = textSize >= kSmallestMappedText;
+    }
 
     void end() {
         leaveBlock();
@@ -95,7 +130,7 @@ public:
         if (!isActive() || m_input || text.empty())
             return {};
         // One count more than the parts: the home's.
-        m_input = new (::operator new(sizeof(Block) + text.size())) Block{kAllInputParts + 1};
+        m_input = Block::make(text.size(), kAllInputParts + 1, m_mapped);
         auto* start = reinterpret_cast<char*>(m_input + 1);
         std::memcpy(start, text.data(), text.size());
         cutHome.add(m_input, text.size());
@@ -146,11 +181,12 @@ private:
 
     /// The tree of a feed takes about twice its text. What needs more gets it in smaller steps.
     bool takeBlockFor(std::size_t partSize) {
-        const std::size_t size = aligned(std::min(m_block ? m_textSize / 4 : m_textSize * 2, kLargestBlock));
+        std::size_t size = aligned(std::min(m_block ? m_textSize / 4 : m_textSize * 2, kLargestBlock));
         if (partSize > size / 4)
             return false;
         // One count more than the parts: the home's.
-        auto* block = new (::operator new(sizeof(Block) + size)) Block{kAllParts + 1};
+        Block* block = Block::make(size, kAllParts + 1, m_mapped);
+        size = block->room(size);
         cutHome.add(block, size);
         leaveBlock();
         m_block = block;
@@ -184,6 +220,7 @@ private:
     Block* m_input = nullptr; ///< the copy of the text being read, once it is held
     std::size_t m_inputParts = 0;
     bool m_spilled = false; ///< a part came from the heap while this was active
+    bool m_mapped = false;  ///< blocks are mapped on their own
     Offer m_offer;
 };
 
@@ -257,7 +294,7 @@ void Home::add(Block* block, std::size_t size) {
 void Home::release() noexcept {
     for (const Span& span : m_spans) {
         if (m_abandoned)
-            ::operator delete(span.block);
+            span.block->free();
         else
             span.block->release(1);
     }

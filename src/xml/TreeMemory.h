@@ -12,6 +12,11 @@
 /// after the other from shared blocks, which makes building, walking and freeing it several times faster. Either way
 /// a part is freed on its own, on any thread, so elements move freely between documents; a block goes with its last.
 ///
+/// The blocks of a document come from the heap, which keeps them for the next one, unless its text is so large (32 MB
+/// or more) that the heap would give them back to the system once they are freed. Those blocks, and the held copy of
+/// the text, are then mapped on their own, backed by huge pages where the system offers them, so that building the
+/// tree afresh faults once per huge page and not once per page; each is unmapped when it goes.
+///
 /// The document that was built keeps its blocks as its `Home`. When it goes, the parts that lie in them are counted
 /// off without being touched, so that freeing it reads only the elements themselves, and not every text. A copy of
 /// the text that was read can be held as one more block, and texts kept where they stood in it, each a part of it.
