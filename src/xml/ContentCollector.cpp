@@ -48,13 +48,8 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
     appendDecoded(trim && !sections.after ? ascii::trimRight(piece) : piece);
 }
 
-void ContentCollector::addBlank(std::string_view raw) {
-    if (raw.empty())
-        return;
-    if (m_mode == TextMode::Exact)
-        current()->m_content += raw;
-    else
-        remember(raw, false, true);
+void ContentCollector::addExactly(std::string_view raw) {
+    current()->m_content += raw;
 }
 
 void ContentCollector::addSection(std::string_view text) {
@@ -64,32 +59,6 @@ void ContentCollector::addSection(std::string_view text) {
         return;
     remember(text, true, ascii::trimLeft(text).empty());
     current()->m_cdata = true;
-}
-
-void ContentCollector::open(TreeNode& node, const char* start) {
-    if (!m_open.empty()) {
-        OpenElement& parent = m_open.back();
-        ++parent.children;
-        flushHeld(parent);
-    }
-    m_open.emplace_back(&node, start, m_pieces.size());
-}
-
-void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {
-    OpenElement& element = m_open.back();
-    element.hasText = element.hasText || !isBlank;
-    if (!element.held && m_pieces.size() == element.firstPiece) {
-        element.held.emplace(element.node, element.children, raw, isSection);
-        return;
-    }
-    flushHeld(element);
-    m_pieces.emplace(element.node, element.children, raw, isSection);
-}
-
-/// Pieces of one element keep their order; those of different elements need not.
-void ContentCollector::flushHeld(OpenElement& element) {
-    if (element.held)
-        m_pieces.emplace(*std::exchange(element.held, std::nullopt));
 }
 
 void ContentCollector::appendTo(OpenElement& element, std::string_view raw) {

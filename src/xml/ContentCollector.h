@@ -119,6 +119,7 @@ private:
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
     };
 
+    void addExactly(std::string_view raw);
     void finish(OpenElement& element, const char* position, bool isOutermost);
     void remember(std::string_view raw, bool isSection, bool isBlank);
     void flushHeld(OpenElement& element);
@@ -136,5 +137,41 @@ private:
     std::string m_decoded; ///< kept for its capacity
     bool m_writable = false;
 };
+
+/// These are called for every element and piece of text, from the parser too.
+inline void ContentCollector::addBlank(std::string_view raw) {
+    if (raw.empty())
+        return;
+    if (m_mode == TextMode::Exact)
+        addExactly(raw);
+    else
+        remember(raw, false, true);
+}
+
+inline void ContentCollector::open(TreeNode& node, const char* start) {
+    if (!m_open.empty()) {
+        OpenElement& parent = m_open.back();
+        ++parent.children;
+        flushHeld(parent);
+    }
+    m_open.emplace_back(&node, start, m_pieces.size());
+}
+
+inline void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {
+    OpenElement& element = m_open.back();
+    element.hasText = element.hasText || !isBlank;
+    if (!element.held && m_pieces.size() == element.firstPiece) {
+        element.held.emplace(element.node, element.children, raw, isSection);
+        return;
+    }
+    flushHeld(element);
+    m_pieces.emplace(element.node, element.children, raw, isSection);
+}
+
+/// Pieces of one element keep their order; those of different elements need not.
+inline void ContentCollector::flushHeld(OpenElement& element) {
+    if (element.held)
+        m_pieces.emplace(*std::exchange(element.held, std::nullopt));
+}
 
 } // namespace Zandrel
