@@ -99,11 +99,6 @@ std::string_view ContentCollector::decoded(std::string_view raw, OpenElement& el
     return {m_decoded.data(), static_cast<std::size_t>(out - m_decoded.data())};
 }
 
-void ContentCollector::close(const char* position) {
-    finish(m_open.back(), position, m_open.size() == 1);
-    m_open.pop_back();
-}
-
 void ContentCollector::finish(OpenElement& element, const char* position, bool isOutermost) {
     TreeNode& node = *element.node;
     const std::string_view pendingText =
@@ -148,17 +143,6 @@ void ContentCollector::keepInPlace(OpenElement& element, std::string_view text, 
         text = m_decoded.assign(text);
     const treememory::TextInPlace inPlace(room, const_cast<char*>(end));
     element.node->m_content.assign(text);
-}
-
-/// Whether the content is all that there was between the element's tags.
-bool ContentCollector::isWholeInContent(const OpenElement& element) const {
-    const std::size_t pieces = m_pieces.size() - element.firstPiece + (element.held ? 1 : 0);
-    if (pieces > 1 || element.children > 0)
-        return false;
-    if (pieces == 0)
-        return true;
-    const Piece& piece = element.held ? *element.held : m_pieces.back();
-    return piece.isSection || !(ascii::isWhitespace(piece.raw().front()) || ascii::isWhitespace(piece.raw().back()));
 }
 
 /// The elements inside get their runs too: with no line break added, their white space is what keeps words apart.

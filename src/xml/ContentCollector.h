@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Ascii.h"
+
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -172,6 +174,22 @@ inline void ContentCollector::remember(std::string_view raw, bool isSection, boo
 inline void ContentCollector::flushHeld(OpenElement& element) {
     if (element.held)
         m_pieces.emplace(*std::exchange(element.held, std::nullopt));
+}
+
+inline void ContentCollector::close(const char* position) {
+    finish(m_open.back(), position, m_open.size() == 1);
+    m_open.pop_back();
+}
+
+/// Whether the content is all that there was between the element's tags.
+inline bool ContentCollector::isWholeInContent(const OpenElement& element) const {
+    const std::size_t pieces = m_pieces.size() - element.firstPiece + (element.held ? 1 : 0);
+    if (pieces > 1 || element.children > 0)
+        return false;
+    if (pieces == 0)
+        return true;
+    const Piece& piece = element.held ? *element.held : m_pieces.back();
+    return piece.isSection || !(ascii::isWhitespace(piece.raw().front()) || ascii::isWhitespace(piece.raw().back()));
 }
 
 } // namespace Zandrel

@@ -346,9 +346,7 @@ void XmlParser::addAttribute(std::string_view name, std::string_view rawValue) {
     m_attributes.push_back(std::move(attribute));
 }
 
-void XmlParser::giveAttributesTo(TreeNode& node) {
-    if (m_attributes.empty())
-        return;
+void XmlParser::moveAttributesTo(TreeNode& node) {
     AttributeSet::List exact(std::move_iterator(m_attributes.begin()), std::move_iterator(m_attributes.end()));
     node.editAttributes() = AttributeSet(std::move(exact));
     m_attributes.clear();

@@ -57,7 +57,12 @@ private:
     void readPseudoAttribute();
     std::string_view takeAttributeValue();
     void addAttribute(std::string_view name, std::string_view rawValue);
-    void giveAttributesTo(TreeNode& node);
+    /// Most tags have none, and cost no call here.
+    void giveAttributesTo(TreeNode& node) {
+        if (!m_attributes.empty())
+            moveAttributesTo(node);
+    }
+    void moveAttributesTo(TreeNode& node);
     void closeElement();
     NodeRef finishDocument();
 
