@@ -52,21 +52,30 @@ constexpr char kAboveMarkupBytes = '@';
 static_assert(std::ranges::all_of(kMarkupBytes, [](char c) { return c < kAboveMarkupBytes; }));
 
 /// The length of the start of `text` that holds none of `Stops`. Where the processor compares sixteen bytes at once,
-/// only those below the letters (and those above ASCII) are looked up.
+/// a byte or two are compared directly; of more, only the bytes below the letters (and those above ASCII) are looked
+/// up.
 template <char... Stops>
 std::size_t spanWithout(std::string_view text) {
     constexpr ByteClasses kStops = classesOf<Stops...>();
     std::size_t end = 0;
 #if defined(__SSE2__)
+    constexpr std::size_t kMostCompared = 2;
     const __m128i above = _mm_set1_epi8(kAboveMarkupBytes);
     for (; text.size() - end >= sizeof(__m128i); end += sizeof(__m128i)) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end));
-        // A signed comparison: bytes above ASCII are candidates too.
-        for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, above))); candidates != 0;
-             candidates &= candidates - 1) {
-            const std::size_t at = end + static_cast<std::size_t>(std::countr_zero(candidates));
-            if ((classOf(text[at]) & kStops) != 0)
-                return at;
+        if constexpr (sizeof...(Stops) <= kMostCompared) {
+            const auto found =
+                (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)))) | ...);
+            if (found != 0)
+                return end + static_cast<std::size_t>(std::countr_zero(found));
+        } else {
+            // A signed comparison: bytes above ASCII are candidates too.
+            for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, above)));
+                 candidates != 0; candidates &= candidates - 1) {
+                const std::size_t at = end + static_cast<std::size_t>(std::countr_zero(candidates));
+                if ((classOf(text[at]) & kStops) != 0)
+                    return at;
+            }
         }
     }
 #endif
