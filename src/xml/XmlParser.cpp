@@ -413,8 +413,11 @@ bool XmlParser::skip(char c) {
     return found;
 }
 
+/// By the table of markup bytes: most tags have no white space to skip where this is asked.
 void XmlParser::skipWhitespace() {
-    m_rest = ascii::trimLeft(m_rest);
+    constexpr ByteClasses kWhitespace = classesOf<' ', '\t', '\r', '\n'>();
+    while (!m_rest.empty() && (classOf(m_rest.front()) & kWhitespace) != 0)
+        m_rest.remove_prefix(1);
 }
 
 } // namespace Zandrel
