@@ -176,8 +176,15 @@ inline void ContentCollector::flushHeld(OpenElement& element) {
         m_pieces.emplace(*std::exchange(element.held, std::nullopt));
 }
 
+/// Most elements hold at most one piece of text, and nothing in them would be written back with another meaning: they
+/// keep nothing, and are closed without the rest of the work.
 inline void ContentCollector::close(const char* position) {
-    finish(m_open.back(), position, m_open.size() == 1);
+    const OpenElement& element = m_open.back();
+    const bool keepsNothing = m_mode != TextMode::Exact && element.pending.empty() && !element.hasReference &&
+                              !element.hasEscapedReference && m_pieces.size() == element.firstPiece &&
+                              isWholeInContent(element);
+    if (!keepsNothing)
+        finish(m_open.back(), position, m_open.size() == 1);
     m_open.pop_back();
 }
 
