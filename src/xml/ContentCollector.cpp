@@ -45,7 +45,7 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
         content += raw.substr(0, raw.size() - piece.size());
     if (!isFirst && !sections.before)
         content += ' ';
-    appendDecoded(trim && !sections.after ? ascii::trimRight(piece) : piece);
+    appendTo(element, trim && !sections.after ? ascii::trimRight(piece) : piece);
 }
 
 void ContentCollector::addExactly(std::string_view raw) {

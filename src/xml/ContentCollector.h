@@ -126,7 +126,6 @@ private:
     void remember(std::string_view raw, bool isSection, bool isBlank);
     void flushHeld(OpenElement& element);
     std::string_view decoded(std::string_view raw, OpenElement& element);
-    void appendDecoded(std::string_view raw) { appendPending(m_open.back()), appendTo(m_open.back(), raw); }
     void appendTo(OpenElement& element, std::string_view raw);
     void appendPending(OpenElement& element);
     void keepInPlace(OpenElement& element, std::string_view text, const char* end);
