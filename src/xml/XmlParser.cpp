@@ -277,9 +277,8 @@ void XmlParser::readOpeningTag() {
     const char* start = m_rest.data() - 1; // the '<'
     skipWhitespace();
     std::string_view name = takeWord<'/', '>', '<'>();
-    std::string kept;
     if (m_rest.starts_with('<')) // a "<" in a name is dropped: rare enough to take the long way
-        name = without<'<'>({name.data(), name.size() + takeWord<'/', '>'>().size()}, kept);
+        name = without<'<'>({name.data(), name.size() + takeWord<'/', '>'>().size()}, m_cleanedName);
     if (m_rest.empty())
         return;
     TreeNode* parent = m_content.current();
@@ -301,8 +300,7 @@ void XmlParser::readOpeningTag() {
 }
 
 void XmlParser::readAttribute() {
-    std::string kept;
-    const std::string_view name = without<'"', '\'', '<'>(takeWord<'=', '/', '>'>(), kept);
+    const std::string_view name = without<'"', '\'', '<'>(takeWord<'=', '/', '>'>(), m_cleanedName);
     skipWhitespace();
     addAttribute(name, skip('=') ? takeAttributeValue() : std::string_view());
 }
@@ -325,8 +323,7 @@ std::string_view XmlParser::takeAttributeValue() {
 }
 
 void XmlParser::readPseudoAttribute() {
-    std::string kept;
-    const std::string_view name = without<'"'>(takeWord<'=', '?', '>'>(), kept);
+    const std::string_view name = without<'"'>(takeWord<'=', '?', '>'>(), m_cleanedName);
     skipWhitespace();
     std::string_view value;
     if (skip('=')) {

@@ -83,6 +83,7 @@ private:
 
     ContentCollector m_content;
     std::vector<Attribute> m_attributes; ///< of the tag being read
+    std::string m_cleanedName;           ///< a name less the bytes dropped from it, used before the next is read
     std::string m_doctype;
     bool m_instructionsCanEnd = true; ///< false once it is known that no "?>" follows
 
