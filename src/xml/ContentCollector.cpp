@@ -45,16 +45,11 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
         content += raw.substr(0, raw.size() - piece.size());
     if (!isFirst && !sections.before)
         content += ' ';
-    appendDecoded(trim && !sections.after ? ascii::trimRight(piece) : piece);
+    appendTo(element, trim && !sections.after ? ascii::trimRight(piece) : piece);
 }
 
-void ContentCollector::addBlank(std::string_view raw) {
-    if (raw.empty())
-        return;
-    if (m_mode == TextMode::Exact)
-        current()->m_content += raw;
-    else
-        remember(raw, false, true);
+void ContentCollector::addExactly(std::string_view raw) {
+    current()->m_content += raw;
 }
 
 void ContentCollector::addSection(std::string_view text) {
@@ -64,32 +59,6 @@ void ContentCollector::addSection(std::string_view text) {
         return;
     remember(text, true, ascii::trimLeft(text).empty());
     current()->m_cdata = true;
-}
-
-void ContentCollector::open(TreeNode& node, const char* start) {
-    if (!m_open.empty()) {
-        OpenElement& parent = m_open.back();
-        ++parent.children;
-        flushHeld(parent);
-    }
-    m_open.emplace_back(&node, start, m_pieces.size());
-}
-
-void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {
-    OpenElement& element = m_open.back();
-    element.hasText = element.hasText || !isBlank;
-    if (!element.held && m_pieces.size() == element.firstPiece) {
-        element.held.emplace(element.node, element.children, raw, isSection);
-        return;
-    }
-    flushHeld(element);
-    m_pieces.emplace(element.node, element.children, raw, isSection);
-}
-
-/// Pieces of one element keep their order; those of different elements need not.
-void ContentCollector::flushHeld(OpenElement& element) {
-    if (element.held)
-        m_pieces.emplace(*std::exchange(element.held, std::nullopt));
 }
 
 void ContentCollector::appendTo(OpenElement& element, std::string_view raw) {
@@ -128,11 +97,6 @@ std::string_view ContentCollector::decoded(std::string_view raw, OpenElement& el
         rest.remove_prefix(plain);
     }
     return {m_decoded.data(), static_cast<std::size_t>(out - m_decoded.data())};
-}
-
-void ContentCollector::close(const char* position) {
-    finish(m_open.back(), position, m_open.size() == 1);
-    m_open.pop_back();
 }
 
 void ContentCollector::finish(OpenElement& element, const char* position, bool isOutermost) {
@@ -179,17 +143,6 @@ void ContentCollector::keepInPlace(OpenElement& element, std::string_view text, 
         text = m_decoded.assign(text);
     const treememory::TextInPlace inPlace(room, const_cast<char*>(end));
     element.node->m_content.assign(text);
-}
-
-/// Whether the content is all that there was between the element's tags.
-bool ContentCollector::isWholeInContent(const OpenElement& element) const {
-    const std::size_t pieces = m_pieces.size() - element.firstPiece + (element.held ? 1 : 0);
-    if (pieces > 1 || element.children > 0)
-        return false;
-    if (pieces == 0)
-        return true;
-    const Piece& piece = element.held ? *element.held : m_pieces.back();
-    return piece.isSection || !(ascii::isWhitespace(piece.raw().front()) || ascii::isWhitespace(piece.raw().back()));
 }
 
 /// The elements inside get their runs too: with no line break added, their white space is what keeps words apart.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Ascii.h"
+
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -119,11 +121,11 @@ private:
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
     };
 
+    void addExactly(std::string_view raw);
     void finish(OpenElement& element, const char* position, bool isOutermost);
     void remember(std::string_view raw, bool isSection, bool isBlank);
     void flushHeld(OpenElement& element);
     std::string_view decoded(std::string_view raw, OpenElement& element);
-    void appendDecoded(std::string_view raw) { appendPending(m_open.back()), appendTo(m_open.back(), raw); }
     void appendTo(OpenElement& element, std::string_view raw);
     void appendPending(OpenElement& element);
     void keepInPlace(OpenElement& element, std::string_view text, const char* end);
@@ -136,5 +138,64 @@ private:
     std::string m_decoded; ///< kept for its capacity
     bool m_writable = false;
 };
+
+/// These are called for every element and piece of text, from the parser too.
+inline void ContentCollector::addBlank(std::string_view raw) {
+    if (raw.empty())
+        return;
+    if (m_mode == TextMode::Exact)
+        addExactly(raw);
+    else
+        remember(raw, false, true);
+}
+
+inline void ContentCollector::open(TreeNode& node, const char* start) {
+    if (!m_open.empty()) {
+        OpenElement& parent = m_open.back();
+        ++parent.children;
+        flushHeld(parent);
+    }
+    m_open.emplace_back(&node, start, m_pieces.size());
+}
+
+inline void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {
+    OpenElement& element = m_open.back();
+    element.hasText = element.hasText || !isBlank;
+    if (!element.held && m_pieces.size() == element.firstPiece) {
+        element.held.emplace(element.node, element.children, raw, isSection);
+        return;
+    }
+    flushHeld(element);
+    m_pieces.emplace(element.node, element.children, raw, isSection);
+}
+
+/// Pieces of one element keep their order; those of different elements need not.
+inline void ContentCollector::flushHeld(OpenElement& element) {
+    if (element.held)
+        m_pieces.emplace(*std::exchange(element.held, std::nullopt));
+}
+
+/// Most elements hold at most one piece of text, and nothing in them would be written back with another meaning: they
+/// keep nothing, and are closed without the rest of the work.
+inline void ContentCollector::close(const char* position) {
+    const OpenElement& element = m_open.back();
+    const bool keepsNothing = m_mode != TextMode::Exact && element.pending.empty() && !element.hasReference &&
+                              !element.hasEscapedReference && m_pieces.size() == element.firstPiece &&
+                              isWholeInContent(element);
+    if (!keepsNothing)
+        finish(m_open.back(), position, m_open.size() == 1);
+    m_open.pop_back();
+}
+
+/// Whether the content is all that there was between the element's tags.
+inline bool ContentCollector::isWholeInContent(const OpenElement& element) const {
+    const std::size_t pieces = m_pieces.size() - element.firstPiece + (element.held ? 1 : 0);
+    if (pieces > 1 || element.children > 0)
+        return false;
+    if (pieces == 0)
+        return true;
+    const Piece& piece = element.held ? *element.held : m_pieces.back();
+    return piece.isSection || !(ascii::isWhitespace(piece.raw().front()) || ascii::isWhitespace(piece.raw().back()));
+}
 
 } // namespace Zandrel

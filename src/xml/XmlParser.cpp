@@ -52,21 +52,30 @@ constexpr char kAboveMarkupBytes = '@';
 static_assert(std::ranges::all_of(kMarkupBytes, [](char c) { return c < kAboveMarkupBytes; }));
 
 /// The length of the start of `text` that holds none of `Stops`. Where the processor compares sixteen bytes at once,
-/// only those below the letters (and those above ASCII) are looked up.
+/// a byte or two are compared directly; of more, only the bytes below the letters (and those above ASCII) are looked
+/// up.
 template <char... Stops>
 std::size_t spanWithout(std::string_view text) {
     constexpr ByteClasses kStops = classesOf<Stops...>();
     std::size_t end = 0;
 #if defined(__SSE2__)
+    constexpr std::size_t kMostCompared = 2;
     const __m128i above = _mm_set1_epi8(kAboveMarkupBytes);
     for (; text.size() - end >= sizeof(__m128i); end += sizeof(__m128i)) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end));
-        // A signed comparison: bytes above ASCII are candidates too.
-        for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, above))); candidates != 0;
-             candidates &= candidates - 1) {
-            const std::size_t at = end + static_cast<std::size_t>(std::countr_zero(candidates));
-            if ((classOf(text[at]) & kStops) != 0)
-                return at;
+        if constexpr (sizeof...(Stops) <= kMostCompared) {
+            const auto found =
+                (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)))) | ...);
+            if (found != 0)
+                return end + static_cast<std::size_t>(std::countr_zero(found));
+        } else {
+            // A signed comparison: bytes above ASCII are candidates too.
+            for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, above)));
+                 candidates != 0; candidates &= candidates - 1) {
+                const std::size_t at = end + static_cast<std::size_t>(std::countr_zero(candidates));
+                if ((classOf(text[at]) & kStops) != 0)
+                    return at;
+            }
         }
     }
 #endif
@@ -269,9 +278,8 @@ void XmlParser::readOpeningTag() {
     const char* start = m_rest.data() - 1; // the '<'
     skipWhitespace();
     std::string_view name = takeWord<'/', '>', '<'>();
-    std::string kept;
     if (m_rest.starts_with('<')) // a "<" in a name is dropped: rare enough to take the long way
-        name = without<'<'>({name.data(), name.size() + takeWord<'/', '>'>().size()}, kept);
+        name = without<'<'>({name.data(), name.size() + takeWord<'/', '>'>().size()}, m_cleanedName);
     if (m_rest.empty())
         return;
     TreeNode* parent = m_content.current();
@@ -293,8 +301,7 @@ void XmlParser::readOpeningTag() {
 }
 
 void XmlParser::readAttribute() {
-    std::string kept;
-    const std::string_view name = without<'"', '\'', '<'>(takeWord<'=', '/', '>'>(), kept);
+    const std::string_view name = without<'"', '\'', '<'>(takeWord<'=', '/', '>'>(), m_cleanedName);
     skipWhitespace();
     addAttribute(name, skip('=') ? takeAttributeValue() : std::string_view());
 }
@@ -317,8 +324,7 @@ std::string_view XmlParser::takeAttributeValue() {
 }
 
 void XmlParser::readPseudoAttribute() {
-    std::string kept;
-    const std::string_view name = without<'"'>(takeWord<'=', '?', '>'>(), kept);
+    const std::string_view name = without<'"'>(takeWord<'=', '?', '>'>(), m_cleanedName);
     skipWhitespace();
     std::string_view value;
     if (skip('=')) {
@@ -347,9 +353,7 @@ void XmlParser::addAttribute(std::string_view name, std::string_view rawValue) {
     m_attributes.push_back(std::move(attribute));
 }
 
-void XmlParser::giveAttributesTo(TreeNode& node) {
-    if (m_attributes.empty())
-        return;
+void XmlParser::moveAttributesTo(TreeNode& node) {
     AttributeSet::List exact(std::move_iterator(m_attributes.begin()), std::move_iterator(m_attributes.end()));
     node.editAttributes() = AttributeSet(std::move(exact));
     m_attributes.clear();
@@ -407,8 +411,11 @@ bool XmlParser::skip(char c) {
     return found;
 }
 
+/// By the table of markup bytes: most tags have no white space to skip where this is asked.
 void XmlParser::skipWhitespace() {
-    m_rest = ascii::trimLeft(m_rest);
+    constexpr ByteClasses kWhitespace = classesOf<' ', '\t', '\r', '\n'>();
+    while (!m_rest.empty() && (classOf(m_rest.front()) & kWhitespace) != 0)
+        m_rest.remove_prefix(1);
 }
 
 } // namespace Zandrel

@@ -57,7 +57,12 @@ private:
     void readPseudoAttribute();
     std::string_view takeAttributeValue();
     void addAttribute(std::string_view name, std::string_view rawValue);
-    void giveAttributesTo(TreeNode& node);
+    /// Most tags have none, and cost no call here.
+    void giveAttributesTo(TreeNode& node) {
+        if (!m_attributes.empty())
+            moveAttributesTo(node);
+    }
+    void moveAttributesTo(TreeNode& node);
     void closeElement();
     NodeRef finishDocument();
 
@@ -78,6 +83,7 @@ private:
 
     ContentCollector m_content;
     std::vector<Attribute> m_attributes; ///< of the tag being read
+    std::string m_cleanedName;           ///< a name less the bytes dropped from it, used before the next is read
     std::string m_doctype;
     bool m_instructionsCanEnd = true; ///< false once it is known that no "?>" follows
 

@@ -89,6 +89,7 @@ TEST(XmlParser, LogsTheProblemsThatItNotices) {
         {"<a/><!DOCTYPE [<x>", "Failed to parse DTD"},
         {"<a><inner></inner <c/></a>", "Error in closing tag"},
         {"<a><inner></inner <c/></a>", "error_tag: inner"},
+        {"<a><inner></inner                         <c/></a>", "Error in closing tag"}, // past a lane of bytes
     };
     for (const auto& [text, message] : cases) {
         ClsXml xml;
