@@ -37,7 +37,7 @@ TreeNode& TreeNode::appendParsedChild(std::string_view tag) {
     child->m_document = m_document;
     child->m_parent = this;
     child->m_positionHint = position & ChildList::kMostHint;
-    return *m_children->editFrom(position).emplace_back(std::move(child));
+    return *m_children->forAppending().emplace_back(std::move(child));
 }
 
 TreeNode& TreeNode::insertNewChild(std::size_t position, std::string_view tag, std::string_view content) {
