@@ -287,6 +287,7 @@ public:
 private:
     friend class ChildList;
     friend class ContentCollector;
+    friend class HtmlTreeBuilder;
     friend class NodeRef;
     friend class XmlParser;
     friend class XmlWriter;
