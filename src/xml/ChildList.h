@@ -34,6 +34,9 @@ public:
         return m_nodes;
     }
 
+    /// The children, for an edit that only adds children at the end: that leaves true all that the look-ups found.
+    Nodes& forAppending() { return m_nodes; }
+
     /// Deletes the last child of a list that is itself about to go.
     void dropLast();
 

@@ -148,12 +148,25 @@ public:
         return placeAfterHeader(offer.start, m_input);
     }
 
-    /// Null when the part does not fit in the current block, or when a text is to try an offered room first; always
-    /// when not active.
-    std::byte* cutFromBlock(std::size_t size, Kind kind) {
-        if ((kind == Kind::Text && hasOffer()) || aligned(size) > static_cast<std::size_t>(m_back - m_front))
-            return nullptr;
-        return cutFitting(size, kind);
+    /// The part, behind its header, from the current block. Null when it does not fit there, or when a text is to try
+    /// an offered room first; always when not active. Nearly every part of a document that is built comes this way,
+    /// so it only moves one end of the block.
+    void* cutPartFromBlock(std::size_t size, Kind kind) {
+        const std::size_t whole = sizeof(Header) + size;
+        const std::size_t room = static_cast<std::size_t>(m_back - m_front);
+        std::byte* start = nullptr;
+        if (kind == Kind::Text) {
+            if (hasOffer() || aligned(whole) > room)
+                return nullptr;
+            start = m_back -= aligned(whole);
+        } else {
+            if (aligned(whole) > room)
+                return nullptr;
+            start = std::exchange(m_front, m_front + aligned(whole));
+        }
+        ++m_parts;
+        platform::markInUse(start, whole, true);
+        return placeAfterHeader(start, m_block);
     }
 
     /// Null for a part that is better off on its own.
@@ -245,8 +258,9 @@ thread_local Home* leaving = nullptr;
 } // namespace
 
 void* allocate(std::size_t size, Kind kind) {
-    std::byte* start = cutter.cutFromBlock(sizeof(Header) + size, kind);
-    return start ? placeAfterHeader(start, cutter.currentBlock()) : allocateElsewhere(size, kind);
+    if (void* part = cutter.cutPartFromBlock(size, kind))
+        return part;
+    return allocateElsewhere(size, kind);
 }
 
 void deallocate(void* part, std::size_t size) noexcept {

@@ -287,6 +287,7 @@ public:
 private:
     friend class ChildList;
     friend class ContentCollector;
+    friend class HtmlTreeBuilder;
     friend class NodeRef;
     friend class XmlParser;
     friend class XmlWriter;
@@ -299,6 +300,13 @@ private:
     };
 
     TreeNode(std::string_view tag, std::string_view content) : m_tag(tag), m_content(content) {}
+    explicit TreeNode(std::string_view tag) : m_tag(tag) {}
+
+    /// A new last child, without content, for a parser that is building a document of its own. Nobody else can see
+    /// that document yet: it has no layout to forget, no paused walks, and a home that the parser seals only when it
+    /// has finished, so the append is not noted as an edit. The child knows its parent, document and position, as
+    /// from `appendNewChild`.
+    TreeNode& appendParsedChild(std::string_view tag);
 
     void incTreeRefCount();
     void decTreeRefCount();

@@ -29,6 +29,17 @@ TreeNode& TreeNode::appendNewChild(std::string_view tag, std::string_view conten
     return insertNewChild(children().size(), tag, content);
 }
 
+TreeNode& TreeNode::appendParsedChild(std::string_view tag) {
+    if (!m_children)
+        m_children = std::make_unique<ChildList>();
+    const std::size_t position = m_children->nodes().size();
+    std::unique_ptr<TreeNode> child(new TreeNode(tag));
+    child->m_document = m_document;
+    child->m_parent = this;
+    child->m_positionHint = position & ChildList::kMostHint;
+    return *m_children->forAppending().emplace_back(std::move(child));
+}
+
 TreeNode& TreeNode::insertNewChild(std::size_t position, std::string_view tag, std::string_view content) {
     std::unique_ptr<TreeNode> child(new TreeNode(tag, content));
     child->m_document = m_document;

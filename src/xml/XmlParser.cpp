@@ -285,7 +285,7 @@ void XmlParser::readOpeningTag() {
     TreeNode* parent = m_content.current();
     if (!parent)
         m_openRoot = TreeNode::createRoot(name);
-    TreeNode& element = parent ? parent->appendNewChild(name) : *m_openRoot;
+    TreeNode& element = parent ? parent->appendParsedChild(name) : *m_openRoot;
     m_content.open(element, start);
 
     bool closesItself = false;

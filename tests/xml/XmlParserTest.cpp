@@ -217,5 +217,39 @@ TEST(XmlParser, HoldsAFeedInAtMostThreeTimesItsSize) {
     EXPECT_LE(used, 3 * feed.size());
 }
 
+/// Each parsed element knows its parent, document and place, which later edits, look-ups and moves rely on.
+TEST(XmlParser, GivesEachElementWhatLaterEditsRelyOn) {
+    constexpr int kItems = 40; // more than a plain scan serves, and enough text to be built in blocks
+    const NodeRef root = parsed(sampleFeed(kItems));
+    ASSERT_TRUE(root);
+    TreeNode* channel = root->getFirstChild();
+    ASSERT_TRUE(channel);
+    const auto itemNumber = [](const TreeNode* item) {
+        const std::string_view link = item ? item->findChild("link")->content() : "none";
+        return std::string(link.substr(link.rfind('/') + 1));
+    };
+    for (int n = 0; n < kItems; ++n) {
+        const TreeNode* item = channel->getNthChildWithTag(n, "item");
+        ASSERT_TRUE(item) << n;
+        EXPECT_EQ(item->getParent(), channel);
+        EXPECT_EQ(&item->getTreeInfo(), &root->getTreeInfo());
+        EXPECT_EQ(itemNumber(item), std::to_string(n));
+        EXPECT_EQ(itemNumber(item->getNextSibling()), n + 1 < kItems ? std::to_string(n + 1) : "none");
+    }
+
+    TreeNode* tenth = channel->getNthChildWithTag(10, "item");
+    const NodeRef removed = tenth->removeFromTree();
+    EXPECT_EQ(removed.get(), tenth);
+    EXPECT_EQ(tenth->getParent(), nullptr);
+    EXPECT_EQ(itemNumber(channel->getNthChildWithTag(9, "item")->getNextSibling()), "11");
+    EXPECT_EQ(itemNumber(channel->getNthChildWithTag(10, "item")), "11");
+    EXPECT_EQ(channel->numChildrenWithTag("item"), kItems - 1);
+
+    EXPECT_TRUE(channel->insertChildAt(channel->getNumChildren() - 1, *tenth));
+    EXPECT_EQ(&tenth->getTreeInfo(), &root->getTreeInfo());
+    EXPECT_EQ(itemNumber(channel->getNthChildWithTag(kItems - 2, "item")), "10");
+    EXPECT_EQ(itemNumber(tenth->getNextSibling()), std::to_string(kItems - 1));
+}
+
 } // namespace
 } // namespace Zandrel

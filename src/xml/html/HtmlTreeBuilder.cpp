@@ -201,7 +201,7 @@ void HtmlTreeBuilder::addText(std::string_view text) {
     if (node && node->tag() == kTextTag) {
         node->appendContentChar(' ');
     } else {
-        node = &m_nesting.current().appendNewChild(kTextTag);
+        node = &m_nesting.current().appendParsedChild(kTextTag);
         node->setCdata(m_inPre || m_inScript);
     }
     if (node->getCdata()) {
