@@ -23,13 +23,11 @@ public:
 
     /// Sets the value of the id, or adds the pair.
     void assign(std::uint32_t id, Value value) {
+        if (!denseSlot(id) && fitsTheRun(id))
+            growRunTo(id);
         if (Slot* slot = denseSlot(id)) {
             m_denseCount += slot->used() ? 0 : 1;
             *slot = Slot{value};
-        } else if (fitsTheRun(id)) {
-            m_dense.resize(offsetOf(id) + 1);
-            m_dense.back() = Slot{value};
-            ++m_denseCount;
         } else {
             m_others.assign(id, value);
         }
@@ -98,6 +96,21 @@ private:
         }
         const std::size_t length = offsetOf(id) + 1;
         return length <= m_dense.size() + kLargestGap && length <= 2 * (m_denseCount + 1) + kLargestGap;
+    }
+
+    /// An id that lay too far past the run when it was given may lie inside it now: it moves in, since a look-up
+    /// of an id inside the run reads the run alone.
+    void growRunTo(std::uint32_t id) {
+        const std::size_t end = m_dense.size();
+        m_dense.resize(offsetOf(id) + 1);
+        for (std::size_t offset = end; offset < m_dense.size() && m_others.size() != 0; ++offset) {
+            const auto covered = static_cast<std::uint32_t>(m_first + offset);
+            if (const Value* found = m_others.find(covered)) {
+                m_dense[offset] = Slot{*found};
+                ++m_denseCount;
+                static_cast<void>(m_others.erase(covered));
+            }
+        }
     }
 
     std::uint32_t m_first = 0;

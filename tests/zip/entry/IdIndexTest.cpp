@@ -47,7 +47,8 @@ void expectAgreement(const IdIndex<int>& index, const Model& model, const IdOf& 
 }
 
 // Ids in turn, with the gaps that other objects leave, and ids that never follow one another: backwards, far apart,
-// or from two runs. Every pattern is assigned, reassigned and erased in part, and must agree with a map throughout.
+// from two runs, or one far ahead whose gap the run fills later. Every pattern is assigned, reassigned and erased in
+// part, and must agree with a map throughout.
 TEST(IdIndex, AgreesWithAMapForIdsInEveryOrder) {
     const std::pair<const char*, IdOf> patterns[] = {
         {"run", [](std::uint32_t n) { return 7 + n; }},
@@ -57,6 +58,7 @@ TEST(IdIndex, AgreesWithAMapForIdsInEveryOrder) {
         {"stride", [](std::uint32_t n) { return n * 1'024; }},
         {"two runs", [](std::uint32_t n) { return n % 2 ? n : 4'000'000'000U + n; }},
         {"wrapping", [](std::uint32_t n) { return 4'294'967'000U + n; }},
+        {"filled in", [](std::uint32_t n) { return n == 100 ? 1'000U : (n > 100 && n <= 1'000 ? n - 1 : n); }},
     };
     for (const auto& [name, idOf] : patterns) {
         SCOPED_TRACE(name);
