@@ -76,7 +76,8 @@ std::string_view ContentCollector::decoded(std::string_view raw, OpenElement& el
     const std::size_t firstReference = raw.find('&');
     if (firstReference == std::string_view::npos)
         return raw;
-    m_decoded.resize(raw.size());
+    if (m_decoded.size() < raw.size())
+        m_decoded.resize(raw.size()); // its size is the room it offers, and only grows
     char* out = m_decoded.data();
     std::memcpy(out, raw.data(), firstReference);
     out += firstReference;
