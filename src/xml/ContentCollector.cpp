@@ -25,7 +25,8 @@ bool isReference(std::string_view text) {
     if (m_decoded.size() < raw.size())
         m_decoded.resize(raw.size()); // its size is the room it offers, and only grows
     char* out = m_decoded.data();
-    std::memcpy(out, raw.data(), firstReference);
+    if (firstReference > 0)
+        std::memcpy(out, raw.data(), firstReference);
     out += firstReference;
     for (std::string_view rest = raw.substr(firstReference); !rest.empty();) {
         const references::XmlEntity entity = references::xmlEntityAt(rest);
