@@ -30,8 +30,26 @@ struct XmlEntity {
     char character = 0;
 };
 
-/// Reads one of the five entities of XML. Their second letters tell them apart, but for "amp" and "apos".
-constexpr XmlEntity xmlEntityAt(std::string_view text) {
+/// The four bytes of `reference` as one word, in the order of `loadLittle`.
+constexpr std::uint32_t wordOf(std::string_view reference) {
+    std::uint32_t word = 0;
+    for (std::size_t at = reference.size(); at-- > 0;)
+        word = (word << 8) | static_cast<unsigned char>(reference[at]);
+    return word;
+}
+
+/// Reads one of the five entities of XML. The angle brackets of escaped markup come most often, and are told by one
+/// comparison of four bytes each; the second letters tell the others apart, but for "amp" and "apos".
+inline XmlEntity xmlEntityAt(std::string_view text) {
+    constexpr std::uint32_t kLessThan = wordOf("&lt;");
+    constexpr std::uint32_t kGreaterThan = wordOf("&gt;");
+    if (text.size() >= sizeof(std::uint32_t)) {
+        const auto word = loadLittle<std::uint32_t>(text.data());
+        if (word == kLessThan)
+            return {sizeof word, '<'};
+        if (word == kGreaterThan)
+            return {sizeof word, '>'};
+    }
     const auto entity = [text](std::string_view reference, char character) {
         return text.starts_with(reference) ? XmlEntity{reference.size(), character} : XmlEntity{};
     };

@@ -18,6 +18,50 @@ bool isReference(std::string_view text) {
 
 } // namespace
 
+/// Decodes in one pass into a scratch text with room for the whole piece (decoding only shrinks it), so that the
+/// content grows by no more than it keeps. `raw` has its first reference at `firstReference`.
+[[gnu::noinline]] std::string_view ContentCollector::decodedFrom(std::string_view raw, std::size_t firstReference,
+                                                                 OpenElement& element) {
+    if (m_decoded.size() < raw.size())
+        m_decoded.resize(raw.size()); // its size is the room it offers, and only grows
+    char* out = m_decoded.data();
+    if (firstReference > 0)
+        std::memcpy(out, raw.data(), firstReference);
+    out += firstReference;
+    for (std::string_view rest = raw.substr(firstReference); !rest.empty();) {
+        const references::XmlEntity entity = references::xmlEntityAt(rest);
+        if (entity.size == 0) {
+            element.hasReference = element.hasReference || isReference(rest);
+            *out++ = '&';
+            rest.remove_prefix(1);
+        } else {
+            if (entity.character == '&' && !element.hasEscapedReference)
+                element.hasEscapedReference = isReference(rest.substr(entity.size - 1));
+            *out++ = entity.character;
+            rest.remove_prefix(entity.size);
+        }
+        const std::size_t plain = references::copyUntilReference(rest, out);
+        out += plain;
+        rest.remove_prefix(plain);
+    }
+    return {m_decoded.data(), static_cast<std::size_t>(out - m_decoded.data())};
+}
+
+/// The text is `raw` itself when there is nothing to decode: most pieces, which pass with no call.
+inline std::string_view ContentCollector::decoded(std::string_view raw, OpenElement& element) {
+    const std::size_t firstReference = raw.find('&');
+    return firstReference == std::string_view::npos ? raw : decodedFrom(raw, firstReference, element);
+}
+
+inline void ContentCollector::appendTo(OpenElement& element, std::string_view raw) {
+    element.node->m_content += decoded(raw, element);
+}
+
+inline void ContentCollector::appendPending(OpenElement& element) {
+    if (!element.pending.empty())
+        appendTo(element, std::exchange(element.pending, {}));
+}
+
 void ContentCollector::addText(std::string_view raw, Sections sections) {
     if (raw.empty())
         return;
@@ -59,44 +103,6 @@ void ContentCollector::addSection(std::string_view text) {
         return;
     remember(text, true, ascii::trimLeft(text).empty());
     current()->m_cdata = true;
-}
-
-void ContentCollector::appendTo(OpenElement& element, std::string_view raw) {
-    element.node->m_content += decoded(raw, element);
-}
-
-void ContentCollector::appendPending(OpenElement& element) {
-    if (!element.pending.empty())
-        appendTo(element, std::exchange(element.pending, {}));
-}
-
-/// Decodes in one pass into a scratch text with room for the whole piece (decoding only shrinks it), so that the
-/// content grows by no more than it keeps. The text is `raw` itself when there is nothing to decode.
-std::string_view ContentCollector::decoded(std::string_view raw, OpenElement& element) {
-    const std::size_t firstReference = raw.find('&');
-    if (firstReference == std::string_view::npos)
-        return raw;
-    m_decoded.resize(raw.size());
-    char* out = m_decoded.data();
-    std::memcpy(out, raw.data(), firstReference);
-    out += firstReference;
-    for (std::string_view rest = raw.substr(firstReference); !rest.empty();) {
-        const references::XmlEntity entity = references::xmlEntityAt(rest);
-        if (entity.size == 0) {
-            element.hasReference = element.hasReference || isReference(rest);
-            *out++ = '&';
-            rest.remove_prefix(1);
-        } else {
-            if (entity.character == '&' && !element.hasEscapedReference)
-                element.hasEscapedReference = isReference(rest.substr(entity.size - 1));
-            *out++ = entity.character;
-            rest.remove_prefix(entity.size);
-        }
-        const std::size_t plain = references::copyUntilReference(rest, out);
-        out += plain;
-        rest.remove_prefix(plain);
-    }
-    return {m_decoded.data(), static_cast<std::size_t>(out - m_decoded.data())};
 }
 
 void ContentCollector::finish(OpenElement& element, const char* position, bool isOutermost) {

@@ -126,6 +126,7 @@ private:
     void remember(std::string_view raw, bool isSection, bool isBlank);
     void flushHeld(OpenElement& element);
     std::string_view decoded(std::string_view raw, OpenElement& element);
+    std::string_view decodedFrom(std::string_view raw, std::size_t firstReference, OpenElement& element);
     void appendTo(OpenElement& element, std::string_view raw);
     void appendPending(OpenElement& element);
     void keepInPlace(OpenElement& element, std::string_view text, const char* end);
