@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 #include "base/Utf8.h"
+#include "base/WordBytes.h"
 #include "platform/Endian.h"
 
 #include <bit>
@@ -76,16 +77,12 @@ inline std::size_t copyUntilReference(std::string_view text, char* out) {
             return at + static_cast<std::size_t>(std::countr_zero(found));
     }
 #else
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kAmpersands = kOnes * '&';
     for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
         const auto word = loadLittle<std::uint64_t>(text.data() + at);
         std::memcpy(out + at, &word, sizeof word);
-        const std::uint64_t differences = word ^ kAmpersands;
-        // The lowest byte that is zero sets its high bit here; bytes above it may be wrongly marked.
-        const std::uint64_t zeroBytes = (differences - kOnes) & ~differences & (kOnes * 0x80);
-        if (zeroBytes != 0)
-            return at + static_cast<std::size_t>(std::countr_zero(zeroBytes)) / 8;
+        const std::uint64_t ampersands = wordbytes::zeroBytes(word ^ wordbytes::spread('&'));
+        if (ampersands != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(ampersands)) / 8;
     }
 #endif
     for (; at < text.size() && text[at] != '&'; ++at)
