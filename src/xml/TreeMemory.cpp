@@ -153,20 +153,9 @@ public:
     /// so it only moves one end of the block.
     void* cutPartFromBlock(std::size_t size, Kind kind) {
         const std::size_t whole = sizeof(Header) + size;
-        const std::size_t room = static_cast<std::size_t>(m_back - m_front);
-        std::byte* start = nullptr;
-        if (kind == Kind::Text) {
-            if (hasOffer() || aligned(whole) > room)
-                return nullptr;
-            start = m_back -= aligned(whole);
-        } else {
-            if (aligned(whole) > room)
-                return nullptr;
-            start = std::exchange(m_front, m_front + aligned(whole));
-        }
-        ++m_parts;
-        platform::markInUse(start, whole, true);
-        return placeAfterHeader(start, m_block);
+        if ((kind == Kind::Text && hasOffer()) || aligned(whole) > static_cast<std::size_t>(m_back - m_front))
+            return nullptr;
+        return placeAfterHeader(cutFitting(whole, kind), m_block);
     }
 
     /// Null for a part that is better off on its own.
