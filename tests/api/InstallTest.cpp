@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -45,6 +46,35 @@ TEST_F(InstallTest, AnApplicationBuildsWithCMake) {
 
     EXPECT_THAT(outputOf({build + "/uses-velmora", "rss"}), HasSubstr("<title>Garden notes</title>"));
     EXPECT_EQ(outputOf({build + "/uses-core"}), "café\n");
+}
+
+/// The version of the newest release that CHANGELOG.md describes: its first "## X.Y.Z" heading.
+std::string newestVersionInTheChangelog() {
+    const std::string changelog = readFile(fixturePath("../CHANGELOG.md"));
+    std::smatch heading;
+    if (!std::regex_search(changelog, heading, std::regex(R"((^|\n)## ([0-9]+\.[0-9]+\.[0-9]+)\n)")))
+        throw std::runtime_error("CHANGELOG.md names no release");
+    return heading[2];
+}
+
+TEST_F(InstallTest, ThePackageCarriesTheVersionOfTheNewestRelease) {
+    const std::string version = newestVersionInTheChangelog();
+
+    EXPECT_EQ(
+        outputOf({"env", "PKG_CONFIG_PATH=" + m_libraries + "/pkgconfig", "pkg-config", "--modversion", "velmora"}),
+        version + "\n");
+    EXPECT_THAT(namesIn(m_libraries), testing::Contains("libvelmora.so." + version));
+
+    // An application that asks for exactly this version finds it.
+    const std::string project = m_scratch / "wants-version";
+    m_scratch.write("wants-version/CMakeLists.txt", "cmake_minimum_required(VERSION 3.25)\n"
+                                                    "project(WantsVersion LANGUAGES CXX)\n"
+                                                    "find_package(Velmora " +
+                                                        version + " EXACT REQUIRED)\n");
+    const RunResult configured =
+        run({VELMORA_CMAKE, "-G", "Ninja", "-S", project, "-B", m_scratch / "wants-version-build",
+             "-DCMAKE_PREFIX_PATH=" + m_prefix, std::string("-DCMAKE_CXX_COMPILER=") + VELMORA_COMPILER});
+    EXPECT_EQ(configured.status, 0) << configured.errors;
 }
 
 TEST_F(InstallTest, AnApplicationBuildsWithPkgConfig) {
