@@ -30,7 +30,7 @@ private:
     struct Request {
         const HttpUrl& url;
         Route route;
-        CacheKey key;
+        CacheKey key;                        ///< what both caches file its response under
         bool credentialed = false;           ///< it carries a login or an Authorization field: no cache serves it
         std::optional<CachedResponse> stale; ///< the copy that the server is asked to confirm
         bool conditional = false;            ///< whether it was asked
