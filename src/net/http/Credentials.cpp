@@ -22,7 +22,7 @@ std::string basicAuthorization(const HttpControl& control) {
 }
 
 bool loginIsFor(const Route& route, const HttpControl& control) {
-    return control.loginHost.empty() || control.loginHost == route.host;
+    return !control.loginOrigin || *control.loginOrigin == route.origin();
 }
 
 std::string cookiesFor(const Route& route, const char* path, const HttpControl& control) {

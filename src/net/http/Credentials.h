@@ -18,7 +18,7 @@ const char* bytesOf(const XString& text);
 /// The value of an Authorization field for the login; empty unless both user and password are set.
 std::string basicAuthorization(const HttpControl& control);
 
-/// False when the password came from the URL of another host.
+/// False when the password came from a URL of another origin: another scheme, host or port.
 bool loginIsFor(const Route& route, const HttpControl& control);
 
 /// The value of the Cookie field for a request; empty when there is nothing to send.

@@ -30,12 +30,6 @@ bool namesOtherScheme(std::string_view location) {
     return scheme && !ascii::equalsNoCase(*scheme, "http") && !ascii::equalsNoCase(*scheme, "https");
 }
 
-/// The scheme, host and port: whom a login and the caller's own fields are meant for.
-bool hasOriginOf(const HttpUrl& url, const Route& route) {
-    const int port = url.parts().port == 0 ? Route::kHttpPort : url.parts().port;
-    return url.parts().host == route.host && port == route.port && url.isHttps() == route.tls;
-}
-
 } // namespace
 
 GetEngine::GetEngine(HttpClient& pooled, HttpControl& control, DataBuffer& body, HttpResult& result, LogBase& log)
@@ -71,14 +65,15 @@ bool GetEngine::doGet(const HttpUrl& url) {
     if (!route)
         return false;
 
-    Request request{url, std::move(*route), std::nullopt};
     // What was fetched under one login must not answer another, nor a request that has none.
-    request.credentialed = RequestHead::carriesCredentials(request.route, m_control, m_recipient);
+    const bool credentialed = RequestHead::carriesCredentials(*route, m_control, m_recipient);
+    CacheKey key = cacheKeyFor(url, *route);
+    Request request{url, std::move(*route), std::move(key), credentialed};
     if (request.credentialed)
         m_log.logInfo("Not using the cache for a request that carries credentials.");
     std::optional<CachedResponse> cached;
     if (!request.credentialed)
-        cached = m_cache.cacheLookup(url, m_result.cacheOutcome);
+        cached = m_cache.cacheLookup(request.key, m_result.cacheOutcome);
     if (cached && !cached->expired)
         return answerFromCache(request, *cached);
     request.stale = std::move(cached);
@@ -96,6 +91,13 @@ bool GetEngine::isAcceptable(const HttpUrl& url) {
     }
     url.logAs("url", m_log);
     return false;
+}
+
+CacheKey GetEngine::cacheKeyFor(const HttpUrl& url, const Route& route) const {
+    // Without a cache the key is never used, and the cookie store need not be read for it.
+    if (!m_cache.isInUse())
+        return CacheKey(url, {});
+    return CacheKey(url, RequestHead::cookiesCarried(url, route, m_control, m_recipient));
 }
 
 bool GetEngine::answerFromCache(const Request& request, CachedResponse& cached) {
@@ -135,7 +137,7 @@ bool GetEngine::fetch(Request& request) {
     if (outcome == Attempt::Answered)
         return true;
     if ((outcome == Attempt::NoHead || headWasUnreadable) && !request.credentialed)
-        m_cache.storeNegativeEntry(request.url, m_result.head, m_body);
+        m_cache.storeNegativeEntry(request.key, m_result.head, m_body);
     return false;
 }
 
@@ -210,12 +212,12 @@ bool GetEngine::reconnect(HttpClient& connection) {
 bool GetEngine::actOnResponse(Request& request) {
     if (!credentials::saveCookies(m_result.head, request.route, request.url.parts().path.c_str(), m_control) &&
         !request.credentialed)
-        m_cache.cacheStore(request.url, m_result.head, m_body);
+        m_cache.cacheStore(request.key, m_result.head, m_body);
     if (isFollowedStatus(m_result.head))
         return followRedirect(request);
     if (m_result.head.getStatusCode() != kNotModified || !request.conditional || !request.stale)
         return true;
-    m_cache.renew(request.url, request.stale->head);
+    m_cache.renew(request.key, request.stale->head);
     return answerFromCache(request, *request.stale);
 }
 
@@ -239,13 +241,13 @@ bool GetEngine::followRedirect(const Request& request) {
     if (!m_control.followRedirects)
         return true;
 
-    if (!hasOriginOf(next, request.route))
+    if (next.origin() != request.route.origin())
         m_recipient = RequestHead::Recipient::Stranger;
     ++m_depth;
     if (doGet(next))
         return true;
     if (!request.credentialed)
-        m_cache.storeNegativeEntry(request.url, m_result.head, m_body);
+        m_cache.storeNegativeEntry(request.key, m_result.head, m_body);
     return false;
 }
 

@@ -30,14 +30,16 @@ private:
     struct Request {
         const HttpUrl& url;
         Route route;
+        CacheKey key;                        ///< what both caches file its response under
+        bool credentialed = false;           ///< it carries a login or an Authorization field: no cache serves it
         std::optional<CachedResponse> stale; ///< the copy that the server is asked to confirm
         bool conditional = false;            ///< whether it was asked
-        bool credentialed = false;           ///< it carries a login or an Authorization field: no cache serves it
     };
 
     enum class Attempt { Answered, Failed, NoHead, NotHttp };
 
     bool isAcceptable(const HttpUrl& url);
+    CacheKey cacheKeyFor(const HttpUrl& url, const Route& route) const;
     bool answerFromCache(const Request& request, CachedResponse& cached);
     bool mayContact(const Route& route);
 

@@ -12,12 +12,12 @@ namespace Zandrel {
 
 namespace {
 
-void adoptLogin(const UrlParts& url, HttpControl& control) {
+void adoptLogin(const UrlParts& url, const Route& route, HttpControl& control) {
     if (url.user.empty() || url.password.empty())
         return;
     control.login.setFromAnsi(url.user.c_str());
     control.password.setFromAnsi(url.password.c_str());
-    control.loginHost = url.host;
+    control.loginOrigin = route.origin();
 }
 
 } // namespace
@@ -57,7 +57,7 @@ bool HttpConnPool::quickGet(const char* url, HttpControl& control, DataBuffer& b
         body.clear();
         return false;
     }
-    adoptLogin(parsed.parts(), control);
+    adoptLogin(parsed.parts(), *route, control);
     return findOrCreate(*route).quickGet(parsed, control, body, result, log);
 }
 

@@ -5,11 +5,13 @@
 #include "net/cache/ClsCache2.h"
 #include "net/cache/HttpCache.h"
 #include "net/cookies/CookieMgr.h"
+#include "net/http/Route.h"
 #include "net/http/UserAgent.h"
 #include "net/mime/MimeHeader.h"
 #include "platform/Clock.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Zandrel {
@@ -55,7 +57,7 @@ struct HttpControl {
 
     XString login;
     XString password;
-    std::string loginHost; ///< the only host that is given a password that came from a URL; otherwise empty
+    std::optional<Origin> loginOrigin; ///< the only one that is given a password that came from a URL
 
     StringBuffer proxyDomain; ///< empty for no proxy
     int proxyPort = 80;

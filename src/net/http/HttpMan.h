@@ -17,6 +17,7 @@ class HttpMan : public ClsBase {
 public:
     // Fetching a URL, through the cache and after 301 and 302 redirects. False for a status of 400 or more, whose
     // body is still delivered. A redirect that is not followed is a success: see `HttpResult::endedOnRedirect`.
+    // What a request with cookies fetched is cached for a request with the same cookies alone.
 
     /// Unlike the other forms, this one adds to the log without clearing it.
     [[nodiscard]] bool QuickGet(const char* url, DataBuffer& body);
@@ -84,7 +85,8 @@ public:
     int get_ProxyPort() const { return m_control.proxyPort; }
     void put_ProxyPort(int port) { m_control.proxyPort = port; }
 
-    // Basic authentication, which is sent unasked once both texts are set
+    // Basic authentication, which is sent unasked once both texts are set. A login that a URL given to a GET holds
+    // replaces them, and then goes to that URL's scheme, host and port alone, until the password is set again.
 
     void get_LoginX(XString& out) const { out = m_control.login; }
     void put_LoginX(const XString& text) { m_control.login = text; }

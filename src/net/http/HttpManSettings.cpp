@@ -61,7 +61,7 @@ std::string twoDigits(int number) {
 
 void HttpMan::put_PasswordX(const XString& text) {
     m_control.password = text;
-    m_control.loginHost.clear();
+    m_control.loginOrigin.reset();
 }
 
 // The head of a GET

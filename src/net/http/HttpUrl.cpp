@@ -15,6 +15,11 @@ bool HttpUrl::isHttps() const {
     return ascii::startsWithNoCase(m_text, "https:");
 }
 
+Origin HttpUrl::origin() const {
+    // As `Route::to` reads a port of 0.
+    return {m_parts.host, m_parts.port == 0 ? Route::kHttpPort : m_parts.port, isHttps()};
+}
+
 std::optional<Route> HttpUrl::route(const HttpControl& control, LogBase& log) const {
     std::optional<Route> found = Route::to(m_parts.host, m_parts.port, isHttps(), control);
     if (!found) {

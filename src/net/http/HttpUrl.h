@@ -17,6 +17,9 @@ public:
     const UrlParts& parts() const { return m_parts; }
     bool isHttps() const;
 
+    /// That of the route that a request for the URL takes.
+    Origin origin() const;
+
     /// Nothing, with the reason in the log, when the URL names no host and port that can be reached.
     std::optional<Route> route(const HttpControl& control, LogBase& log) const;
 

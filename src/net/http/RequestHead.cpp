@@ -1,5 +1,6 @@
 #include "net/http/RequestHead.h"
 
+#include "base/Ascii.h"
 #include "charset/Charset.h"
 #include "charset/CodePages.h"
 #include "net/http/Credentials.h"
@@ -13,6 +14,11 @@ namespace Zandrel {
 namespace {
 
 constexpr std::size_t kUsualHeadSize = 512;
+
+/// Only the generic head sends the caller's own fields.
+bool sendsOwnFields(const HttpControl& control) {
+    return !control.mimicIe && !control.mimicFirefox;
+}
 
 } // namespace
 
@@ -35,10 +41,19 @@ bool RequestHead::carriesCredentials(const Route& route, const HttpControl& cont
         return false;
     const bool sendsLogin =
         credentials::loginIsFor(route, control) && !credentials::basicAuthorization(control).empty();
-    // Only the generic head sends the caller's own fields.
-    const bool sendsOwnField =
-        !control.mimicIe && !control.mimicFirefox && control.extraHeaders.hasField("Authorization");
-    return sendsLogin || sendsOwnField;
+    return sendsLogin || (sendsOwnFields(control) && control.extraHeaders.hasField("Authorization"));
+}
+
+std::string RequestHead::cookiesCarried(const HttpUrl& url, const Route& route, const HttpControl& control,
+                                        Recipient recipient) {
+    std::string cookies;
+    if (recipient == Recipient::Trusted && sendsOwnFields(control)) {
+        for (const auto& field : control.extraHeaders) {
+            if (ascii::equalsNoCase(field.getName(), "Cookie"))
+                cookies.append(field.getValue()).append("\n");
+        }
+    }
+    return cookies + credentials::cookiesFor(route, url.parts().path.c_str(), control);
 }
 
 void RequestHead::buildGenericHead(const Validators& validators) {

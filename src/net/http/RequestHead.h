@@ -32,6 +32,11 @@ public:
     /// Whether the head for `recipient` will hold an Authorization field: the login's, or the caller's own.
     static bool carriesCredentials(const Route& route, const HttpControl& control, Recipient recipient);
 
+    /// The cookies that the head for `recipient` will carry: the values of the caller's own Cookie fields, each
+    /// ended by a line feed, then those of the cookie store. Empty when it carries none.
+    static std::string cookiesCarried(const HttpUrl& url, const Route& route, const HttpControl& control,
+                                      Recipient recipient);
+
     /// Whether it asks for a 304. The browser profiles never do.
     bool isConditional() const { return m_conditional; }
 

@@ -123,31 +123,35 @@ std::int64_t endOfLife(const CacheControl& rules, const HttpResponseHeader& head
 
 } // namespace
 
-std::optional<CachedResponse> ResponseCache::cacheLookup(const HttpUrl& url, CacheOutcome& outcome) {
+bool ResponseCache::isInUse() const {
+    return m_control.useHttpCache ? usesHttpCache() : m_control.resourceCache.get_NumRoots() > 0;
+}
+
+std::optional<CachedResponse> ResponseCache::cacheLookup(const CacheKey& key, CacheOutcome& outcome) {
     outcome = CacheOutcome::None;
     if (m_control.useHttpCache)
-        return lookupHttpCache(url, outcome);
-    std::optional<CachedResponse> cached = lookupResourceCache(url);
+        return lookupHttpCache(key, outcome);
+    std::optional<CachedResponse> cached = lookupResourceCache(key);
     if (cached)
         outcome = CacheOutcome::Found;
     return cached;
 }
 
-void ResponseCache::cacheStore(const HttpUrl& url, const HttpResponseHeader& head, const DataBuffer& body) {
+void ResponseCache::cacheStore(const CacheKey& key, const HttpResponseHeader& head, const DataBuffer& body) {
     // A stored challenge would go on refusing the right password.
     const int status = head.getStatusCode();
     if (status == kNotModified || status == kUnauthorized || status == kProxyAuthenticationRequired)
         return;
     if (m_control.useHttpCache)
-        storeInHttpCache(url, head, body);
+        storeInHttpCache(key, head, body);
     else
-        storeInResourceCache(url, head, body);
+        storeInResourceCache(key, head, body);
 }
 
-bool ResponseCache::isInCache(const HttpUrl& url) const {
+bool ResponseCache::isInCache(const CacheKey& key) const {
     CacheEntrySummary summary;
-    return m_control.useHttpCache ? m_control.httpCache.findEntrySummary(url.text().c_str(), summary)
-                                  : m_control.resourceCache.isCachedQuiet(url.text().c_str());
+    return m_control.useHttpCache ? m_control.httpCache.findEntrySummary(key.text().c_str(), summary)
+                                  : m_control.resourceCache.isCachedQuiet(key.text().c_str());
 }
 
 SYSTEMTIME ResponseCache::computeExpiration(const CacheControl& rules, const HttpResponseHeader& head) {
@@ -158,13 +162,13 @@ SYSTEMTIME ResponseCache::computeExpiration(const CacheControl& rules, const Htt
 
 // The resource cache
 
-std::optional<CachedResponse> ResponseCache::lookupResourceCache(const HttpUrl& url) {
+std::optional<CachedResponse> ResponseCache::lookupResourceCache(const CacheKey& key) {
     ClsCache2& cache = m_control.resourceCache;
     if (!m_control.cache.fetchFromCache || cache.get_NumRoots() == 0)
         return std::nullopt;
     DataBuffer record;
     LogNull quiet;
-    if (!cache.fetchFromCacheLog(url.text().c_str(), record, quiet))
+    if (!cache.fetchFromCacheLog(key.text().c_str(), record, quiet))
         return std::nullopt;
     std::optional<CachedResponse> cached = unpackRecord(std::move(record), m_log);
     if (!cached)
@@ -189,7 +193,7 @@ void ResponseCache::noteExpired(CachedResponse& cached) {
     cached.validators.lastModified = cached.head.fields().valueOf("Last-Modified");
 }
 
-void ResponseCache::storeInResourceCache(const HttpUrl& url, const HttpResponseHeader& head, const DataBuffer& body) {
+void ResponseCache::storeInResourceCache(const CacheKey& key, const HttpResponseHeader& head, const DataBuffer& body) {
     const ClsCache2& cache = m_control.resourceCache;
     if (!m_control.cache.updateCache || cache.get_NumRoots() == 0)
         return;
@@ -204,19 +208,19 @@ void ResponseCache::storeInResourceCache(const HttpUrl& url, const HttpResponseH
     }
     const XString etag = XString::fromUtf8(head.fields().valueOf("ETag"));
     const SYSTEMTIME expiration = computeExpiration(m_control.cache, head);
-    url.logAs("UrlToCache", m_log);
+    key.url().logAs("UrlToCache", m_log);
     logDate("NewExpireTime", expiration, m_log);
     m_log.logData("Etag", etag.getUtf8());
-    if (cache.saveToCacheLog(XString::fromAnsi(url.text().c_str()), expiration, etag, packRecord(head, body), m_log))
+    if (cache.saveToCacheLog(XString::fromAnsi(key.text().c_str()), expiration, etag, packRecord(head, body), m_log))
         m_log.logInfo("Cache updated.");
     else
         m_log.logError("Cache not updated.");
 }
 
-void ResponseCache::renew(const HttpUrl& url, const HttpResponseHeader& head) {
+void ResponseCache::renew(const CacheKey& key, const HttpResponseHeader& head) {
     m_log.logInfo("Updating cache entry with new expiration.");
     const SYSTEMTIME expiration = computeExpiration(m_control.cache, head);
-    std::ignore = m_control.resourceCache.updateExpirationLog(XString::fromAnsi(url.text().c_str()), expiration, m_log);
+    std::ignore = m_control.resourceCache.updateExpirationLog(XString::fromAnsi(key.text().c_str()), expiration, m_log);
     logDate("NewExpiration", expiration, m_log);
 }
 
@@ -230,18 +234,18 @@ bool ResponseCache::updatesHttpCache() const {
     return usesHttpCache() && m_control.cache.updateCache;
 }
 
-std::optional<CachedResponse> ResponseCache::lookupHttpCache(const HttpUrl& url, CacheOutcome& outcome) {
+std::optional<CachedResponse> ResponseCache::lookupHttpCache(const CacheKey& key, CacheOutcome& outcome) {
     const CacheControl& rules = m_control.cache;
     if (!usesHttpCache() || (!rules.fetchFromCache && !rules.updateCache))
         return std::nullopt;
     bool negative = false;
     CacheEntrySummary summary;
-    const std::unique_ptr<CacheEntry> entry = m_control.httpCache.fetchEntry(url.text().c_str(), negative, summary);
+    const std::unique_ptr<CacheEntry> entry = m_control.httpCache.fetchEntry(key.text().c_str(), negative, summary);
     if (entry || negative)
         outcome = entry ? CacheOutcome::Found : CacheOutcome::NegativeEntry;
     if (negative && rules.fetchFromCache && !rules.quietNegativeEntries) {
         m_log.logError("Found negative cache entry.");
-        url.logAs("url", m_log);
+        key.url().logAs("url", m_log);
     }
     if (!entry || !rules.fetchFromCache)
         return std::nullopt;
@@ -254,27 +258,27 @@ std::optional<CachedResponse> ResponseCache::lookupHttpCache(const HttpUrl& url,
     return cached;
 }
 
-void ResponseCache::storeInHttpCache(const HttpUrl& url, const HttpResponseHeader& head, const DataBuffer& body) {
+void ResponseCache::storeInHttpCache(const CacheKey& key, const HttpResponseHeader& head, const DataBuffer& body) {
     if (!updatesHttpCache() || head.getStatusCode() < kOk || head.getStatusCode() >= kFirstServerError)
         return;
     StringBuffer text;
     head.renderHead(text, charsetOrUtf8(nullptr));
-    writeHttpEntry(url, text, body, false);
+    writeHttpEntry(key, text, body, false);
 }
 
-void ResponseCache::storeNegativeEntry(const HttpUrl& url, const HttpResponseHeader& head, const DataBuffer& body) {
+void ResponseCache::storeNegativeEntry(const CacheKey& key, const HttpResponseHeader& head, const DataBuffer& body) {
     if (!updatesHttpCache())
         return;
     StringBuffer text;
     head.renderFields(text, charsetOrUtf8(nullptr));
-    writeHttpEntry(url, text, body, true);
+    writeHttpEntry(key, text, body, true);
 }
 
-void ResponseCache::writeHttpEntry(const HttpUrl& url, const StringBuffer& head, const DataBuffer& body,
+void ResponseCache::writeHttpEntry(const CacheKey& key, const StringBuffer& head, const DataBuffer& body,
                                    bool negative) {
     // A look-up finds a key's first entry, so a new one must not be appended behind it.
-    const auto save = isInCache(url) ? &HttpCache::saveAsOnlyEntry : &HttpCache::saveEntry;
-    std::ignore = (m_control.httpCache.*save)(url.text().c_str(), head.getString(), body, negative, 0,
+    const auto save = isInCache(key) ? &HttpCache::saveAsOnlyEntry : &HttpCache::saveEntry;
+    std::ignore = (m_control.httpCache.*save)(key.text().c_str(), head.getString(), body, negative, 0,
                                               CacheEntry::kBodyWrapped, 0, "Nothing");
 }
 

@@ -8,6 +8,15 @@ namespace Zandrel {
 
 struct HttpControl;
 
+/// The scheme, host and port: whom a login and the caller's own fields are meant for.
+struct Origin {
+    bool operator==(const Origin&) const = default;
+
+    std::string host; ///< in lower case
+    int port = 0;
+    bool tls = false;
+};
+
 /// Where a connection leads. Two requests may share a connection only when their routes are equal.
 struct Route {
     static constexpr int kHttpPort = 80;
@@ -18,6 +27,9 @@ struct Route {
     static std::optional<Route> to(std::string_view host, int port, bool tls, const HttpControl& control);
 
     bool viaProxy() const { return !proxyHost.empty(); }
+
+    /// Of the server that the request is meant for, whether or not it goes by way of a proxy.
+    Origin origin() const { return {host, port, tls}; }
 
     /// The value of a Host field: the host, with the port unless that is the scheme's usual one.
     std::string authority() const;

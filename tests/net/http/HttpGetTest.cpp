@@ -252,17 +252,37 @@ TEST_F(HttpGet, KeepsSecretsFromOtherOriginsAndFromPlainConnections) {
     EXPECT_EQ(otherPort.requests().back().field("Authorization"), std::nullopt);
 }
 
-TEST_F(HttpGet, KeepsTheLoginOfAUrlForItsHostAlone) {
-    const auto loginSentTo = [&](const char* host) {
-        get(http, server.url("/", host));
-        return lastRequest().field("Authorization").value_or("none");
+TEST_F(HttpGet, KeepsTheLoginOfAUrlForItsOriginAlone) {
+    const ScriptedServer secure(echoOrRedirect, TestAuthority::instance().good());
+    const ScriptedServer otherSecure(echoOrRedirect, TestAuthority::instance().good());
+    const ScriptedServer otherPlain(echoOrRedirect);
+    const std::tuple<const ScriptedServer*, const char*, std::string> cases[] = {
+        {&server, "Aladdin@a.velmora.test", "none"},
+        {&server, "Aladdin:open sesame@a.velmora.test", kAladdin},
+        {&server, "b.velmora.test", "none"},
+        {&server, "a.velmora.test", kAladdin},
+        {&otherPlain, "a.velmora.test", "none"},
+        // Given in an https URL, it goes neither in clear nor to another port.
+        {&secure, "Aladdin:open sesame@127.0.0.1", kAladdin},
+        {&server, "127.0.0.1", "none"},
+        {&otherPlain, "127.0.0.1", "none"},
+        {&otherSecure, "127.0.0.1", "none"},
+        {&server, "a.velmora.test", "none"},
+        {&secure, "127.0.0.1", kAladdin},
     };
-    EXPECT_EQ(loginSentTo("Aladdin@a.velmora.test"), "none");
-    EXPECT_EQ(loginSentTo("Aladdin:open sesame@a.velmora.test"), kAladdin);
-    EXPECT_EQ(loginSentTo("b.velmora.test"), "none");
-    EXPECT_EQ(loginSentTo("a.velmora.test"), kAladdin);
+    for (const auto& [site, authority, expected] : cases) {
+        const std::string url = site->url("/", authority);
+        SCOPED_TRACE(url);
+        EXPECT_EQ(get(http, url), "/");
+        EXPECT_EQ(site->requests().back().field("Authorization").value_or("none"), expected);
+    }
+    // One that the caller sets goes everywhere.
     setLogin(http, "Aladdin", "open sesame");
-    EXPECT_EQ(loginSentTo("b.velmora.test"), kAladdin);
+    const ScriptedServer* const elsewhere[] = {&server, &otherPlain, &otherSecure};
+    for (const ScriptedServer* site : elsewhere) {
+        EXPECT_EQ(get(http, site->url("/", "b.velmora.test")), "/");
+        EXPECT_EQ(site->requests().back().field("Authorization"), kAladdin);
+    }
 }
 
 TEST_F(HttpGet, FilesCookiesUnderTheHostThatSetThem) {

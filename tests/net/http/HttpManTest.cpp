@@ -177,13 +177,20 @@ TEST_F(HttpExchange, UploadsThroughAProxyButNeverInPlaceOfTls) {
     EXPECT_EQ(proxy.requests().size(), 1);
 }
 
-TEST_F(HttpExchange, KeepsTheLoginOfAUrlFromOtherHosts) {
-    const ScriptedServer server([](const ReceivedRequest& asked) {
+TEST_F(HttpExchange, KeepsTheLoginOfAUrlFromOtherOrigins) {
+    const auto answer = [](const ReceivedRequest& asked) {
         return Reply(httpResponse(asked.field("Authorization") ? "known" : "unknown"));
-    });
+    };
+    const ScriptedServer server(answer);
+    const ScriptedServer secure(answer, TestAuthority::instance().good());
     EXPECT_EQ(get(http, server.url("/", "me:secret@a.test")), "known");
     EXPECT_EQ(send(server.port(), "a.test"), "200 known");
     EXPECT_EQ(send(server.port(), "b.test"), "200 unknown");
+
+    EXPECT_EQ(get(http, secure.url("/", "me:secret@127.0.0.1")), "known");
+    EXPECT_EQ(send(secure.port(), "127.0.0.1", true), "200 known");
+    EXPECT_EQ(send(server.port(), "127.0.0.1"), "200 unknown");
+    EXPECT_EQ(send(server.port(), "a.test"), "200 unknown");
 }
 
 TEST_F(HttpExchange, PostsAMethodCallAndReadsTheReplyInItsEncoding) {

@@ -22,6 +22,31 @@ constexpr std::int64_t kDay = platform::kSecondsPerDay;
 const std::string kNotModified = "HTTP/1.1 304 Not Modified\r\n\r\n";
 const std::string kOneMinute = "Cache-Control: public, max-age=60\r\n";
 
+/// "/login?user=NAME" sets the cookie "session=NAME"; any other page tells whose it is, and may be kept a minute.
+Reply privatePages(const ReceivedRequest& request) {
+    constexpr std::string_view kLogin = "/login?user=";
+    if (request.target.starts_with(kLogin))
+        return httpResponse("welcome", "Set-Cookie: session=" + request.target.substr(kLogin.size()) + "\r\n");
+    return httpResponse("private for " + request.field("Cookie").value_or("nobody"), kOneMinute);
+}
+
+/// A client of its own, with a cache in `root`.
+struct CachingClient {
+    CachingClient(const std::string& root, bool useHttpCache, const char* cookieDir = "") {
+        http.AddCacheRoot(root.c_str());
+        http.put_UseHttpCache(useHttpCache);
+        http.put_CookieDir(cookieDir);
+    }
+
+    /// The page, and whether a cache gave it.
+    std::string fetch(const std::string& url) {
+        const std::string body = get(http, url);
+        return body + (http.get_LastFromCache() ? " (cached)" : " (fetched)");
+    }
+
+    HttpMan http;
+};
+
 class HttpCaching : public testing::Test {
 protected:
     HttpCaching() { http.AddCacheRoot(root.path().c_str()); }
@@ -169,7 +194,8 @@ TEST_F(HttpCaching, RemembersClientErrorsAndFailuresInTheHttpCache) {
 }
 
 TEST_F(HttpCaching, FollowsACachedRedirectAndFailsWithIt) {
-    const std::string uncached = httpResponse("target", "Set-Cookie: a=1\r\n");
+    // Its path keeps the cookie off the redirect, whose key it would otherwise change.
+    const std::string uncached = httpResponse("target", "Set-Cookie: a=1; Path=/new\r\n");
     const ScriptedServer server({httpResponse("moved", "Location: /new\r\n", "301 Moved"), uncached, uncached});
     http.put_UseHttpCache(true);
     http.put_CookieDir("memory");
@@ -241,6 +267,51 @@ TEST_F(HttpCaching, KeepsWhatCredentialsFetchedFromOthersAndNeverStoresAChalleng
             EXPECT_EQ(server.requests().size(), 5);
             EXPECT_TRUE(namesIn(own.path()).empty());
         }
+    }
+}
+
+TEST_F(HttpCaching, GivesWhatTheCallersCookieFetchedOnlyForTheSameCookie) {
+    const std::pair<const char*, const char*> steps[] = {
+        {"session=alice", "private for session=alice (fetched)"},
+        {"session=bob", "private for session=bob (fetched)"},
+        {"", "private for nobody (fetched)"},
+        {"session=alice", "private for session=alice (cached)"},
+        {"session=bob", "private for session=bob (cached)"},
+        {"", "private for nobody (cached)"},
+    };
+    for (const bool useHttpCache : {false, true}) {
+        SCOPED_TRACE(useHttpCache);
+        const ScriptedServer server(privatePages);
+        const TempDirectory own;
+        CachingClient client(own.path(), useHttpCache);
+        for (const auto& [cookie, expected] : steps) {
+            setHeader(client.http, "Cookie", cookie);
+            EXPECT_EQ(client.fetch(server.url("/page")), expected);
+        }
+        EXPECT_EQ(server.requests().size(), 3);
+    }
+}
+
+TEST_F(HttpCaching, GivesWhatAStoredCookieFetchedOnlyForTheSameCookie) {
+    for (const bool useHttpCache : {false, true}) {
+        SCOPED_TRACE(useHttpCache);
+        const ScriptedServer server(privatePages);
+        const TempDirectory shared;
+        CachingClient alice(shared.path(), useHttpCache, "memory");
+        CachingClient bob(shared.path(), useHttpCache, "memory");
+        CachingClient withoutCookies(shared.path(), useHttpCache);
+        const std::string page = server.url("/page");
+
+        EXPECT_EQ(alice.fetch(server.url("/login?user=alice")), "welcome (fetched)");
+        EXPECT_EQ(alice.fetch(page), "private for session=alice (fetched)");
+        EXPECT_EQ(alice.fetch(page), "private for session=alice (cached)");
+        EXPECT_EQ(bob.fetch(server.url("/login?user=bob")), "welcome (fetched)");
+        EXPECT_EQ(bob.fetch(page), "private for session=bob (fetched)");
+        EXPECT_EQ(withoutCookies.fetch(page), "private for nobody (fetched)");
+        EXPECT_EQ(withoutCookies.fetch(page), "private for nobody (cached)");
+        EXPECT_EQ(alice.fetch(page), "private for session=alice (cached)");
+        EXPECT_EQ(bob.fetch(page), "private for session=bob (cached)");
+        EXPECT_EQ(server.requests().size(), 5);
     }
 }
 
