@@ -10,13 +10,18 @@ namespace Zandrel {
 
 namespace {
 
-void applyFlag(Cookie& cookie, const StringBuffer& name) {
+/// The attributes that a name alone sets. A value after one is ignored, as RFC 6265 reads "Secure" and "HttpOnly":
+/// "Secure=1" must keep the cookie off plain http, and is no cookie named "Secure".
+bool applyFlag(Cookie& cookie, const StringBuffer& name) {
     if (name.equalsIgnoreCase("secure"))
         cookie.setSecure(true);
+    else if (name.equalsIgnoreCase("httponly"))
+        cookie.setHttpOnly(true);
     else if (name.equalsIgnoreCase("discard"))
         cookie.setDiscard(true);
     else
-        cookie.setPair(name.getString(), "");
+        return false;
+    return true;
 }
 
 void applyVersion(Cookie& cookie, int version) {
@@ -54,10 +59,12 @@ void applyParts(Cookie& cookie, std::string_view fieldValue) {
         part->splitNameValue(name, value);
         if (name.empty())
             continue;
+        if (applyFlag(cookie, name))
+            continue;
         if (part->containsChar('='))
             applyValue(cookie, name, value);
         else
-            applyFlag(cookie, name);
+            cookie.setPair(name.getString(), "");
     }
 }
 
