@@ -6,6 +6,8 @@
 #include "net/cookies/Cookie.h"
 #include "net/mime/MimeHeader.h"
 
+#include <utility>
+
 namespace Zandrel {
 
 namespace {
@@ -55,13 +57,15 @@ void applyParts(Cookie& cookie, std::string_view fieldValue) {
     StringBuffer(fieldValue).split(parts, ';', true, true);
     StringBuffer name;
     StringBuffer value;
+    bool first = true;
     for (const auto& part : parts) {
         part->splitNameValue(name, value);
-        if (name.empty())
+        const bool hasValue = part->containsChar('=');
+        // What comes before the first ';' is the cookie itself, so "secure=1" there is a cookie named "secure".
+        const bool isOwnPair = std::exchange(first, false) && hasValue;
+        if (name.empty() || (!isOwnPair && applyFlag(cookie, name)))
             continue;
-        if (applyFlag(cookie, name))
-            continue;
-        if (part->containsChar('='))
+        if (hasValue)
             applyValue(cookie, name, value);
         else
             cookie.setPair(name.getString(), "");

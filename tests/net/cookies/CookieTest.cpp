@@ -69,6 +69,11 @@ TEST(Cookie, TakesItsFlagsByTheirNamesWhateverTheirValues) {
         ASSERT_EQ(cookie.getNumPairs(), 1) << value;
         EXPECT_EQ(cookie.pairs()[0].name, "s") << value;
     }
+    // Before the first ';' is the cookie's own pair, whatever its name.
+    const Cookie named = parsed("Secure=1; HttpOnly");
+    EXPECT_FALSE(named.getSecure());
+    ASSERT_EQ(named.getNumPairs(), 1);
+    EXPECT_EQ(named.pairs()[0].name, "Secure");
 }
 
 TEST(Cookie, ComesFromBothKindsOfFieldAndNeedsADomain) {
