@@ -31,6 +31,8 @@ StringBuffer domainKey(const char* host) {
 constexpr std::int64_t kInvalidMarkSeconds = 2 * platform::kMinutesPerHour * platform::kSecondsPerMinute;
 constexpr std::uint16_t kFirstCacheYear = 2000;
 
+/// Whether the hour of the mark is not within the two hours before now. One of a later hour, which a clock set back
+/// or a damaged record leaves, would otherwise never lapse.
 bool hasLapsed(const CacheTime& stored) {
     SYSTEMTIME hour;
     hour.year = static_cast<std::uint16_t>(kFirstCacheYear + stored.yearsSince2000);
@@ -38,7 +40,8 @@ bool hasLapsed(const CacheTime& stored) {
     hour.day = stored.day;
     hour.hour = stored.hour;
     const std::optional<std::int64_t> written = platform::toUnixSeconds(hour);
-    return !written || platform::Clock::now().unixSeconds() >= *written + kInvalidMarkSeconds;
+    const std::int64_t now = platform::Clock::now().unixSeconds();
+    return !written || *written > now || now - *written >= kInvalidMarkSeconds;
 }
 
 } // namespace

@@ -44,7 +44,8 @@ public:
     // Domain marks, which ignore case. One that cannot be written is lost without a word.
 
     /// Whether the host has a mark; `invalid` tells whether that says it does not resolve. Such a mark lapses one to
-    /// two hours after it was written (a record keeps the hour alone), and the host may then be tried again.
+    /// two hours after it was written (a record keeps the hour alone), and the host may then be tried again: it holds
+    /// only while its hour lies within the two hours before now, so that one of an hour yet to come lapses at once.
     bool checkDomain(const char* host, bool& invalid) const;
 
     /// Does nothing to a host that is marked valid. An invalid mark, lapsed or not, is written afresh.

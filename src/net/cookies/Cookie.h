@@ -47,6 +47,9 @@ public:
     /// A host-only cookie named no domain: its domain is the host that set it, and it goes back to that host alone.
     bool getHostOnly() const { return m_hostOnly; }
     void setHostOnly(bool hostOnly) { m_hostOnly = hostOnly; }
+    /// Kept and stored, though it changes nothing here: it hides a cookie from the scripts of a page, and we run none.
+    bool getHttpOnly() const { return m_httpOnly; }
+    void setHttpOnly(bool httpOnly) { m_httpOnly = httpOnly; }
     bool getDiscard() const { return m_discard; }
     void setDiscard(bool discard) { m_discard = discard; }
 
@@ -128,6 +131,7 @@ private:
     bool m_secure = false;
     bool m_discard = false;
     bool m_hostOnly = false;
+    bool m_httpOnly = false;
 };
 
 } // namespace Zandrel

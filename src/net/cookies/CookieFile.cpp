@@ -19,6 +19,7 @@ constexpr const char* kMaxAge = "maxAge";
 constexpr const char* kSecure = "secure";
 constexpr const char* kDiscard = "discard";
 constexpr const char* kHostOnly = "hostOnly";
+constexpr const char* kHttpOnly = "httpOnly";
 constexpr const char* kSequence = "seq";
 constexpr const char* kYes = "yes";
 
@@ -49,6 +50,7 @@ std::unique_ptr<Cookie> readCookie(const ClsXml& element) {
     cookie->setVersion(static_cast<std::uint32_t>(element.GetAttrValueInt(kVersion)));
     cookie->setSecure(attributeOf(element, kSecure).equals(kYes));
     cookie->setHostOnly(attributeOf(element, kHostOnly).equals(kYes));
+    cookie->setHttpOnly(attributeOf(element, kHttpOnly).equals(kYes));
     cookie->setSequence(sequenceOf(element));
     if (cookie->getVersion() == 1) {
         cookie->setMaxAge(static_cast<std::uint32_t>(element.GetAttrValueInt(kMaxAge)));
@@ -76,6 +78,8 @@ void writeAttributes(const Cookie& cookie, ClsXml& element) {
         element.SetAttribute(kDiscard, kYes);
     if (cookie.getHostOnly())
         element.SetAttribute(kHostOnly, kYes);
+    if (cookie.getHttpOnly())
+        element.SetAttribute(kHttpOnly, kYes);
     if (cookie.getSequence() != 0)
         element.SetAttribute(kSequence, std::to_string(cookie.getSequence()).c_str());
 }
@@ -112,7 +116,10 @@ std::unique_ptr<CookieJar> CookieFile::toJar() const {
 }
 
 void CookieFile::replaceWith(const CookieJar& jar) {
-    static_cast<void>(m_root.RemoveAllChildren());
+    // A new document, not the one that was read: a damaged file, which the parser takes as best it can, may have given
+    // it a root or a prologue that no other reader would load.
+    static_cast<void>(m_root.Clear());
+    m_root.put_Tag(kRootTag);
     for (int index = 0; index < jar.getNumCookies(); ++index)
         write(*jar.getCookie(index));
 }

@@ -11,8 +11,8 @@ class CookieJar;
 
 /// The document that holds the cookies of one registrable domain:
 ///
-///     <cookies><cookie key="domain,path" v="0" secure="yes" hostOnly="yes" seq="7"><name>value</name></cookie>
-///     </cookies>
+///     <cookies><cookie key="domain,path" v="0" secure="yes" hostOnly="yes" httpOnly="yes" seq="7"><name>value</name>
+///     </cookie></cookies>
 ///
 /// It starts without cookies, and stays as it is when a load fails. An element may hold several pairs, as files
 /// written before each cookie had an element of its own do; the oldest element comes first. "seq" is the cookie's
@@ -36,7 +36,9 @@ public:
     /// The cookie with the names of its pairs as the file keeps them, as tags, without those that cannot be tags.
     static Cookie asStored(const Cookie& cookie);
 
-    /// Puts an element for each of the jar's cookies in place of all that the document held.
+    /// Puts an element for each of the jar's cookies, under the root "cookies", in place of all that the document
+    /// held, whatever its root and prologue were: the cookies that a damaged file gave are kept, and the rest of it is
+    /// gone.
     void replaceWith(const CookieJar& jar);
 
     /// In UTF-8, which the document comes to declare.

@@ -18,6 +18,7 @@ namespace Zandrel {
 /// Besides the bounds of `CookieJar` on each domain, the store keeps at most `kMaxStoredCookies` cookies in all, and
 /// the oldest go first, whatever their domains. To keep that bound, saving reads every file of the store whose root
 /// is "cookies" (in a directory, those named "*.xml"), so a store costs a little more to save to for each domain in it.
+/// A file that is saved to is written afresh: of one that is damaged, only the cookies that could be read are kept.
 class CookieMgr {
 public:
     /// The least that RFC 6265 asks a client to keep in all.

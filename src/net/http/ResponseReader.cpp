@@ -106,10 +106,15 @@ bool ResponseReader::readChunked(DataBuffer& body) {
         if (!readChunk(*size, body))
             return false;
     }
-    // The last chunk completes the body. Trailers that break off cost only the connection.
+    readTrailers();
+    return true;
+}
+
+void ResponseReader::readTrailers() {
     std::string_view trailers;
     m_inStep = m_channel.readHead(kMaxHeadBytes, trailers, m_log) == ReadStatus::Ok;
-    return true;
+    if (!m_inStep)
+        m_log.logInfo("The trailers were cut off; the body is whole, and the connection is not used again.");
 }
 
 bool ResponseReader::readChunk(std::uint64_t size, DataBuffer& body) {

@@ -10,7 +10,9 @@ namespace Zandrel {
 class ResponseReader {
 public:
     /// The most that a response head, or the trailers of a chunked body, may take: room for some 4,000 Set-Cookie
-    /// fields of ordinary size. A longer head fails as soon as this much has come, and the log says so.
+    /// fields of ordinary size. A longer head fails as soon as this much has come, and the log says so. Longer
+    /// trailers are not read to their end, nor are trailers past the deadline; they fail nothing, for the last chunk
+    /// completed the body, but the connection is out of step.
     static constexpr std::size_t kMaxHeadBytes = std::size_t{256} * 1024;
 
     /// Interim (1xx) responses that may precede the final one.
@@ -44,6 +46,8 @@ private:
     bool readCounted(const HttpResponseHeader& head, DataBuffer& body);
     bool readChunked(DataBuffer& body);
     bool readChunk(std::uint64_t size, DataBuffer& body);
+    /// Takes the trailers, which nothing reads; the log tells when they break off.
+    void readTrailers();
     bool readUntilClose(DataBuffer& body);
     bool decodeGzip(DataBuffer& body);
     bool failAsTooLarge(const char* error);

@@ -6,17 +6,24 @@
 #include "net/cookies/Cookie.h"
 #include "net/mime/MimeHeader.h"
 
+#include <utility>
+
 namespace Zandrel {
 
 namespace {
 
-void applyFlag(Cookie& cookie, const StringBuffer& name) {
+/// The attributes that a name alone sets. A value after one is ignored, as RFC 6265 reads "Secure" and "HttpOnly":
+/// "Secure=1" must keep the cookie off plain http, and is no cookie named "Secure".
+bool applyFlag(Cookie& cookie, const StringBuffer& name) {
     if (name.equalsIgnoreCase("secure"))
         cookie.setSecure(true);
+    else if (name.equalsIgnoreCase("httponly"))
+        cookie.setHttpOnly(true);
     else if (name.equalsIgnoreCase("discard"))
         cookie.setDiscard(true);
     else
-        cookie.setPair(name.getString(), "");
+        return false;
+    return true;
 }
 
 void applyVersion(Cookie& cookie, int version) {
@@ -50,14 +57,18 @@ void applyParts(Cookie& cookie, std::string_view fieldValue) {
     StringBuffer(fieldValue).split(parts, ';', true, true);
     StringBuffer name;
     StringBuffer value;
+    bool first = true;
     for (const auto& part : parts) {
         part->splitNameValue(name, value);
-        if (name.empty())
+        const bool hasValue = part->containsChar('=');
+        // What comes before the first ';' is the cookie itself, so "secure=1" there is a cookie named "secure".
+        const bool isOwnPair = std::exchange(first, false) && hasValue;
+        if (name.empty() || (!isOwnPair && applyFlag(cookie, name)))
             continue;
-        if (part->containsChar('='))
+        if (hasValue)
             applyValue(cookie, name, value);
         else
-            applyFlag(cookie, name);
+            cookie.setPair(name.getString(), "");
     }
 }
 

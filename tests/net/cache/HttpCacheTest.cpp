@@ -1,5 +1,6 @@
 #include "net/cache/HttpCache.h"
 
+#include "support/FakeClock.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,32 @@ TEST(HttpCache, MarksAHostInvalidUntilItIsReachedOnce) {
     cache.markDomainValid("example.com");
     cache.markDomainInvalid("example.com");
     EXPECT_EQ(markOf(cache, "example.com"), "valid");
+}
+
+TEST(HttpCache, HoldsAnInvalidMarkOnlyWhileItsHourIsWithinTheTwoHoursBeforeNow) {
+    // 2024-03-10 14:00:00 UTC, the start of the hour that the mark keeps.
+    constexpr std::int64_t kHour = 1710079200;
+    constexpr std::int64_t kSecondsPerHour = 3600;
+    const test::TempDirectory root;
+    HttpCache cache;
+    cache.setRoot(0, root.path().c_str());
+    {
+        const test::FakeClock writing(kHour + 1800);
+        cache.markDomainInvalid("example.com");
+    }
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {kHour, "invalid"},
+        {kHour + 2 * kSecondsPerHour - 1, "invalid"},
+        {kHour + 2 * kSecondsPerHour, "valid"},
+        // A clock set back: a mark of an hour yet to come.
+        {kHour - 1, "valid"},
+        {kHour - 5 * kSecondsPerHour, "valid"},
+        {kHour - 400 * 24 * kSecondsPerHour, "valid"},
+    };
+    for (const auto& [now, expected] : cases) {
+        const test::FakeClock clock(now);
+        EXPECT_EQ(markOf(cache, "example.com"), expected) << now - kHour;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "net/cookies/CookieMgr.h"
 #include "net/mime/MimeHeader.h"
 #include "support/Process.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,15 @@ std::string sent(const CookieJar& jar, const char* host, const char* path = "/",
     return value.detachBuffer();
 }
 
+/// The elements of an XML file, as Python reads it, one line each: tag, attributes and text.
+std::string elementsOf(const std::string& path) {
+    return test::outputOf(test::python(R"(
+import sys, xml.etree.ElementTree as ET
+for e in ET.parse(sys.argv[1]).iter():
+    print(e.tag, *(k + '=' + v for k, v in sorted(e.items())), *(e.text or '').split()))",
+                                       {path}));
+}
+
 TEST(Cookie, IsReadFromItsField) {
     const Cookie cookie = parsed("a=1; Domain=.x.com; PATH=/p; ;Secure; b=\"x; y\"; A=2; Port=80; flag; discard;"
                                  "Expires=Wed, 09 Jun 2021 10:18:14 GMT; Max-Age=60; Version=1; version=7; =nameless");
@@ -40,6 +50,30 @@ TEST(Cookie, IsReadFromItsField) {
     StringBuffer text("old");
     EXPECT_FALSE(cookie.getPairName(3, text));
     EXPECT_TRUE(text.empty());
+}
+
+TEST(Cookie, TakesItsFlagsByTheirNamesWhateverTheirValues) {
+    // Secure, HttpOnly and Discard, as RFC 6265 and RFC 2965 read those attributes: by name alone.
+    const std::tuple<const char*, bool, bool, bool> cases[] = {
+        {"s=1; Secure=1", true, false, false},     {"s=1; Secure=", true, false, false},
+        {"s=1; secure = yes", true, false, false}, {"s=1; SECURE", true, false, false},
+        {"s=1; HttpOnly=0", false, true, false},   {"s=1; httponly=x", false, true, false},
+        {"s=1; HttpOnly", false, true, false},     {"s=1; Secure=0; HttpOnly=", true, true, false},
+        {"s=1; Discard=1", false, false, true},
+    };
+    for (const auto& [value, secure, httpOnly, discard] : cases) {
+        const Cookie cookie = parsed(value);
+        EXPECT_EQ(cookie.getSecure(), secure) << value;
+        EXPECT_EQ(cookie.getHttpOnly(), httpOnly) << value;
+        EXPECT_EQ(cookie.getDiscard(), discard) << value;
+        ASSERT_EQ(cookie.getNumPairs(), 1) << value;
+        EXPECT_EQ(cookie.pairs()[0].name, "s") << value;
+    }
+    // Before the first ';' is the cookie's own pair, whatever its name.
+    const Cookie named = parsed("Secure=1; HttpOnly");
+    EXPECT_FALSE(named.getSecure());
+    ASSERT_EQ(named.getNumPairs(), 1);
+    EXPECT_EQ(named.pairs()[0].name, "Secure");
 }
 
 TEST(Cookie, ComesFromBothKindsOfFieldAndNeedsADomain) {
@@ -195,7 +229,7 @@ TEST(CookieStore, KeepsAPrivateFileThatOthersCanParse) {
     const test::TempDirectory directory;
     for (const char* value : {"a=1; my name=x; domain=.site.com; path=/; expires=soon; max-age=5; version=1",
                               "a=<2&>; my name=y; domain=.site.com; path=/; secure; discard; version=1",
-                              "b=3; x><y=1; !--=2; domain=www.site.com"})
+                              "b=3; x><y=1; !--=2; domain=www.site.com; HttpOnly"})
         ASSERT_TRUE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, parsed(value), true));
     MimeHeader header;
     header.addField("Set-Cookie", "own=4");
@@ -204,14 +238,10 @@ TEST(CookieStore, KeepsAPrivateFileThatOthersCanParse) {
     ASSERT_TRUE(CookieMgr::saveCookie(directory.path().c_str(), nullptr, *hostOnly.elementAt(0), false));
 
     const std::string path = directory / "site_com.xml";
-    EXPECT_EQ(test::outputOf(test::python(R"(
-import sys, xml.etree.ElementTree as ET
-for e in ET.parse(sys.argv[1]).iter():
-    print(e.tag, *(k + '=' + v for k, v in sorted(e.items())), *(e.text or '').split()))",
-                                          {path})),
-              "cookies\ncookie discard=yes key=.site.com,/ secure=yes seq=2 v=1\na <2&>\n"
-              "cookie discard=yes key=.site.com,/ secure=yes seq=2 v=1\nmy_name y\n"
-              "cookie key=www.site.com, seq=3 v=0\nb 3\ncookie hostOnly=yes key=www.site.com,/ seq=4 v=0\nown 4\n");
+    EXPECT_EQ(elementsOf(path), "cookies\ncookie discard=yes key=.site.com,/ secure=yes seq=2 v=1\na <2&>\n"
+                                "cookie discard=yes key=.site.com,/ secure=yes seq=2 v=1\nmy_name y\n"
+                                "cookie httpOnly=yes key=www.site.com, seq=3 v=0\nb 3\ncookie hostOnly=yes "
+                                "key=www.site.com,/ seq=4 v=0\nown 4\n");
     EXPECT_TRUE(test::readFile(path).starts_with("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n"));
     using std::filesystem::perms;
     EXPECT_EQ(std::filesystem::status(path).permissions(), perms::owner_read | perms::owner_write);
@@ -219,6 +249,8 @@ for e in ET.parse(sys.argv[1]).iter():
     const auto jar = CookieMgr::loadJar(directory.path().c_str(), nullptr, "mail.site.com");
     ASSERT_NE(jar, nullptr);
     EXPECT_TRUE(jar->getCookie(0)->getDiscard());
+    EXPECT_FALSE(jar->getCookie(0)->getHttpOnly());
+    EXPECT_TRUE(jar->getCookie(2)->getHttpOnly());
     EXPECT_EQ(sent(*jar, "mail.site.com", "/", true), "a=<2&>; my_name=y");
     EXPECT_EQ(sent(*jar, "www.site.com"), "b=3; own=4");
     EXPECT_EQ(sent(*CookieMgr::loadJar(directory.path().c_str(), nullptr, "a.www.site.com"), "a.www.site.com"), "b=3");
@@ -306,6 +338,26 @@ TEST(CookieStore, KeepsCookiesInMemoryWithTheNamesThatServersUse) {
     const auto jar = CookieMgr::loadJar(nullptr, &memory, "a.com");
     ASSERT_NE(jar, nullptr);
     EXPECT_EQ(sent(*jar, "a.com"), ".AUTH=1; u[id]=2");
+}
+
+TEST(CookieStore, ReplacesAFileThatDoesNotLoadByOneThatDoes) {
+    const std::string fresh = "cookie key=.site.com,/ seq=1 v=0\nnew 1\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {test::randomBytes(300), "cookies\n" + fresh},
+        {"\x01<\x9f\xfe<<a b=\x03>\xff" + test::randomBytes(100), "cookies\n" + fresh},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n<cookies><cookie key=\".site.com,/\" v=\"0\"><old>1</old>"
+         "</cookie><cookie key=\".site.com,/\" v=\"0\"><cut>1</c",
+         "cookies\ncookie key=.site.com,/ v=0\nold 1\ncookie key=.site.com,/ v=0\ncut 1\n" + fresh},
+        {"<notes><n>1</n></notes>", "cookies\n" + fresh},
+        {"", "cookies\n" + fresh},
+    };
+    for (const auto& [content, expected] : cases) {
+        const test::TempDirectory directory;
+        const std::string path = directory.write("site_com.xml", content);
+        ASSERT_TRUE(
+            CookieMgr::saveCookie(directory.path().c_str(), nullptr, parsed("new=1; domain=.site.com; path=/"), false));
+        EXPECT_EQ(elementsOf(path), expected) << content;
+    }
 }
 
 TEST(CookieStore, ReportsAFileThatItCannotWrite) {

@@ -3,9 +3,12 @@
 #include "support/FakeResolver.h"
 #include "support/Fetching.h"
 #include "support/Files.h"
+#include "support/Process.h"
+#include "support/TestData.h"
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <numeric>
 
 namespace Zandrel {
@@ -42,6 +45,44 @@ TEST_F(HttpCookies, KeepSecureOnesOffPlainHttpAndOutOfItsReach) {
     EXPECT_THAT(server.cookiesSent(),
                 testing::ElementsAre("-", "-", "theme=dark", "session=1; theme=dark", "theme=dark", "theme=dark",
                                      "theme=dark", "theme=dark", "session=1; theme=dark"));
+}
+
+TEST_F(HttpCookies, ReadSecureAndHttpOnlyWithAValueAsTheBareAttributes) {
+    const std::string host = "www.velmora.test";
+    // s1=1; Secure=1, s2=1; Secure=, s3=1; secure = yes, h=1; HttpOnly=0; httponly=x
+    visit(host,
+          "/?set=s1%3D1%3B%20Secure%3D1&set=s2%3D1%3B%20Secure%3D&set=s3%3D1%3B%20secure%20%3D%20yes"
+          "&set=h%3D1%3B%20HttpOnly%3D0%3B%20httponly%3Dx",
+          true);
+    visit(host);
+    visit(host, "/", true);
+    // Over plain http, a secure cookie cannot be set, whatever follows its Secure.
+    visit(host, "/?set=p%3D1%3B%20Secure%3D1");
+    visit(host);
+    visit(host, "/", true);
+    EXPECT_THAT(server.cookiesSent(),
+                testing::ElementsAre("-", "h=1", "s1=1; s2=1; s3=1; h=1", "h=1", "h=1", "s1=1; s2=1; s3=1; h=1"));
+}
+
+TEST_F(HttpCookies, ReplaceAStoreFileThatDoesNotLoad) {
+    const std::string host = "www.velmora.test";
+    const test::TempDirectory directory;
+    http.put_CookieDir(directory.path().c_str());
+    StringBuffer path;
+    ASSERT_TRUE(CookieMgr::getCookieFilePath(directory.path().c_str(), host.c_str(), path));
+    for (const std::string& damaged :
+         {randomBytes(300), "\x01<\x9f<a b=\x03>\xff" + randomBytes(100), std::string("<cookies><cookie key=\"www")}) {
+        directory.write(std::filesystem::path(path.getString()).filename().string(), damaged);
+        visit(host, "/?set=fresh%3D1");
+        EXPECT_EQ(
+            outputOf(python("import sys, xml.etree.ElementTree as ET\n"
+                            "root = ET.parse(sys.argv[1]).getroot()\n"
+                            "print(root.tag, *(e.tag + '=' + e.text for e in root.iter() if (e.text or '').strip()))",
+                            {path.getString()})),
+            "cookies fresh=1\n");
+        visit(host);
+        EXPECT_EQ(server.cookiesSent().back(), "fresh=1");
+    }
 }
 
 TEST_F(HttpCookies, GoBackOnlyToTheHostsAndPathsThatTheyCover) {

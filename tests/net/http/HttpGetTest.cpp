@@ -1,3 +1,4 @@
+#include "net/http/ResponseReader.h"
 #include "support/FakeResolver.h"
 #include "support/Fetching.h"
 #include "support/Files.h"
@@ -383,6 +384,54 @@ TEST_F(HttpGet, GivesUpOnATricklingServerAtItsDeadline) {
         const ScriptedServer slow(trickle, tls);
         EXPECT_EQ(get(http, slow.url()), kFailed);
         EXPECT_EQ(occurrences(storyOf(http), kPastDeadline), 1U);
+    }
+}
+
+TEST_F(HttpGet, KeepsAWholeChunkedBodyWhoseTrailersAreCutOffButNotItsConnection) {
+    constexpr const char* kCutOff = "The trailers were cut off";
+    const std::string bigTrailers =
+        "X-Pad: " + std::string(ResponseReader::kMaxHeadBytes + 50 * 1024, 'p') + "\r\n\r\n";
+    // How the trailers come: whole, a field every 200 ms for four seconds, or beyond the bound of a head.
+    enum class Trailers { Whole, Trickled, TooLong };
+    const auto answer = [&](Trailers trailers) {
+        return [&, trailers](ServerConnection& connection) {
+            while (const std::optional<ReceivedRequest> request = connection.readRequest()) {
+                if (request->target != "/chunked") {
+                    connection.send(httpResponse("next"));
+                    continue;
+                }
+                connection.send(
+                    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n");
+                if (trailers == Trailers::Whole)
+                    connection.send("X-Sum: 1\r\n\r\n");
+                else if (trailers == Trailers::TooLong)
+                    connection.send(bigTrailers);
+                for (int field = 0; trailers == Trailers::Trickled && field < 20; ++field) {
+                    connection.send("X-Sum: 1\r\n");
+                    connection.pause(std::chrono::milliseconds(200));
+                }
+            }
+        };
+    };
+    // The cut-off lines, and the connections that the body and one more request took.
+    const std::tuple<Trailers, std::size_t, int> cases[] = {
+        {Trailers::Whole, 0, 1},
+        {Trailers::Trickled, 1, 2},
+        {Trailers::TooLong, 1, 2},
+    };
+    http.put_TransferTimeout(1);
+    for (const auto& tls : {std::optional<ServerTls>(), std::optional<ServerTls>(TestAuthority::instance().good())}) {
+        for (const auto& [trailers, cutOffLines, connections] : cases) {
+            SCOPED_TRACE(testing::Message() << "tls " << tls.has_value() << ", case " << static_cast<int>(trailers));
+            const ScriptedServer site(answer(trailers), tls);
+            EXPECT_EQ(get(http, site.url("/chunked")), "hello world");
+            const std::string story = storyOf(http);
+            EXPECT_EQ(occurrences(story, kCutOff), cutOffLines) << story;
+            EXPECT_EQ(occurrences(story, kPastDeadline), trailers == Trailers::Trickled ? 1U : 0U) << story;
+            EXPECT_THAT(story, Not(HasSubstr("The response head is too long.")));
+            EXPECT_EQ(get(http, site.url("/next")), "next");
+            EXPECT_EQ(site.connectionCount(), connections);
+        }
     }
 }
 

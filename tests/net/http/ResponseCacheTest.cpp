@@ -207,6 +207,7 @@ TEST_F(HttpCaching, FollowsACachedRedirectAndFailsWithIt) {
 }
 
 TEST_F(HttpCaching, MarksOnlyAHostThatIsKnownNotToExist) {
+    FakeClock recent(1766998177); // a mark lasts only from a year that cache records can hold, 2000 or later
     const ScriptedServer server([](const ReceivedRequest&) { return Reply(httpResponse("found")); });
     FakeResolver resolver;
     resolver.failTemporarily("flaky.test");
