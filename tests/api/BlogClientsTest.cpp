@@ -151,9 +151,9 @@ TEST_F(BlogClients, DoNotSendCharactersOrBytesThatXmlRefuses) {
                                  std::string(title) + "</string></value></param></params></methodCall>";
         EXPECT_EQ(outputOf(pythonReads, call), "ExpatError");
         EXPECT_EQ(m_metaWeblog.NewPost("1", title, "ok", true), std::nullopt);
-        EXPECT_THAT(m_metaWeblog.get_LastErrorText(),
-                    HasSubstr(std::string(R"(metaWeblog.newPost was not sent: parameter 4, member "title" holds )") +
-                              flaw));
+        EXPECT_THAT(
+            m_metaWeblog.get_LastErrorText(),
+            HasSubstr(std::string(R"(metaWeblog.newPost was not sent: parameter 4, member "title" holds )") + flaw));
         EXPECT_EQ(m_server.lastCall(), sent);
     }
     EXPECT_FALSE(m_movableType.PublishPost("10\xEF\xBF\xBE"));
@@ -163,8 +163,9 @@ TEST_F(BlogClients, DoNotSendCharactersOrBytesThatXmlRefuses) {
 TEST_F(BlogClients, SayWhyACallFailed) {
     m_metaWeblog.put_Password("wrong");
     EXPECT_EQ(m_metaWeblog.NewPost("1", "Title", "Text", true), std::nullopt);
-    EXPECT_THAT(m_metaWeblog.get_LastErrorText(),
-                HasSubstr(R"(metaWeblog.newPost failed: the server answered with fault 403: "Wrong login or password".)"));
+    EXPECT_THAT(
+        m_metaWeblog.get_LastErrorText(),
+        HasSubstr(R"(metaWeblog.newPost failed: the server answered with fault 403: "Wrong login or password".)"));
 
     EXPECT_FALSE(m_movableType.GetPostCategories("999"));
     EXPECT_THAT(m_movableType.get_LastErrorText(),

@@ -28,8 +28,8 @@ std::string methodCall(const XString& blogUrl, const XString& blogName) {
 bool WeblogUpdatesPing::send(HttpMan& http, const XString& blogUrl, const XString& blogName) const {
     for (const auto& [what, text] : {std::pair{"name", &blogName}, {"URL", &blogUrl}}) {
         if (const auto flaw = xmlrpc::flawOf(text->utf8View())) {
-            const std::string why = std::string("The ping was not sent: the blog's ") + what + " holds " +
-                                    std::string(*flaw) + '.';
+            const std::string why =
+                std::string("The ping was not sent: the blog's ") + what + " holds " + std::string(*flaw) + '.';
             http.getLog().logError(why.c_str());
             return false;
         }

@@ -77,7 +77,6 @@ public:
         return StringBuffer(value);
     }
 
-
 private:
     std::string_view m_rest;
     std::string_view m_source;
