@@ -48,9 +48,11 @@ public:
     int get_ProxyPort() const noexcept;
     void put_ProxyPort(int port) noexcept;
 
-    /// The story of the last call, as text: why it was not sent, or the log of its HTTP request. A call is not sent
-    /// when a text in it holds a control character other than TAB, LF and CR, which XML 1.0 cannot carry even as a
-    /// reference; the story names that text (`parameter 4, member "title"`).
+    /// The story of the last call, as text: why it was not sent, or the log of its HTTP request, after a line that
+    /// says why a call failed (no response, an HTTP error status, a fault's code and string, a reply that is not a
+    /// method response). A call is not sent when a text in it is not UTF-8, or holds U+FFFE, U+FFFF or a control
+    /// character other than TAB, LF and CR, which XML 1.0 cannot carry even as a reference; the story names that text
+    /// (`parameter 4, member "title"`) and what is wrong with it.
     std::string get_LastErrorText() const noexcept;
 
     /// The application key that begins each call. Most servers ignore it, so the default will usually do.

@@ -126,6 +126,61 @@ TEST_F(BlogClients, DoNotSendATextThatXmlCannotCarry) {
     EXPECT_EQ(m_server.lastCall(), sent);
 }
 
+TEST_F(BlogClients, DoNotSendCharactersOrBytesThatXmlRefuses) {
+    ASSERT_TRUE(m_metaWeblog.NewPost("1", "Grüße, 世界, 🍮, \xEF\xBF\xBD", "ok", true));
+    const std::string sent = m_server.lastCall();
+    const Command pythonReads = python("import sys, xmlrpc.client\n"
+                                       "try:\n"
+                                       "    xmlrpc.client.loads(sys.stdin.buffer.read())\n"
+                                       "except Exception as error:\n"
+                                       "    print(type(error).__name__, end='')");
+    const std::pair<const char*, const char*> cases[] = {
+        {"\xEF\xBF\xBE", "U+FFFE or U+FFFF"},
+        {"a\xEF\xBF\xBF", "U+FFFE or U+FFFF"},
+        {"\xED\xA0\x80", "bytes that are not UTF-8"},
+        {"\xED\xBF\xBF z", "bytes that are not UTF-8"},
+        {"\xED\xA0\xBD\xED\xB8\x80", "bytes that are not UTF-8"},
+        {"caf\xE9", "bytes that are not UTF-8"},
+        {"\xC0\xAF", "bytes that are not UTF-8"},
+        {"cut \xE4\xB8", "bytes that are not UTF-8"},
+    };
+    for (const auto& [title, flaw] : cases) {
+        SCOPED_TRACE(title);
+        const std::string call = "<?xml version=\"1.0\"?><methodCall><methodName>m</methodName><params><param><value>"
+                                 "<string>" +
+                                 std::string(title) + "</string></value></param></params></methodCall>";
+        EXPECT_EQ(outputOf(pythonReads, call), "ExpatError");
+        EXPECT_EQ(m_metaWeblog.NewPost("1", title, "ok", true), std::nullopt);
+        EXPECT_THAT(
+            m_metaWeblog.get_LastErrorText(),
+            HasSubstr(std::string(R"(metaWeblog.newPost was not sent: parameter 4, member "title" holds )") + flaw));
+        EXPECT_EQ(m_server.lastCall(), sent);
+    }
+    EXPECT_FALSE(m_movableType.PublishPost("10\xEF\xBF\xBE"));
+    EXPECT_THAT(m_movableType.get_LastErrorText(), HasSubstr("mt.publishPost was not sent: parameter 1 holds U+FFFE"));
+}
+
+TEST_F(BlogClients, SayWhyACallFailed) {
+    m_metaWeblog.put_Password("wrong");
+    EXPECT_EQ(m_metaWeblog.NewPost("1", "Title", "Text", true), std::nullopt);
+    EXPECT_THAT(
+        m_metaWeblog.get_LastErrorText(),
+        HasSubstr(R"(metaWeblog.newPost failed: the server answered with fault 403: "Wrong login or password".)"));
+
+    EXPECT_FALSE(m_movableType.GetPostCategories("999"));
+    EXPECT_THAT(m_movableType.get_LastErrorText(),
+                HasSubstr(R"(mt.getPostCategories failed: the server answered with fault 404: "No such post".)"));
+
+    // Python's server answers a path of its own choosing, and no other.
+    Blogger1 elsewhere = clientOf<Blogger1>(m_server.url() + "/elsewhere");
+    EXPECT_FALSE(elsewhere.GetUserInfo());
+    EXPECT_THAT(elsewhere.get_LastErrorText(),
+                HasSubstr("blogger.getUserInfo failed: the server answered with HTTP status 404 Not Found."));
+
+    ASSERT_TRUE(m_blogger.GetUserInfo());
+    EXPECT_EQ(m_blogger.get_LastErrorText().find("failed"), std::string::npos);
+}
+
 TEST(BlogCredentials, ArriveAsTheyAre) {
     const BlogServer server("a&lt;n", "<&amp;&#65;&");
     EXPECT_TRUE(clientOf<Blogger1>(server.url(), "a&lt;n", "<&amp;&#65;&").GetUserInfo());

@@ -54,6 +54,9 @@ TEST(BlogPing, SendsNothingThatXmlCannotCarry) {
     pinger.put_Technorati(true);
     EXPECT_EQ(pinger.Ping("http://a.org/", "Tea\x1B"), 0);
     EXPECT_EQ(pinger.Ping("http://a.org/\x7F\x01", "Tea"), 0);
+    EXPECT_EQ(pinger.Ping("http://a.org/", "Tea\xEF\xBF\xBE"), 0);
+    EXPECT_EQ(pinger.Ping("http://a.org/caf\xE9", "Tea"), 0);
+    EXPECT_EQ(pinger.Ping("http://a.org/", "Tea \xED\xA0\x80"), 0);
     EXPECT_TRUE(server.requests().empty());
 }
 

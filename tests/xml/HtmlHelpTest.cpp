@@ -3,6 +3,7 @@
 #include "base/HashMap.h"
 #include "base/Logger.h"
 #include "foundation/XString.h"
+#include "support/Process.h"
 #include "support/TestData.h"
 #include "xml/html/Html.h"
 
@@ -83,13 +84,63 @@ TEST(HtmlHelp, FindsTheDeclaredCharset) {
         {R"(<meta name=a content="b>"><META HTTP-EQUIV=Content-Type CONTENT="text/html; Charset=Big5">)", "Big5"},
         {"<meta http-equiv=content-type><meta content='charset=koi8-r;x y' http-equiv=content-type />", "koi8-r"},
         {"<meta http-equiv=content-type content=text/html charset=gbk>", "gbk"},
-        {"<meta charset=utf-8>", "as it was"},
+        {"<meta name=description content=about>", "as it was"},
     };
     for (const auto& [page, expected] : cases) {
         StringBuffer charset("as it was");
         HtmlHelp::getMetaCharsetFromText(page, charset);
         EXPECT_EQ(charset.view(), expected) << page;
     }
+}
+
+TEST(HtmlHelp, FindsTheCharsetThatABrowserFinds) {
+    // Python's parser takes the attributes apart, and the HTML standard's prescan reads a Content-Type's charset.
+    // The Content-Type goes first where a page has both forms.
+    constexpr const char* kPrescan = R"(
+import html.parser, re, sys
+class Metas(html.parser.HTMLParser):
+    metas = []
+    def handle_starttag(self, tag, attributes):
+        if tag == 'meta':
+            self.metas.append({name: value or '' for name, value in attributes})
+def named_by(content):
+    for found in re.finditer('charset', content, re.IGNORECASE):
+        rest = content[found.end():].lstrip(' \t\n\f\r')
+        if not rest.startswith('='):
+            continue
+        rest = rest[1:].lstrip(' \t\n\f\r')
+        if rest[:1] in ('"', "'"):
+            return rest[1:rest.find(rest[0], 1)] if rest.find(rest[0], 1) > 0 else ''
+        return re.split('[ \t\n\f\r;]', rest)[0]
+    return ''
+for page in sys.argv[1:]:
+    parser = Metas()
+    parser.metas = []
+    parser.feed(page)
+    typed = [named_by(meta.get('content', '')) for meta in parser.metas
+             if meta.get('http-equiv', '').lower() == 'content-type']
+    print(next(filter(None, typed), '') or next((meta['charset'] for meta in parser.metas if meta.get('charset')), ''))
+)";
+    const std::vector<std::string> pages = {
+        R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>x</title>)",
+        "<meta charset=utf-8>",
+        "<META CHARSET='koi8-r' />",
+        R"(<meta http-equiv="Content-Type" content='text/html; charset="utf-8"'>)",
+        R"(<meta http-equiv="Content-Type" content="text/html; charset=&quot;utf-8&quot;">)",
+        R"(<meta http-equiv="Content-Type" content="text/html; charset= utf-8">)",
+        R"(<meta http-equiv="Content-Type" content="text/html; charset =windows-1251">)",
+        R"(<meta http-equiv="Content-Type" content="text/html; charset='iso-8859-2' ">)",
+        R"(<meta charset="koi8-r"><meta http-equiv="Content-Type" content="text/html; charset=windows-1252">)",
+        R"(<meta http-equiv="Content-Type" content="text/html"><meta charset="iso-8859-5">)",
+        R"(<meta name="description" content="about"><p>no charset)",
+    };
+    std::string found;
+    for (const std::string& page : pages) {
+        StringBuffer charset;
+        HtmlHelp::getMetaCharsetFromText(page.c_str(), charset);
+        found.append(charset.view()).append("\n");
+    }
+    EXPECT_EQ(found, test::outputOf(test::python(kPrescan, pages)));
 }
 
 TEST(HtmlHelp, ReadsTheHeadOfAPage) {

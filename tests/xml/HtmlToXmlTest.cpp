@@ -121,6 +121,32 @@ for document in map(xml.dom.minidom.parse, sys.argv[1:]):
     EXPECT_FALSE(ClsHtmlToXml().ConvertFile(XString::fromUtf8(files[0]), missing));
 }
 
+TEST(HtmlToXml, ReadsEachFormOfTheDeclaredCharset) {
+    const char* const metas[] = {
+        R"(<meta charset="utf-8">)",
+        "<meta charset=utf-8>",
+        R"(<meta http-equiv="Content-Type" content='text/html; charset="utf-8"'>)",
+        R"(<meta http-equiv="Content-Type" content="text/html; charset=&quot;utf-8&quot;">)",
+        R"(<meta http-equiv="Content-Type" content="text/html; charset= utf-8">)",
+        R"(<meta charset="windows-1252"><meta http-equiv="Content-Type" content="text/html; charset=utf-8">)",
+    };
+    const test::TempDirectory folder;
+    std::vector<std::string> files;
+    for (const char* meta : metas) {
+        const std::string page = folder.write("page.html", std::string(meta) + "<p>Grüße");
+        files.push_back(folder / ("page" + std::to_string(files.size()) + ".xml"));
+        ASSERT_TRUE(ClsHtmlToXml().ConvertFile(XString::fromUtf8(page), XString::fromUtf8(files.back())));
+    }
+    const char* reader = R"(
+import sys, xml.etree.ElementTree as tree
+for file in sys.argv[1:]:
+    sys.stdout.buffer.write(f"{tree.parse(file).find('.//text').text}\n".encode()))";
+    std::string expected;
+    for (std::size_t index = 0; index < files.size(); ++index)
+        expected += "Grüße\n";
+    EXPECT_EQ(test::outputOf(test::python(reader, files)), expected);
+}
+
 TEST(HtmlToXml, DeclaresOnlyAnEncodingNameThatXmlTakes) {
     const struct {
         const char* page;

@@ -6,6 +6,8 @@
 #include "net/http/HttpMan.h"
 #include "xml/ClsXml.h"
 
+#include <utility>
+
 namespace Zandrel {
 
 namespace {
@@ -24,11 +26,13 @@ std::string methodCall(const XString& blogUrl, const XString& blogName) {
 } // namespace
 
 bool WeblogUpdatesPing::send(HttpMan& http, const XString& blogUrl, const XString& blogName) const {
-    if (!xmlrpc::canCarry(blogUrl.utf8View()) || !xmlrpc::canCarry(blogName.utf8View())) {
-        http.getLog().logError(
-            "The ping was not sent: the blog's name or URL holds a control character that XML 1.0 cannot "
-            "carry, even as a reference.");
-        return false;
+    for (const auto& [what, text] : {std::pair{"name", &blogName}, {"URL", &blogUrl}}) {
+        if (const auto flaw = xmlrpc::flawOf(text->utf8View())) {
+            const std::string why =
+                std::string("The ping was not sent: the blog's ") + what + " holds " + std::string(*flaw) + '.';
+            http.getLog().logError(why.c_str());
+            return false;
+        }
     }
     ClsHttpRequest request;
     request.SetPostXmlBody(methodCall(blogUrl, blogName).c_str());

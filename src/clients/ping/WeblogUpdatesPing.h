@@ -11,7 +11,7 @@ class XString;
 /// The XML-RPC method `weblogUpdates.ping`, as one service takes it.
 struct WeblogUpdatesPing {
     /// True when the service answers with status 200 and a reply that `reportsNoError`. False, with nothing sent and
-    /// the reason in the log of `http`, when the URL or the name holds a control character that XML 1.0 cannot carry.
+    /// the reason in the log of `http`, when XML 1.0 cannot carry the URL or the name (`xmlrpc::flawOf`).
     [[nodiscard]] bool send(HttpMan& http, const XString& blogUrl, const XString& blogName) const;
 
     /// Whether the reply has a member "flerror" of the value 0.

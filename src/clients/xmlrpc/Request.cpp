@@ -3,6 +3,7 @@
 #include "base/References.h"
 #include "base/XmlEscaping.h"
 #include "charset/ContentCoding.h"
+#include "charset/UnicodeForms.h"
 
 #include <algorithm>
 
@@ -18,29 +19,44 @@ bool beginsWithForbiddenReference(std::string_view text) {
     return false;
 }
 
-Value typed(std::string_view type, std::string_view content, std::optional<std::string> unsendable = std::nullopt) {
+constexpr std::string_view kNoncharacters[] = {"\xEF\xBF\xBE", "\xEF\xBF\xBF"};
+
+Value typed(std::string_view type, std::string_view content, std::optional<Unsendable> unsendable = std::nullopt) {
     std::string xml = "<value><";
     xml.append(type).append(">").append(content).append("</").append(type).append("></value>");
     return {std::move(xml), std::move(unsendable)};
 }
 
-std::optional<std::string> unsendableIn(std::string_view text) {
-    return canCarry(text) ? std::nullopt : std::optional<std::string>("");
+std::optional<Unsendable> unsendableIn(std::string_view text) {
+    if (const auto flaw = flawOf(text))
+        return Unsendable{"", *flaw};
+    return std::nullopt;
 }
 
-/// The place of an unsendable text inside `value`, seen from the value that holds it at `place`.
-std::optional<std::string> within(const std::string& place, const Value& value) {
+/// The unsendable text inside `value`, its place seen from the value that holds it at `place`.
+std::optional<Unsendable> within(const std::string& place, const Value& value) {
     if (!value.unsendable)
         return std::nullopt;
-    return value.unsendable->empty() ? place : place + ", " + *value.unsendable;
+    const std::string& inner = value.unsendable->place;
+    return Unsendable{inner.empty() ? place : place + ", " + inner, value.unsendable->flaw};
 }
 
 } // namespace
 
-bool canCarry(std::string_view text) {
-    return std::ranges::all_of(text, [](char byte) {
+std::optional<std::string_view> flawOf(std::string_view text) {
+    const bool hasControl = !std::ranges::all_of(text, [](char byte) {
         return static_cast<unsigned char>(byte) >= 0x20 || references::isXmlCharacter(static_cast<unsigned char>(byte));
     });
+    if (hasControl)
+        return "a control character, which XML 1.0 cannot carry even as a reference";
+    if (!isValidUtf8(text))
+        return "bytes that are not UTF-8";
+    // In valid UTF-8 these bytes can only be the characters themselves.
+    for (const std::string_view noncharacter : kNoncharacters) {
+        if (text.find(noncharacter) != std::string_view::npos)
+            return "U+FFFE or U+FFFF, which XML 1.0 cannot carry even as a reference";
+    }
+    return std::nullopt;
 }
 
 std::string escaped(std::string_view text) {
@@ -96,7 +112,7 @@ Value base64(ByteView bytes) {
 
 Value structure(std::span<const Member> members) {
     std::string xml;
-    std::optional<std::string> unsendable;
+    std::optional<Unsendable> unsendable;
     for (const Member& member : members) {
         xml.append("<member><name>").append(member.name).append("</name>").append(member.value.xml).append("</member>");
         if (!unsendable)
@@ -111,7 +127,7 @@ Value structure(std::initializer_list<Member> members) {
 
 Value array(std::span<const Value> items) {
     std::string xml = "<data>";
-    std::optional<std::string> unsendable;
+    std::optional<Unsendable> unsendable;
     for (std::size_t index = 0; index < items.size(); ++index) {
         xml.append(items[index].xml);
         if (!unsendable)
@@ -129,7 +145,7 @@ std::string methodCall(std::string_view method, std::initializer_list<Value> par
     return xml;
 }
 
-std::optional<std::string> unsendableParameter(std::initializer_list<Value> parameters) {
+std::optional<Unsendable> unsendableParameter(std::initializer_list<Value> parameters) {
     int position = 0;
     for (const Value& parameter : parameters) {
         if (auto place = within("parameter " + std::to_string(++position), parameter))

@@ -16,6 +16,24 @@ bool speaksThroughChild(const TreeNode& value, TextRule rule) {
            (rule == TextRule::OwnOrFirstChild || value.children().size() == 1);
 }
 
+/// `fault 4: "Too many parameters"`, from the members of the fault's struct, as far as it has them.
+std::string faultText(TreeNode& fault) {
+    const auto code = findMember(fault, "faultCode", TextRule::OwnOrSoleChild);
+    const auto reason = findMember(fault, "faultString", TextRule::OwnOrSoleChild);
+    std::string text = code ? "fault " + std::string(*code) : "a fault";
+    if (reason)
+        text.append(": \"").append(*reason).append("\"");
+    return text;
+}
+
+std::string refusalOf(const TreeNode* root) {
+    if (!root)
+        return "the reply is not XML";
+    if (TreeNode* fault = firstChildIf(root, "fault"))
+        return "the server answered with " + faultText(*fault);
+    return "the reply is not a methodResponse with params";
+}
+
 } // namespace
 
 std::string_view untrimmedText(const TreeNode& value, TextRule rule) {
@@ -41,6 +59,8 @@ Response::Response(const char* text) {
     NodeRef root = TreeNode::parseExactly(text);
     if (firstChildIf(root.get(), "params") && root->tag() == "methodResponse")
         m_root = std::move(root);
+    else
+        m_refusal = refusalOf(root.get());
 }
 
 TreeNode* Response::firstValue() const {

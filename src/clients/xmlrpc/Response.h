@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 /// Reading XML-RPC replies. Text comes out decoded exactly once, and is trimmed unless a function says otherwise.
@@ -39,6 +40,9 @@ public:
     /// False without a reply, for a fault, and for anything else but a `methodResponse` with `params`.
     explicit operator bool() const { return static_cast<bool>(m_root); }
 
+    /// Why a reply was refused, such as `fault 4: "Too many parameters"`; empty for one that was taken or for none.
+    const std::string& refusal() const { return m_refusal; }
+
     TreeNode* root() const { return m_root.get(); }
 
     /// The `value` element of the first parameter, or null.
@@ -66,6 +70,7 @@ private:
     std::optional<std::string_view> textIfTyped(std::string_view type) const;
 
     NodeRef m_root;
+    std::string m_refusal;
 };
 
 } // namespace Zandrel::xmlrpc

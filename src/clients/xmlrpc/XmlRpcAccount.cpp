@@ -1,17 +1,25 @@
 #include "clients/xmlrpc/XmlRpcAccount.h"
 
+#include "base/Ascii.h"
 #include "net/http/HttpMan.h"
+#include "net/http/HttpResponseHeader.h"
 #include "net/http/UserAgent.h"
 
 namespace Zandrel {
+
+namespace {
+
+constexpr int kFirstErrorStatus = 400;
+
+} // namespace
 
 XmlRpcAccount::XmlRpcAccount(std::string_view product) : m_userAgent(UserAgent::forProduct(product)) {}
 
 xmlrpc::Response XmlRpcAccount::call(HttpMan& http, std::string_view method,
                                      std::initializer_list<xmlrpc::Value> parameters) const {
-    if (const auto place = xmlrpc::unsendableParameter(parameters)) {
-        m_lastErrorText = std::string(method) + " was not sent: " + *place +
-                          " holds a control character that XML 1.0 cannot carry, even as a reference.";
+    if (const auto unsendable = xmlrpc::unsendableParameter(parameters)) {
+        m_lastErrorText = std::string(method) + " was not sent: " + unsendable->place + " holds " +
+                          std::string(unsendable->flaw) + '.';
         return {};
     }
 
@@ -20,10 +28,27 @@ xmlrpc::Response XmlRpcAccount::call(HttpMan& http, std::string_view method,
     http.put_UserAgent(m_userAgent.c_str());
     StringBuffer reply;
     const bool answered = http.XmlRpcText(m_url.getUtf8(), xmlrpc::methodCall(method, parameters).c_str(), reply);
+    xmlrpc::Response response = answered ? xmlrpc::Response(reply.getString()) : xmlrpc::Response();
     StringBuffer story;
     http.GetTextLog(story);
-    m_lastErrorText = story.getString();
-    return answered ? xmlrpc::Response(reply.getString()) : xmlrpc::Response();
+    m_lastErrorText = failureOf(method, answered, http.getLastResult().head, response) + story.getString();
+    return response;
+}
+
+/// One line that says why a call failed, before the story of its HTTP request; empty when it did not.
+std::string XmlRpcAccount::failureOf(std::string_view method, bool answered, const HttpResponseHeader& head,
+                                     const xmlrpc::Response& response) {
+    std::string why;
+    if (!answered) {
+        why = "no response came";
+    } else if (head.getStatusCode() >= kFirstErrorStatus) {
+        why = "the server answered with HTTP status " + std::to_string(head.getStatusCode());
+        if (const std::string_view reason = ascii::trim(viewOf(head.getStatusText())); !reason.empty())
+            why.append(" ").append(reason);
+    } else if (!response) {
+        why = response.refusal();
+    }
+    return why.empty() ? why : std::string(method) + " failed: " + why + ".\n";
 }
 
 bool XmlRpcAccount::giveResult(std::optional<std::string_view> result, XString& out) {

@@ -10,6 +10,7 @@
 namespace Zandrel {
 
 class HttpMan;
+class HttpResponseHeader;
 
 /// What the XML-RPC blog clients have in common: where the service is, who calls it, and how a call is made.
 /// The clients report through their results, and keep the story of the last call.
@@ -27,7 +28,9 @@ public:
     void get_Password(XString& out) const { out = m_password; }
     void put_Password(const XString& password) { m_password = password; }
 
-    /// Why the last call was not sent, or else the log of its HTTP request, as text.
+    /// Why the last call was not sent; else, for a call that failed, a line that says why (no response, the HTTP
+    /// status of an error, a fault's code and string, a reply that is not a method response), and then the log of
+    /// its HTTP request, as text.
     void get_LastErrorText(XString& out) const { out.setFromUtf8(m_lastErrorText); }
 
 protected:
@@ -38,7 +41,7 @@ protected:
     xmlrpc::Value password() const { return xmlrpc::exactText(m_password.utf8View()); }
 
     /// Sends a method call through `http`. A call with a text that XML cannot carry is not sent: it fails, and the
-    /// story names the text.
+    /// story names the text and what is wrong with it.
     xmlrpc::Response call(HttpMan& http, std::string_view method,
                           std::initializer_list<xmlrpc::Value> parameters) const;
 
@@ -60,6 +63,9 @@ protected:
     static bool giveResult(std::optional<std::string_view> result, XString& out);
 
 private:
+    static std::string failureOf(std::string_view method, bool answered, const HttpResponseHeader& head,
+                                 const xmlrpc::Response& response);
+
     std::string m_userAgent;
     XString m_url;
     XString m_login;

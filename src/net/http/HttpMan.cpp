@@ -87,7 +87,8 @@ bool HttpMan::XmlRpcText(const char* url, const char* xml, StringBuffer& reply) 
         m_log.logError("Synchronous request failed.");
         return false;
     }
-    reply = bodyText(response->getResult().head, std::move(response->GetBodyData()));
+    m_result = response->getResult();
+    reply = bodyText(m_result.head, std::move(response->GetBodyData()));
     return true;
 }
 

@@ -38,7 +38,8 @@ public:
     /// Posts a method call. Null without a response; one that is not XML gives a new, empty document.
     std::unique_ptr<ClsXml> XmlRpc(const char* url, const char* xml);
 
-    /// The same, but `reply` gets the text of the response, in UTF-8 and whatever its status.
+    /// The same, but `reply` gets the text of the response, in UTF-8 and whatever its status, which
+    /// `getLastResult` then tells.
     [[nodiscard]] bool XmlRpcText(const char* url, const char* xml, StringBuffer& reply);
 
     /// Whether a HEAD request gets a status below 400.

@@ -112,8 +112,9 @@ std::optional<std::vector<std::string_view>> splitParts(std::string_view body, s
     while (line && !line->closes) {
         const std::string_view rest = line->after;
         line = findBoundaryLine(rest, boundary);
-        if (const std::string_view part = line ? line->before : rest; !part.empty())
-            parts.push_back(part);
+        // A line end alone is an empty part; two boundary lines in a row are none.
+        if (!rest.substr(0, line ? line->start : rest.size()).empty())
+            parts.push_back(line ? line->before : rest);
     }
     return parts;
 }

@@ -30,8 +30,9 @@ std::string withCrLf(std::string_view text, std::string_view sample);
 /// none. Such a line and all after it are body. `header` holds no empty line.
 std::size_t findStrayLine(std::string_view header);
 
-/// The parts of a multipart body that are not empty; nothing when no line opens a part. A boundary line is "--" and the
-/// boundary, followed by blanks or TABs and CR LF or LF, or by the "--" that closes the last part.
+/// The parts of a multipart body; nothing when no line opens a part. A boundary line is "--" and the boundary, followed
+/// by blanks or TABs and CR LF or LF, or by the "--" that closes the last part. A part that is a line end alone is
+/// empty, and kept; between two boundary lines in a row there is none.
 std::optional<std::vector<std::string_view>> splitParts(std::string_view body, std::string_view boundary);
 
 /// For a body in which no line opens a part: what precedes its first boundary line, which closes. All of it when there

@@ -78,10 +78,10 @@ private:
 void MimeMessage2::Parser::readEntity(MimeMessage2& entity, std::string_view text, int depth, bool inDigest) {
     std::string_view blank = findBlankLine(text);
     const std::string_view firstLineEnd = leadingLineEnd(text);
-    if (!firstLineEnd.empty() && blank.data() != text.data()) {
-        if (depth == 0)
+    if (!firstLineEnd.empty()) {
+        if (depth == 0 && blank.data() != text.data())
             return readHeaderless(entity, text, firstLineEnd);
-        // The header of a part is empty, and its body begins right after the empty line.
+        // The header is empty, and the body begins right after the empty line.
         blank = firstLineEnd;
     }
     std::string_view header = blank.empty() ? text : text.substr(0, offsetOf(blank, text));
@@ -105,7 +105,7 @@ void MimeMessage2::Parser::readEntity(MimeMessage2& entity, std::string_view tex
     const bool isBinary = !hasParts(entity) && transferEncodingOf(entity.getEncoding()) == TransferEncoding::Binary;
     if (!isCrLf && !isBinary)
         body = normalised(body, lineEnds);
-    if (hasParts(entity) || (!isBinary && isText(entity, body) && !isUtf16(entity.m_type.charset)))
+    if (hasParts(entity))
         body = ascii::trimLeft(body, kLineEnd);
     m_waiting.push_back({&entity, body, depth});
 }

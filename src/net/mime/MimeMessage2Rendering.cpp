@@ -44,6 +44,13 @@ void appendPartHeader(const MimeMessage2& part, StringBuffer& out) {
         appendHeader(part, out);
 }
 
+/// Whether readers take `text` for a body with no empty line before it, since its first line can begin no header.
+/// Other text, written after a header without fields, needs the empty line alone: a second would begin the body.
+bool beginsAsBody(std::string_view text) {
+    const std::string_view firstLine = text.substr(0, std::min(text.find_first_of(kLineEnd), text.size()));
+    return !text.empty() && mimeframing::findStrayLine(firstLine) == 0;
+}
+
 void appendBoundaryLine(const MimeMessage2& multipart, std::string_view ending, StringBuffer& out) {
     out.append("--");
     multipart.getBoundary(out);
@@ -66,12 +73,22 @@ std::string withoutDirectory(std::string_view path) {
 } // namespace
 
 void MimeMessage2::renderMimeText(StringBuffer& out) const {
-    appendHeader(*this, out);
-    if (getNumParts() > 0 && m_useMultipartPreamble) {
-        out.append(mimeframing::kPreamble);
-        out.append(kBlankLine);
+    const auto appendBody = [this](StringBuffer& text) {
+        if (getNumParts() > 0 && m_useMultipartPreamble) {
+            text.append(mimeframing::kPreamble);
+            text.append(kBlankLine);
+        }
+        renderBodyText(text);
+    };
+    if (getNumHeaderFields() > 0) {
+        appendHeader(*this, out);
+        return appendBody(out);
     }
-    renderBodyText(out);
+    StringBuffer body;
+    appendBody(body);
+    if (!beginsAsBody(body.view()))
+        out.append(kLineEnd);
+    out.appendSb(body);
 }
 
 void MimeMessage2::renderBodyText(StringBuffer& out) const {

@@ -3,6 +3,7 @@
 #include "base/DataBuffer.h"
 #include "base/LogBase.h"
 #include "base/StringBuffer.h"
+#include "base/XmlEscaping.h"
 #include "charset/CharsetNaming.h"
 #include "charset/CodePages.h"
 #include "charset/EncodingConvert.h"
@@ -18,15 +19,25 @@ namespace {
 
 using namespace html;
 
-/// Visits the meta tags of a page that have content.
+/// Where a charset name that is not in quotes ends.
+constexpr std::string_view kCharsetNameEnds = "\"; \t\r\n\f";
+
+/// Visits the meta tags of a page.
 class MetaTags {
 public:
     explicit MetaTags(std::string_view page) : m_rest(page) {}
 
+    /// Moves to the next meta tag, whatever it holds.
+    bool next() {
+        m_source = takeNextTag(m_rest, "<meta");
+        if (!m_source.empty())
+            HtmlHelp::cleanTag(m_source, m_cleaned);
+        return !m_source.empty();
+    }
+
     /// Moves to the next tag whose `http-equiv`, or if `orName` whose `name`, is `wanted`.
     bool find(const char* wanted, bool orName = false) {
-        while (!(m_source = takeNextTag(m_rest, "<meta")).empty()) {
-            HtmlHelp::cleanTag(m_source, m_cleaned);
+        while (next()) {
             const bool matches = attribute("http-equiv").equalsIgnoreCase(wanted) ||
                                  (orName && attribute("name").equalsIgnoreCase(wanted));
             if (matches && !content().empty())
@@ -46,7 +57,14 @@ public:
         return value;
     }
 
-    /// The value behind `key`, such as "charset=", in the content.
+    /// The same, but only where a blank precedes the name.
+    StringBuffer spacedAttribute(const char* name) const {
+        StringBuffer value;
+        HtmlHelp::getSpacedTagAttribute(m_cleaned.view(), name, value);
+        return value;
+    }
+
+    /// The value behind `key`, such as "url=", in the content.
     std::optional<StringBuffer> parameter(std::string_view key) const {
         const StringBuffer text = content();
         std::string_view value = text.view();
@@ -65,10 +83,38 @@ private:
     StringBuffer m_cleaned;
 };
 
+/// The charset that the content of a Content-Type meta tag names, read as browsers read it: blanks may stand round
+/// the `=`, and the name may be in quotes, written as such or as references. Empty when it names none.
+std::string charsetInContent(std::string_view content) {
+    const std::string text = resolvedXml(content);
+    std::string_view rest = text;
+    while (skipPast(rest, "charset")) {
+        skipWhitespace(rest);
+        if (!rest.starts_with('='))
+            continue;
+        rest.remove_prefix(1);
+        skipWhitespace(rest);
+        if (rest.empty() || !isQuote(rest.front()))
+            return std::string(before(rest, kCharsetNameEnds));
+        const std::size_t end = rest.find(rest.front(), 1);
+        return end == npos ? std::string() : std::string(ascii::trim(rest.substr(1, end - 1)));
+    }
+    return {};
+}
+
+/// A Content-Type meta tag goes first, for it is the older form, and pages that carry both mean it.
 void findMetaCharset(std::string_view page, StringBuffer& out) {
-    MetaTags tag(page);
-    if (tag.find("content-type"))
-        out = tag.parameter("charset=").value_or(tag.attribute("charset"));
+    for (MetaTags tag(page); tag.find("content-type");) {
+        std::string charset = charsetInContent(tag.content().view());
+        if (charset.empty())
+            charset = tag.attribute("charset").getString();
+        if (!charset.empty())
+            return out.setString(std::move(charset));
+    }
+    for (MetaTags tag(page); tag.next();) {
+        if (StringBuffer charset = tag.spacedAttribute("charset"); !charset.empty())
+            return out.setString(charset.detachBuffer());
+    }
 }
 
 void findMetaContent(std::string_view page, const char* name, StringBuffer& out) {

@@ -28,7 +28,9 @@ public:
 
     // What the head of a page says
 
-    /// The charset of the first `http-equiv="Content-Type"` meta tag that has content. Without one, `out` stays.
+    /// The charset that the page's meta tags name: that of the first `http-equiv="Content-Type"` tag that names one,
+    /// else the `charset` attribute of the first tag that has one. Without any, `out` stays. The HTTP client decodes
+    /// a page by it, and the HTML converter chooses its source charset.
     static void getMetaCharset(const StringBuffer& page, StringBuffer& out);
     static void getMetaCharsetFromText(const char* page, StringBuffer& out);
 

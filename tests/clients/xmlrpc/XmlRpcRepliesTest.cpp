@@ -109,9 +109,18 @@ TEST_F(XmlRpcReplies, RequestsGoThroughAProxy) {
 }
 
 TEST_F(XmlRpcReplies, OnlyAMethodResponseWithParamsIsASuccess) {
-    for (const char* body :
-         {"", "Not found", "<html><body><p>Bad gateway</p></body></html>", "<methodResponse/>",
-          "<methodCall><params/></methodCall>", "<methodResponse><fault/><params/></methodResponse>"}) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"", "the reply is not XML"},
+        {"Not found", "the reply is not XML"},
+        {"<html><body><p>Bad gateway</p></body></html>", "the reply is not a methodResponse with params"},
+        {"<methodResponse/>", "the reply is not a methodResponse with params"},
+        {"<methodCall><params/></methodCall>", "the reply is not a methodResponse with params"},
+        {"<methodResponse><fault/><params/></methodResponse>", "the server answered with a fault"},
+        {"<methodResponse><fault><value><struct><member><name>faultString</name><value>No &lt;b&gt;</value></member>"
+         "</struct></value></fault></methodResponse>",
+         R"(the server answered with a fault: "No <b>")"},
+    };
+    for (const auto& [body, why] : cases) {
         SCOPED_TRACE(body);
         answer(body);
         EXPECT_FALSE(m_blogger.GetUserInfo());
@@ -123,7 +132,14 @@ TEST_F(XmlRpcReplies, OnlyAMethodResponseWithParamsIsASuccess) {
         EXPECT_FALSE(m_movableType.UpdatePostCategories(x("1")));
         EXPECT_FALSE(m_movableType.GetTrackbackPings(x("1")));
         EXPECT_FALSE(m_movableType.PublishPost(x("1")));
+        m_movableType.get_LastErrorText(m_out);
+        EXPECT_THAT(m_out.getUtf8(), testing::StartsWith("mt.publishPost failed: " + why + ".\n"));
     }
+
+    m_movableType.put_Url(x("http://127.0.0.1:" + std::to_string(freePort()) + "/rpc"));
+    EXPECT_FALSE(m_movableType.PublishPost(x("1")));
+    m_movableType.get_LastErrorText(m_out);
+    EXPECT_THAT(m_out.getUtf8(), testing::StartsWith("mt.publishPost failed: no response came.\n"));
 }
 
 TEST_F(XmlRpcReplies, EachMethodReadsItsValueInItsOwnWay) {

@@ -89,6 +89,16 @@ const OddText kOddTexts[] = {
     {"stray line in a part", kMixed + "--b\r\nContent-Type: text/plain\r\nnot a field\r\n\r\ntext\r\n--b\r\n"
                                       "not a field either\r\n--b--\r\n"},
     {"padded boundaries", kMixed + "--b \t\r\nA: 1\r\n\r\none\r\n--b\t\r\n\r\ntwo\r\n--b--  \r\nafter"},
+    {"leading blank lines", "Content-Type: text/plain\r\nContent-Disposition: attachment; filename=notes.txt\r\n"
+                            "Content-Transfer-Encoding: 7bit\r\n\r\n\r\n\r\nnotes\r\n"},
+    {"leading blank lines, quoted-printable",
+     kMixed + "--b\r\nContent-Type: text/x-patch; charset=utf-8\r\nContent-Disposition: attachment; filename=fix.patch"
+              "\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n\r\n\r\n-a=3D1\r\n+a=3D=C3=A9\r\n--b--\r\n"},
+    {"empty parts", kMixed + "--b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n\r\n--b\r\nA: 1\r\n\r\nx\r\n--b--\r\n"},
+    {"two boundary lines in a row", kMixed + "--b\r\n--b\r\nA: 1\r\n\r\nx\r\n--b--\r\n"},
+    {"no fields", "\r\n\r\nNote: one\r\n\r\ntwo"},
+    {"no fields, an empty line first", "\r\n\r\n\r\nbody"},
+    {"no fields and no empty line", "hello world\r\nmore\r\n"},
     {"digest", kDigest + "--b\r\nSubject: s\r\n\r\ninner\r\n--b\r\n\r\nFrom: a@b.example\r\n\r\nsecond\r\n"
                          "--b\r\nContent-Type: text/plain\r\n\r\nplain\r\n--b--\r\n"},
 };
@@ -100,10 +110,7 @@ TEST(MimeOddText, IsReadAsPythonReadsItBeforeAndAfterRendering) {
         EXPECT_EQ(describe(*parsed), expected) << what;
         const std::string rendered = renderedMime(*parsed);
         EXPECT_EQ(describe(*parsedMime(rendered)), expected) << what << '\n' << rendered;
-        // A message without any field is written with a blank line of its own, which we read past and Python keeps.
-        if (parsed->getNumHeaderFields() > 0) {
-            EXPECT_EQ(pythonDescription(rendered), expected) << what << '\n' << rendered;
-        }
+        EXPECT_EQ(pythonDescription(rendered), expected) << what << '\n' << rendered;
     }
 }
 
