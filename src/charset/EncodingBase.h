@@ -13,7 +13,8 @@ public:
         std::size_t written;
     };
 
-    static constexpr std::size_t kMaxBytesPerUnit = 3;
+    /// GB18030 writes some BMP characters in four bytes.
+    static constexpr std::size_t kMaxBytesPerUnit = 4;
 
     /// Decodes the characters that start within the first `limit` bytes. `units` has room for `limit` + 1.
     virtual Progress decode(ByteView bytes, std::size_t limit, char16_t* units) const = 0;
