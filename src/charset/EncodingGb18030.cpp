@@ -16,8 +16,15 @@ using gb18030::FourByteRun;
 
 constexpr std::uint8_t kAsciiEnd = 0x80;
 constexpr std::size_t kFourByteLength = 4;
-constexpr std::uint32_t kDigits = 10;      ///< values of the second and fourth byte of a four-byte code
-constexpr std::uint32_t kLeadValues = 126; ///< values of the first and third byte
+// A four-byte code is a lead byte, a digit, a lead byte and a digit; a two-byte code is a lead byte and a trail byte.
+constexpr std::uint8_t kFirstLead = 0x81;
+constexpr std::uint8_t kLastLead = 0xFE;
+constexpr std::uint8_t kFirstDigit = '0';
+constexpr std::uint8_t kLastDigit = '9';
+constexpr std::uint8_t kFirstTrail = 0x40;
+constexpr std::uint8_t kNoTrail = 0x7F;
+constexpr std::uint32_t kDigits = kLastDigit - kFirstDigit + 1;
+constexpr std::uint32_t kLeadValues = kLastLead - kFirstLead + 1;
 constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 /// Page 936's tables, with GB18030's departures applied.
@@ -29,8 +36,9 @@ struct TwoByteTables {
 /// Built on first use and kept, as the tables of page 936 are, so that text still converts while the process ends.
 const TwoByteTables& twoByteTables() {
     static const TwoByteTables* const tables = [] {
-        auto built = std::make_unique<TwoByteTables>(*CodePageTables::loadToUnicodeTable(codepage::kGbk),
-                                                     *CodePageTables::loadFromUnicodeTable(codepage::kGbk));
+        auto built = std::make_unique<TwoByteTables>();
+        built->reads = *CodePageTables::loadToUnicodeTable(codepage::kGbk);
+        built->writes = *CodePageTables::loadFromUnicodeTable(codepage::kGbk);
         for (const auto& [code, unit] : gb18030::kReadings)
             (code <= 0xFF ? built->reads.units[code] : built->reads.pairUnits[code]) = unit;
         for (const auto& [unit, code] : gb18030::kWritings)
@@ -40,16 +48,12 @@ const TwoByteTables& twoByteTables() {
     return *tables;
 }
 
-bool within(std::uint8_t byte, std::uint8_t first, std::uint8_t last) {
-    return byte >= first && byte <= last;
-}
-
 bool isLeadValue(std::uint8_t byte) {
-    return within(byte, 0x81, 0xFE);
+    return byte >= kFirstLead && byte <= kLastLead;
 }
 
 bool isDigitValue(std::uint8_t byte) {
-    return within(byte, 0x30, 0x39);
+    return byte >= kFirstDigit && byte <= kLastDigit;
 }
 
 bool hasFourByteForm(ByteView bytes) {
@@ -58,21 +62,22 @@ bool hasFourByteForm(ByteView bytes) {
 }
 
 bool hasTwoByteForm(ByteView bytes) {
-    return bytes.size() >= 2 && isLeadValue(bytes[0]) && within(bytes[1], 0x40, 0xFE) && bytes[1] != 0x7F;
+    return bytes.size() >= 2 && isLeadValue(bytes[0]) && bytes[1] >= kFirstTrail && bytes[1] <= kLastLead &&
+           bytes[1] != kNoTrail;
 }
 
 std::uint32_t placeOf(ByteView code) {
-    const std::uint32_t high = (code[0] - 0x81U) * kDigits + (code[1] - 0x30U);
-    return (high * kLeadValues + (code[2] - 0x81U)) * kDigits + (code[3] - 0x30U);
+    const std::uint32_t high = (code[0] - kFirstLead) * kDigits + (code[1] - kFirstDigit);
+    return (high * kLeadValues + (code[2] - kFirstLead)) * kDigits + (code[3] - kFirstDigit);
 }
 
 void writeFourBytes(std::uint32_t place, std::uint8_t* bytes) {
-    bytes[3] = static_cast<std::uint8_t>(0x30 + place % kDigits);
+    bytes[3] = static_cast<std::uint8_t>(kFirstDigit + place % kDigits);
     place /= kDigits;
-    bytes[2] = static_cast<std::uint8_t>(0x81 + place % kLeadValues);
+    bytes[2] = static_cast<std::uint8_t>(kFirstLead + place % kLeadValues);
     place /= kLeadValues;
-    bytes[1] = static_cast<std::uint8_t>(0x30 + place % kDigits);
-    bytes[0] = static_cast<std::uint8_t>(0x81 + place / kDigits);
+    bytes[1] = static_cast<std::uint8_t>(kFirstDigit + place % kDigits);
+    bytes[0] = static_cast<std::uint8_t>(kFirstLead + place / kDigits);
 }
 
 /// The code point of a four-byte code; 0 for a place that holds none.

@@ -111,6 +111,7 @@ TEST(Gb18030, ReadsFourByteCodesAsPythonDoes) {
         places.push_back(gb18030::kFirstSupplementaryPlace + offset);
 
     std::vector<std::string> codes;
+    codes.reserve(places.size());
     for (const std::uint32_t place : places)
         codes.push_back(fourByteCode(place));
     EXPECT_EQ(differences(kGb18030, kUtf16Le, codes, "gb18030", "utf-16-le"), "");
@@ -152,14 +153,15 @@ TEST(Gb18030, ConvertsByItsNames) {
     const std::string text = "中文 € ḿ 😀";
     const std::string gb =
         outputOf(python("import sys; sys.stdout.buffer.write(sys.stdin.read().encode('gb18030'))"), text);
+    const auto byNames = [](const char* from, const char* to, std::string_view input) {
+        DataBuffer out;
+        return EncodingConvert().convertByNames(from, to, asBytes(input), out) ? std::string(out.text()) : "failed";
+    };
     for (const char* name : {"gb18030", "GB18030-2000", "cp54936"}) {
-        EXPECT_EQ(CharsetNaming::charsetNameToCodePage(name), kGb18030) << name;
-        DataBuffer fromGb;
-        EXPECT_TRUE(EncodingConvert().convertByNames(name, "utf-8", asBytes(gb), fromGb)) << name;
-        EXPECT_EQ(fromGb.text(), text) << name;
-        DataBuffer toGb;
-        EXPECT_TRUE(EncodingConvert().convertByNames("utf-8", name, asBytes(text), toGb)) << name;
-        EXPECT_TRUE(toGb.text() == gb) << name;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CharsetNaming::charsetNameToCodePage(name), kGb18030);
+        EXPECT_EQ(byNames(name, "utf-8", gb), text);
+        EXPECT_TRUE(byNames("utf-8", name, text) == gb);
     }
 }
 
