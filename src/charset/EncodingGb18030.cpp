@@ -15,7 +15,7 @@ using Progress = EncodingBase::Progress;
 using gb18030::FourByteRun;
 
 constexpr std::uint8_t kAsciiEnd = 0x80;
-constexpr std::size_t kFourByteLength = 4;
+constexpr std::size_t kFourByteLength = EncodingGb18030::kFourByteLength;
 // A four-byte code is a lead byte, a digit, a lead byte and a digit; a two-byte code is a lead byte and a trail byte.
 constexpr std::uint8_t kFirstLead = 0x81;
 constexpr std::uint8_t kLastLead = 0xFE;

@@ -9,10 +9,15 @@ namespace Zandrel {
 /// 0xFF are no characters. The tables of page 936 are loaded on first use.
 class EncodingGb18030 final : public EncodingBase {
 public:
+    static constexpr std::size_t kFourByteLength = 4;
+
     Progress decode(ByteView bytes, std::size_t limit, char16_t* units) const override;
 
     /// A surrogate without its partner cannot be written.
     Progress encode(std::u16string_view units, std::uint8_t* bytes) const override;
+
+    /// A BMP character without a shorter code takes four bytes.
+    std::size_t maxBytesPerUnit() const override { return kFourByteLength; }
 
     /// Four bytes of the form of a four-byte code, two of the form of a two-byte code, else one.
     std::size_t invalidLength(ByteView bytes) const override;

@@ -28,7 +28,7 @@ const EncodingBase& codecOf(int codePage, const EncodingTable& table) {
 
 /// Appends `units` up to the first that `codec` cannot encode, and gives how many that were.
 std::size_t appendEncoded(const EncodingBase& codec, std::u16string_view units, DataBuffer& out) {
-    const auto encoded = codec.encode(units, out.room(units.size() * EncodingBase::kMaxBytesPerUnit).data());
+    const auto encoded = codec.encode(units, out.room(units.size() * codec.maxBytesPerUnit()).data());
     out.commit(encoded.written);
     return encoded.read;
 }

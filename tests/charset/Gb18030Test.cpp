@@ -165,5 +165,15 @@ TEST(Gb18030, ConvertsByItsNames) {
     }
 }
 
+TEST(Gb18030, ConvertsLongTextOfFourByteCodes) {
+    // Longer than a block of the converter, and with a character at its end that takes two units.
+    const std::string text = repeated("Þ€ḿ", 3000) + "😀";
+    const std::string gb =
+        outputOf(python("import sys; sys.stdout.buffer.write(sys.stdin.read().encode('gb18030'))"), text);
+    EXPECT_TRUE(converted(kUtf8, kGb18030, text) == gb);
+    EXPECT_TRUE(converted(kGb18030, kUtf8, gb) == text);
+    EXPECT_TRUE(converted(kUtf16Le, kGb18030, converted(kUtf8, kUtf16Le, text)) == gb);
+}
+
 } // namespace
 } // namespace Zandrel
