@@ -171,7 +171,7 @@ TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
         {"ISO-8859-1", "é", "ISO-8859-1", "\xE9"},
         {"iso-8859-1", "é☕", "utf-8", "é☕"},
         {"no-such", "é", "utf-8", "é"},
-        {"hz-gb-2312", "\xD6\xD0", "hz-gb-2312", "\xD6\xD0"}, // kept as its bytes, being no page that converts
+        {"hz-gb-2312", "\xD6\xD0", "hz-gb-2312", "\xD6\xD0"},      // kept as its bytes, being no page that converts
         {"gb18030", "中🍪", "gb18030", "\xD6\xD0\x94\x39\xBA\x34"}, // as Python writes it
     };
     const TempDirectory directory;
