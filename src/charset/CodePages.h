@@ -31,6 +31,7 @@ constexpr int kIso2022JpShiftedKana = 50222;
 constexpr int kGbk = 936;
 constexpr int kEucCn = 51936;
 constexpr int kHz = 52936;
+constexpr int kGb18030 = 54936;
 constexpr int kBig5 = 950;
 
 constexpr int kUnifiedHangul = 949;

@@ -1,6 +1,8 @@
 #include "charset/Japanese.h"
 
 #include "base/DataBuffer.h"
+#include "charset/CodePageTables.h"
+#include "charset/CodePages.h"
 #include "charset/ShiftingWriter.h"
 
 #include <algorithm>
@@ -121,6 +123,20 @@ enum class JisSet { Ascii, Kanji, Katakana, OtherTwoByte };
 enum class Shift { ToSet, Nothing, Invalid };
 
 constexpr std::uint8_t kLastKatakanaByte = 0x5F;
+
+/// Rows that JIS X 0208 leaves empty and page 932 fills with vendor characters: the NEC symbols of row 13 and the IBM
+/// kanji of rows 89 to 92. Text from Windows writers holds them.
+bool isVendorRow(std::uint8_t row) {
+    constexpr std::uint8_t kNecRow = 0x20 + 13;
+    constexpr std::uint8_t kFirstIbmRow = 0x20 + 89;
+    constexpr std::uint8_t kLastIbmRow = 0x20 + 92;
+    return row == kNecRow || within(row, kFirstIbmRow, kLastIbmRow);
+}
+
+/// Whether page 932 reads the pair as one character. Where it does not, its decoder would read the trail byte alone.
+bool isShiftJisCharacter(Pair sjis) {
+    return CodePageTables::loadToUnicodeTable(codepage::kShiftJis)->unitOfPair(sjis.first, sjis.second) != 0;
+}
 constexpr std::uint8_t kHalfWidthOffset = 0x80; ///< from a byte of JIS X 0201 katakana to its Shift_JIS code
 
 /// How many bytes at the start of `text`, which follows an escape byte, make a whole escape sequence; 0 for none.
@@ -165,6 +181,16 @@ Shift takeEscapeSequence(ByteView& jis, JisSet& set) {
     else
         return Shift::Nothing;
     return Shift::ToSet;
+}
+
+/// Appends the Shift_JIS code of a pair of JIS X 0208 bytes. False when the pair is no character of JIS X 0208: a code
+/// that page 932 cannot read is then dropped whole, never split into two, and a vendor character is kept.
+bool appendKanji(std::uint8_t row, std::uint8_t cell, std::string& sjis) {
+    const Pair code = sjisOf(row, cell);
+    if (!isShiftJisCharacter(code))
+        return false;
+    append(code, sjis);
+    return !isVendorRow(row);
 }
 
 void writeJis(Pair sjis, ShiftingWriter& writer) {
@@ -215,10 +241,12 @@ bool Japanese::jisToSjis(ByteView jis, DataBuffer& out) {
             set = JisSet::Ascii;
             sjis += static_cast<char>(byte);
         } else if (set == JisSet::Ascii || !isJisByte(byte)) {
-            if (isTwoByte && byte > ' ')
+            if (isTwoByte && byte > ' ') {
                 valid = false; // a byte that no two-byte code holds
-            else
+            } else {
+                valid = valid && byte < kHighBit; // eight-bit text, kept in its Shift_JIS reading
                 sjis += static_cast<char>(byte);
+            }
         } else if (set == JisSet::Katakana) {
             if (byte <= kLastKatakanaByte)
                 sjis += static_cast<char>(byte + kHalfWidthOffset);
@@ -226,10 +254,8 @@ bool Japanese::jisToSjis(ByteView jis, DataBuffer& out) {
                 valid = false;
         } else if (!jis.empty() && isJisByte(jis.front())) {
             const std::uint8_t trail = take(jis);
-            if (set == JisSet::Kanji)
-                append(sjisOf(byte, trail), sjis);
-            else
-                valid = false; // a character of a set that Shift_JIS cannot hold
+            // A character of a set that Shift_JIS cannot hold is dropped.
+            valid = set == JisSet::Kanji && appendKanji(byte, trail, sjis) && valid;
         } else {
             valid = false; // half a character
         }

@@ -7,8 +7,8 @@ namespace Zandrel {
 class DataBuffer;
 
 /// Moves Japanese text between Shift_JIS, ISO-2022-JP (RFC 1468) and EUC-JP by arithmetic, without any knowledge of
-/// Unicode. Every converter appends to `out`, passes on the bytes that fit no rule, and drops half a character at the
-/// end of the input.
+/// Unicode; reading ISO-2022-JP asks page 932's table only which pairs are characters. Every converter appends to
+/// `out`, passes on the bytes that fit no rule, and drops half a character at the end of the input.
 class Japanese {
 public:
     enum class Form { ShiftJis, EucJp };
@@ -25,9 +25,11 @@ public:
 
     /// Every designation to G0 takes effect: JIS X 0201 katakana become half-width katakana, another single-byte set
     /// is read as ASCII, and the characters of a two-byte set other than JIS X 0208 are dropped. Other escape sequences
-    /// are dropped without effect. False when invalid data was dropped: those characters, an escape that designates
-    /// nothing (its escape and intermediate bytes), and in a two-byte set a byte that has no partner or lies outside
-    /// 0x21 to 0x7E. The text round it is kept.
+    /// are dropped without effect. False when invalid data was dropped: those characters, a pair of bytes that no
+    /// character of page 932 has, an escape that designates nothing (its escape and intermediate bytes), and in a
+    /// two-byte set a byte that has no partner or lies outside 0x21 to 0x7E. The text round it is kept. Also false,
+    /// though kept, for what only a Windows writer puts there: bytes of 0x80 and above outside a two-byte set, read
+    /// as Shift_JIS, and the vendor characters of page 932 in rows 13 and 89 to 92.
     [[nodiscard]] static bool jisToSjis(ByteView jis, DataBuffer& out);
 
     static void sjisToEuc(ByteView sjis, DataBuffer& out, bool fullWidthKana);

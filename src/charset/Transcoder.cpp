@@ -3,6 +3,7 @@
 #include "base/DataBuffer.h"
 #include "base/StringBuffer.h"
 #include "charset/EncodingConvert.h"
+#include "charset/EncodingGb18030.h"
 #include "charset/EncodingUtf16.h"
 #include "charset/EncodingUtf8.h"
 #include "charset/Utf16.h"
@@ -14,18 +15,20 @@ namespace {
 
 constexpr EncodingUtf8 kUtf8Codec;
 constexpr EncodingUtf16 kUtf16Codec;
+constexpr EncodingGb18030 kGb18030Codec;
 
 const EncodingBase& codecOf(int codePage, const EncodingTable& table) {
     switch (codePage) {
     case codepage::kUtf8: return kUtf8Codec;
     case codepage::kUtf16Le: return kUtf16Codec;
+    case codepage::kGb18030: return kGb18030Codec;
     default: return table;
     }
 }
 
 /// Appends `units` up to the first that `codec` cannot encode, and gives how many that were.
 std::size_t appendEncoded(const EncodingBase& codec, std::u16string_view units, DataBuffer& out) {
-    const auto encoded = codec.encode(units, out.room(units.size() * EncodingBase::kMaxBytesPerUnit).data());
+    const auto encoded = codec.encode(units, out.room(units.size() * codec.maxBytesPerUnit()).data());
     out.commit(encoded.written);
     return encoded.read;
 }
@@ -40,7 +43,8 @@ void appendHexReference(ByteView bytes, DataBuffer& out) {
 } // namespace
 
 bool Transcoder::supports(int codePage) {
-    return codePage == codepage::kUtf8 || codePage == codepage::kUtf16Le || EncodingTable::supports(codePage);
+    return codePage == codepage::kUtf8 || codePage == codepage::kUtf16Le || codePage == codepage::kGb18030 ||
+           EncodingTable::supports(codePage);
 }
 
 Transcoder::Transcoder(int fromCodePage, int toCodePage, const ErrorPolicy& policy, DataBuffer& out)

@@ -9,7 +9,7 @@ namespace Zandrel {
 
 class DataBuffer;
 
-/// One conversion between two encodings that have a codec: UTF-8, UTF-16LE and the pages with tables.
+/// One conversion between two encodings that have a codec: UTF-8, UTF-16LE, GB18030 and the pages with tables.
 ///
 /// The text passes through a small block of UTF-16 units, which stays in the processor's cache. The block is emptied
 /// before an error action writes, so its bytes reach the output in their place without passing through the encoder.

@@ -32,6 +32,7 @@ TEST(FeedEncodings, LoadTextInTheEncodingThatItsMarkOrDeclarationNames) {
         {"ISO-8859-1", "latin-1", false, "Café crème"},
         {"windows-1252", "cp1252", false, "Café – “quotes” €"},
         {"KOI8-R", "koi8-r", false, "Привет, мир"},
+        {"GB18030", "gb18030", false, "中文 € 🍪 ḿ"},
         {"UTF-16", "utf-16-le", true, "Café 🍪 Привет"},
         {"UTF-16", "utf-16-le", false, "Café 🍪 Привет"},
         {"UTF-16", "utf-16-be", true, "Café 🍪 Привет"},

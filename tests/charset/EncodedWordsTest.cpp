@@ -73,16 +73,17 @@ for word in sys.stdin.read().split():
 TEST(EncodedWords, DecodesPythonsWords) {
     const std::string words = test::outputOf(test::python(R"(
 from email.header import Header
-for text, charset in ('Déjà vu? ', 'iso-8859-1'), ('Привет', 'koi8-r'), ('日本語', 'iso-2022-jp'), ('😀', 'utf-8'):
+for text, charset in (('Déjà vu? ', 'iso-8859-1'), ('Привет', 'koi8-r'), ('日本語', 'iso-2022-jp'), ('😀', 'utf-8'),
+                      ('中文€😀', 'gb18030')):
     print(Header(text, charset).encode(), end='|')
 )"));
-    EXPECT_EQ(decode(words), "Déjà vu? |Привет|日本語|😀|");
+    EXPECT_EQ(decode(words), "Déjà vu? |Привет|日本語|😀|中文€😀|");
 }
 
 TEST(EncodedWords, KeepsTextInACharsetThatCannotBeConverted) {
     const std::string text(40, 'a');
-    const std::string word = "=?gb18030?Q?" + text + "?=";
-    EXPECT_EQ(encode(ContentCoding::encodeQWordsFolded, text, "gb18030"), word);
+    const std::string word = "=?hz-gb-2312?Q?" + text + "?=";
+    EXPECT_EQ(encode(ContentCoding::encodeQWordsFolded, text, "hz-gb-2312"), word);
     EXPECT_EQ(decode(word), text);
 }
 

@@ -5,6 +5,9 @@
 #include "charset/Korean.h"
 #include "support/Process.h"
 
+#include <set>
+#include <sstream>
+
 namespace Zandrel {
 namespace {
 
@@ -76,6 +79,83 @@ TEST(Japanese, ReadsDamagedText) {
                                             {"41 1b", "41", false},
                                         });
     expectRewrites(Japanese::sjisToJis, {{"8220 41", "8220 41"}, {"41 82", "41", false}});
+}
+
+/// For every pair of bytes 0x21 to 0x7E, in order, a line with Python's reading of it as a JIS X 0208 code and as the
+/// Shift_JIS code of the same row and cell in page 932, each in UTF-8 hexadecimal or "-" where Python refuses it.
+std::vector<std::pair<std::string, std::string>> pythonReadingsOfEveryPair() {
+    const std::string output = outputOf(python(R"(
+def read(code, codec):
+    try:
+        return code.decode(codec).encode().hex()
+    except UnicodeError:
+        return '-'
+def sjis(row, cell):
+    lead = (row + 1) // 2 + (0x70 if row < 0x5F else 0xB0)
+    trail = cell + (0x7E if row % 2 == 0 else 0x1F if cell <= 0x5F else 0x20)
+    return bytes([lead, trail])
+for row in range(0x21, 0x7F):
+    for cell in range(0x21, 0x7F):
+        print(read(b'\x1b$B' + bytes([row, cell]), 'iso2022_jp'), read(sjis(row, cell), 'cp932'))
+)"));
+    std::vector<std::pair<std::string, std::string>> readings;
+    std::istringstream lines(output);
+    for (std::string jis, windows; lines >> jis >> windows;) {
+        const auto text = [](const std::string& hex) { return hex == "-" ? std::string("-") : fromHex(hex); };
+        readings.emplace_back(text(jis), text(windows));
+    }
+    return readings;
+}
+
+TEST(Japanese, ReadsEveryPairOfJisX0208AsPythonDoesOrReportsIt) {
+    const auto readings = pythonReadingsOfEveryPair();
+    ASSERT_EQ(readings.size(), 94U * 94U);
+    // ISO-2022-JP is read through page 932, which gives six symbols in their full-width forms.
+    const std::set<std::string> windowsReadings = {"2141", "2142", "215d", "2171", "2172", "224c"};
+    // Rows 13 and 89 to 92 hold vendor characters of page 932; their codes are kept, but reported.
+    const auto isVendorRow = [](int row) { return row == 0x2D || (row >= 0x79 && row <= 0x7C); };
+
+    std::string differing;
+    for (const std::string_view escape : {"\x1B$B", "\x1B$@"}) {
+        for (std::size_t i = 0; i < readings.size(); ++i) {
+            const int row = 0x21 + static_cast<int>(i / 94);
+            const std::string pair = {static_cast<char>(row), static_cast<char>(0x21 + i % 94)};
+            const auto& [jis, windows] = readings[i];
+            DataBuffer out;
+            const bool result = EncodingConvert().convert(kIso2022Jp, kUtf8, asBytes(std::string(escape) + pair), out);
+            const bool agrees =
+                jis == "-" ? !result && out.text() == (isVendorRow(row) && windows != "-" ? windows : "")
+                           : result && out.text() == (windowsReadings.contains(toHex(asBytes(pair))) ? windows : jis);
+            if (!agrees)
+                differing += toHex(asBytes(std::string(escape) + pair)) + " ";
+        }
+    }
+    EXPECT_EQ(differing, "");
+}
+
+TEST(Japanese, KeepsButReportsEightBitBytesOutsideATwoByteSet) {
+    // Python refuses these; the bytes keep their Shift_JIS reading, as Python's cp932 reads them.
+    for (const std::string_view jis : {"A\x82\xA0"
+                                       "B",
+                                       "\x1B(J\xB1\x5C", "\x1B(J\x8A\xBF\x1B(B\xDF"}) {
+        SCOPED_TRACE(toHex(asBytes(jis)));
+        const Command decode = python("import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode(sys.argv[1]"
+                                      ").encode())",
+                                      {"iso2022_jp"});
+        ASSERT_NE(run(decode, jis).status, 0);
+        std::string sjis(jis);
+        for (const std::string_view escape : {"\x1B(J", "\x1B(B"}) {
+            for (std::size_t at; (at = sjis.find(escape)) != std::string::npos;)
+                sjis.erase(at, escape.size());
+        }
+        DataBuffer out;
+        EXPECT_FALSE(EncodingConvert().convert(kIso2022Jp, kUtf8, asBytes(jis), out));
+        EXPECT_EQ(out.text(), outputOf(python(R"(
+import sys
+sys.stdout.buffer.write(sys.stdin.buffer.read().decode('cp932').encode())
+)"),
+                                       sjis));
+    }
 }
 
 /// ISO-2022-JP text read to UTF-8 by iconv, which leaves out what it cannot read.

@@ -118,6 +118,7 @@ TEST(XmlParser, FindsTheEncoding) {
         {"<!-- <?xml encoding='koi8-r'?> --><a>é", "é"},
         {"<?xml encoding='utf-16'?><a>é", "é"},
         {"<?xml encoding='utf-32'?><a>é", "é"},
+        {"<?xml encoding='gb18030'?><a>\xD6\xD0\x81\x35\xF4\x37", "中ḿ"},
         {"<?xml encoding='no-such'?><a>é", "é"},
         {"<?xml encoding='x-iscii-de'?><a>plain", "plain"},
     };

@@ -144,6 +144,20 @@ TEST(XmlWriter, DeclaresUtf8ForTheTextItGives) {
     EXPECT_EQ(textsOf(readFile(saved), "title"), "'Caf\\xe9'\n");
 }
 
+TEST(XmlWriter, GivesAGb18030DocumentAsUtf8) {
+    const std::string title = "中文 € ḿ 🍪";
+    const std::string feed =
+        outputOf(python("import sys; sys.stdout.buffer.write(sys.stdin.read().encode('gb18030'))"),
+                 "<?xml version='1.0' encoding='GB18030'?><rss><title>" + title + "</title></rss>");
+    const TempDirectory directory;
+    ClsXml xml;
+    ASSERT_TRUE(xml.LoadXmlFile(directory.write("gb18030.xml", feed).c_str()));
+    const std::string text = written(xml);
+    const RunResult lint = run({"xmllint", "--noout", "-"}, text);
+    EXPECT_EQ(lint.status, 0) << lint.errors;
+    EXPECT_EQ(textsOf(text, "title"), textsOf("<title>" + title + "</title>", "title"));
+}
+
 TEST(XmlWriter, KeepsTheLevelOfEscapingThatWasRead) {
     const std::pair<const char*, const char*> cases[] = {
         {"<a>&amp;lt; &amp;nbsp; & b</a>", "<a>&amp;lt; &amp;nbsp; &amp; b</a>"},
@@ -171,7 +185,8 @@ TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
         {"ISO-8859-1", "é", "ISO-8859-1", "\xE9"},
         {"iso-8859-1", "é☕", "utf-8", "é☕"},
         {"no-such", "é", "utf-8", "é"},
-        {"gb18030", "\xD6\xD0", "gb18030", "\xD6\xD0"},
+        {"hz-gb-2312", "\xD6\xD0", "hz-gb-2312", "\xD6\xD0"},      // kept as its bytes, being no page that converts
+        {"gb18030", "中🍪", "gb18030", "\xD6\xD0\x94\x39\xBA\x34"}, // as Python writes it
     };
     const TempDirectory directory;
     const std::string path = directory / "saved.xml";

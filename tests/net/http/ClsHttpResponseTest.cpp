@@ -57,7 +57,8 @@ TEST(ClsHttpResponse, DecodesTheBodyOrElseGivesItsBytes) {
         {"text/plain; charset=UTF-8", "café", "café"},
         {"text/plain; charset=\"koi8-r\"", "\xC4\xC1", "да"},
         {"text/plain; charset=no-such", "caf\xE9", "caf\xE9"},
-        {"text/plain; charset=gb18030", "text", "text"},
+        {"text/plain; charset=gb18030", "\xD6\xD0\x81\x30\x81\x30", "中\u0080"},
+        {"text/plain; charset=hz-gb-2312", "text", "text"},
     };
     for (const auto& [type, body, expected] : cases) {
         ClsHttpResponse response;

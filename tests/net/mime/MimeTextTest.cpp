@@ -104,6 +104,7 @@ TEST(MimeParsing, BringsBodiesIntoUtf8) {
         {"text/plain; charset=windows-1251", "base64", "wuDx", "Вас"},
         {"text/plain; charset=iso-8859-7", "Quoted-Printable", "=C3=E5=E9=E1", "Γεια"},
         {"text/plain; charset=gb2312", "8bit", "\xC3\xA9", "茅"},
+        {"text/plain; charset=gb18030", "base64", "1tDOxKLjlDn8Ng==", "中文€😀"},
         {"text/plain; charset=utf-16", "8bit", "\n\0\xE9\0"s, "\né"},
         {"text/plain; charset=utf-16", "base64", "YWJjZA==", "abcd"},
         {"text/plain; charset=iso-8859-1", "8bit", "\xE9\0"s, "\xE9\0"s},
