@@ -11,13 +11,18 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 namespace Zandrel {
 namespace {
 
 using test::fromHex;
 using testing::AllOf;
+using testing::ElementsAre;
+using testing::Gt;
 using testing::HasSubstr;
+using testing::Pair;
 
 class ClsZTest : public testing::Test {
 protected:
@@ -64,8 +69,8 @@ TEST_F(ClsZTest, ExpandsWhatCompressWritesAtEveryWidth) {
 }
 
 /// At 9 bits compress, once its dictionary is full, writes a code that does not fit, which spoils the code after it and
-/// cannot be told from a byte; compress itself then expands its own output wrongly. A stream that never fills the
-/// dictionary expands; one whose meaning is lost is refused, never expanded to other bytes.
+/// reads as a byte; compress itself then expands its own output wrongly. A stream that never fills the dictionary
+/// expands; one whose meaning is lost is refused, never expanded to other bytes.
 TEST_F(ClsZTest, ExpandsWhatCompressWritesAtNineBitsOrRefusesWhatCannotBeKnown) {
     const std::string text = test::sampleFeed(40);
     const std::pair<std::string, bool> cases[] = {
@@ -81,6 +86,27 @@ TEST_F(ClsZTest, ExpandsWhatCompressWritesAtNineBitsOrRefusesWhatCannotBeKnown) 
         EXPECT_EQ(expanded(data), expands ? std::optional(plain) : std::nullopt) << plain.size();
         EXPECT_TRUE(expands || test::run({"compress", "-dc"}, data).output != plain) << plain.size();
     }
+}
+
+/// Where the code after that too-wide code is odd, nothing shows, and compress makes the very same stream from other
+/// data too. Every stream of the sweep is judged by 7-Zip and by a reader written from the format: those that both
+/// read back and that no other data explain expand exactly, and all others are refused.
+TEST_F(ClsZTest, ExpandsANineBitStreamUnlessCompressCouldHaveMadeItFromOtherData) {
+    const std::string sweep = test::readFile(test::fixturePath("support/nine_bit_z_sweep.py"));
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe");
+    std::istringstream verdicts(test::outputOf(test::python(sweep, {directory.path(), program})));
+    std::map<std::string, int> counts;
+    for (std::string name, verdict; verdicts >> name >> verdict;) {
+        ++counts[verdict];
+        const std::optional<std::string> result = expanded(test::readFile(directory / (name + ".Z")));
+        if (verdict == "expands") {
+            EXPECT_TRUE(result == test::readFile(directory / name)) << name;
+        } else {
+            EXPECT_EQ(result, std::nullopt) << name << " is " << verdict;
+            EXPECT_THAT(log(), AllOf(HasSubstr("UncompressMemory"), HasSubstr("Invalid compressed data"))) << name;
+        }
+    }
+    EXPECT_THAT(counts, ElementsAre(Pair("ambiguous", Gt(0)), Pair("broken", Gt(0)), Pair("expands", Gt(0))));
 }
 
 TEST_F(ClsZTest, WritesTheVeryBytesThatCompressDoes) {
