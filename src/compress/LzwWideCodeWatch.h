@@ -13,9 +13,9 @@ namespace Zandrel::lzw {
 /// bytes, so it cannot be expanded safely.
 ///
 /// The watch follows every reading of the codes that the writer could have made: a code of 0 may be 512, and after a
-/// 512 an odd code may be the even one before it. A reading is dropped when the writer would have matched a longer
-/// string than it wrote, and stops mattering at the end of each run of the dictionary. Readings that cannot be
-/// checked in this way (a clearing code that a 512 made odd) count as possible.
+/// 512 an odd code may be the even one before it. A reading is dropped where the writer would have matched a longer
+/// string than it wrote. Where the writer clears its dictionary is not followed, so a reading that reaches a clearing
+/// code counts as possible, and so does one in which a 512 made a clearing code odd.
 class WideCodeWatch {
 public:
     explicit WideCodeWatch(bool blockMode);

@@ -19,10 +19,7 @@ namespace {
 
 using test::fromHex;
 using testing::AllOf;
-using testing::ElementsAre;
-using testing::Gt;
 using testing::HasSubstr;
-using testing::Pair;
 
 class ClsZTest : public testing::Test {
 protected:
@@ -89,8 +86,9 @@ TEST_F(ClsZTest, ExpandsWhatCompressWritesAtNineBitsOrRefusesWhatCannotBeKnown) 
 }
 
 /// Where the code after that too-wide code is odd, nothing shows, and compress makes the very same stream from other
-/// data too. Every stream of the sweep is judged by 7-Zip and by a reader written from the format: those that both
-/// read back and that no other data explain expand exactly, and all others are refused.
+/// data too. Every stream of the sweep is judged by 7-Zip and by a reader written from the format, and searched for
+/// other data that compress turns into it: those that both read back and in which no code can be a hidden 512 expand
+/// exactly, and all others are refused.
 TEST_F(ClsZTest, ExpandsANineBitStreamUnlessCompressCouldHaveMadeItFromOtherData) {
     const std::string sweep = test::readFile(test::fixturePath("support/nine_bit_z_sweep.py"));
     const std::string program = std::filesystem::read_symlink("/proc/self/exe");
@@ -106,7 +104,8 @@ TEST_F(ClsZTest, ExpandsANineBitStreamUnlessCompressCouldHaveMadeItFromOtherData
             EXPECT_THAT(log(), AllOf(HasSubstr("UncompressMemory"), HasSubstr("Invalid compressed data"))) << name;
         }
     }
-    EXPECT_THAT(counts, ElementsAre(Pair("ambiguous", Gt(0)), Pair("broken", Gt(0)), Pair("expands", Gt(0))));
+    for (const char* verdict : {"expands", "ambiguous", "broken"})
+        EXPECT_GT(counts[verdict], 0) << "no stream " << verdict;
 }
 
 TEST_F(ClsZTest, WritesTheVeryBytesThatCompressDoes) {
