@@ -13,8 +13,8 @@ class Output;
 [[nodiscard]] int LzwCompress(DataSource& in, Output& out, bool withMagic);
 
 /// Fails on invalid data, and when a read or write does. The format has no end mark, so data that is cut off
-/// after its header merely gives fewer bytes. A stream of 9-bit codes whose dictionary has filled is invalid where a
-/// code may be one too wide for 9 bits, as a common writer puts there, since what follows cannot be known.
+/// after its header merely gives fewer bytes. A stream of 9-bit codes also fails, once it has been read, when a common
+/// writer could have made it from other data by writing a code too wide for 9 bits (`lzw::WideCodeWatch`).
 [[nodiscard]] int LzwExpand(DataSource& in, Output& out, bool withMagic);
 
 } // namespace Zandrel

@@ -2,6 +2,7 @@
 #include "base/Output.h"
 #include "compress/Lzw.h"
 #include "compress/LzwFormat.h"
+#include "compress/LzwWideCodeWatch.h"
 #include "platform/Endian.h"
 
 #include <algorithm>
@@ -37,7 +38,15 @@ struct Group {
         return loadLittle<std::uint32_t>(bytes + bit / 8) >> bit % 8 & ((1U << width) - 1);
     }
 
+    /// Absent past the group's bytes.
+    std::optional<bool> bitAt(unsigned bit) const {
+        if (bit >= byteCount * 8)
+            return std::nullopt;
+        return (bytes[bit / 8] >> bit % 8 & 1) != 0;
+    }
+
     const std::uint8_t* bytes;
+    unsigned byteCount;
     unsigned width;
     unsigned size;
 };
@@ -51,7 +60,7 @@ public:
         if (m_unread.size() < width)
             fetch();
         const auto taken = static_cast<unsigned>(std::min<std::size_t>(width, m_unread.size()));
-        const Group group{m_unread.data(), width, taken * 8 / width};
+        const Group group{m_unread.data(), taken, width, taken * 8 / width};
         m_unread = m_unread.subspan(taken);
         return group;
     }
@@ -111,18 +120,27 @@ private:
 /// Too large for the stack.
 class Expander {
 public:
-    Expander(Header header, DataSource& in, Output& out) : m_header(header), m_reader(in), m_out(out) {}
+    Expander(Header header, DataSource& in, Output& out) : m_header(header), m_reader(in), m_out(out) {
+        if (header.maxWidth == kMinWidth)
+            m_watch = std::make_unique<WideCodeWatch>(header.blockMode);
+    }
 
     bool run() {
-        for (Group group = m_reader.next(m_width); group.size > 0; group = m_reader.next(m_width)) {
+        Group group = m_reader.next(m_width);
+        std::optional<bool> bitAfterCodes; // of the last group with codes, else of the bytes after it
+        for (; group.size > 0; group = m_reader.next(m_width)) {
             if (!expand(group)) {
                 flush();
                 return false;
             }
             if (m_held >= kPieceSize && !flush())
                 return false;
+            if (m_watch)
+                bitAfterCodes = group.bitAt(group.size * group.width);
         }
-        return flush();
+        if (!bitAfterCodes)
+            bitAfterCodes = group.bitAt(0);
+        return flush() && !(m_watch && m_watch->mayHideACode(bitAfterCodes.value_or(true)));
     }
 
 private:
@@ -137,6 +155,8 @@ private:
             const unsigned code = group[i];
             if (code == kClear && m_header.blockMode) {
                 clear();
+                if (m_watch)
+                    m_watch->clear();
                 return m_hasBegun;
             }
             if (!(m_previous == kNoCode ? expandFirst(code) : expandNext(code)))
@@ -155,7 +175,7 @@ private:
     }
 
     bool expandNext(unsigned code) {
-        if (code > m_nextCode || mayBeACodeTooWide(code))
+        if (code > m_nextCode)
             return false;
 
         // The code that is about to be defined begins as the previous string does.
@@ -164,19 +184,15 @@ private:
         spell(code);
 
         if (m_nextCode < 1U << m_header.maxWidth) {
-            m_strings.define(m_nextCode++, m_previous, m_firstByte);
-            if (m_nextCode == 1U << m_width && m_width < m_header.maxWidth)
+            m_strings.define(m_nextCode, m_previous, m_firstByte);
+            if (m_watch)
+                m_watch->learn(m_nextCode, m_previous, m_firstByte);
+            if (++m_nextCode == 1U << m_width && m_width < m_header.maxWidth)
                 ++m_width;
+        } else if (m_watch) {
+            m_watch->read(m_previous, code);
         }
         return true;
-    }
-
-    /// A common writer, told to keep to 9 bits, fills its dictionary one code further than 9 bits can count, and
-    /// writes that code, 512, all the same: its low bits read as 0, or 1 when the code before was 512 too, and its
-    /// high bit spoils the code after it. What such a stream holds from there on cannot be known, so once the
-    /// dictionary is full a code that may be 512 is refused rather than read as a byte.
-    bool mayBeACodeTooWide(unsigned code) const {
-        return m_header.maxWidth == kMinWidth && m_nextCode == 1U << kMinWidth && code <= 1;
     }
 
     void spell(unsigned code) {
@@ -199,8 +215,9 @@ private:
     unsigned m_width = kMinWidth;
     unsigned m_nextCode = m_header.blockMode ? kClear + 1 : kByteCodes;
     unsigned m_previous = kNoCode;
-    std::uint8_t m_firstByte = 0; ///< of the string that was spelled last
-    bool m_hasBegun = false;      ///< a stream may not begin by clearing
+    std::uint8_t m_firstByte = 0;           ///< of the string that was spelled last
+    bool m_hasBegun = false;                ///< a stream may not begin by clearing
+    std::unique_ptr<WideCodeWatch> m_watch; ///< for 9-bit streams only
 
     Output& m_out;
     std::unique_ptr<std::uint8_t[]> m_output = std::make_unique_for_overwrite<std::uint8_t[]>(kCapacity);

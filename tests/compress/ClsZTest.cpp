@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 namespace Zandrel {
 namespace {
@@ -52,6 +54,22 @@ protected:
 
     XString path(std::string_view name) const { return XString::fromUtf8(directory / name); }
 
+    /// Writes the streams of 9-bit codes that compress makes, and gives the name and verdict of each.
+    std::vector<std::pair<std::string, std::string>> nineBitSweep() const {
+        const std::string sweep = test::readFile(test::fixturePath("support/nine_bit_z_sweep.py"));
+        const std::string program = std::filesystem::read_symlink("/proc/self/exe");
+        std::istringstream lines(test::outputOf(test::python(sweep, {directory.path(), program})));
+        std::vector<std::pair<std::string, std::string>> verdicts;
+        for (std::string name, verdict; lines >> name >> verdict;)
+            verdicts.emplace_back(name, verdict);
+        return verdicts;
+    }
+
+    void expectRefused(const std::optional<std::string>& result, const std::string& what) const {
+        EXPECT_EQ(result, std::nullopt) << what;
+        EXPECT_THAT(log(), AllOf(HasSubstr("UncompressMemory"), HasSubstr("Invalid compressed data"))) << what;
+    }
+
     test::TempDirectory directory;
     ClsZ z;
 };
@@ -64,8 +82,8 @@ TEST_F(ClsZTest, ExpandsWhatCompressWritesAtEveryWidth) {
 }
 
 /// At 9 bits compress, once its dictionary is full, writes a code that does not fit, which spoils the code after it and
-/// cannot be told from a byte; compress itself then expands its own output wrongly. A stream that never fills the
-/// dictionary expands; one whose meaning is lost is refused, never expanded to other bytes.
+/// reads as a byte; compress itself then expands its own output wrongly. A stream that never fills the dictionary
+/// expands; one whose meaning is lost is refused, never expanded to other bytes.
 TEST_F(ClsZTest, ExpandsWhatCompressWritesAtNineBitsOrRefusesWhatCannotBeKnown) {
     const std::string text = test::sampleFeed(40);
     const std::pair<std::string, bool> cases[] = {
@@ -81,6 +99,24 @@ TEST_F(ClsZTest, ExpandsWhatCompressWritesAtNineBitsOrRefusesWhatCannotBeKnown) 
         EXPECT_EQ(expanded(data), expands ? std::optional(plain) : std::nullopt) << plain.size();
         EXPECT_TRUE(expands || test::run({"compress", "-dc"}, data).output != plain) << plain.size();
     }
+}
+
+/// Where the code after that too-wide code is odd, nothing shows, and compress makes the very same stream from other
+/// data too. Every stream of the sweep is judged by 7-Zip and by a reader written from the format, and searched for
+/// other data that compress turns into it: those that both read back and in which no code can be a hidden 512 expand
+/// exactly, and all others are refused.
+TEST_F(ClsZTest, ExpandsANineBitStreamUnlessCompressCouldHaveMadeItFromOtherData) {
+    std::map<std::string, int> counts;
+    for (const auto& [name, verdict] : nineBitSweep()) {
+        ++counts[verdict];
+        const std::optional<std::string> result = expanded(test::readFile(directory / (name + ".Z")));
+        if (verdict == "expands")
+            EXPECT_TRUE(result == test::readFile(directory / name)) << name;
+        else
+            expectRefused(result, name);
+    }
+    for (const char* verdict : {"expands", "ambiguous", "broken"})
+        EXPECT_GT(counts[verdict], 0) << "no stream " << verdict;
 }
 
 TEST_F(ClsZTest, WritesTheVeryBytesThatCompressDoes) {
@@ -113,8 +149,7 @@ TEST_F(ClsZTest, RefusesInvalidData) {
         {"1f9d90 610002000000000000 0101", "257 follows a clearing"},
     };
     for (const auto& [digits, fault] : cases) {
-        EXPECT_EQ(expanded(fromHex(digits)), std::nullopt) << fault;
-        EXPECT_THAT(log(), AllOf(HasSubstr("UncompressMemory"), HasSubstr("Invalid compressed data"))) << fault;
+        expectRefused(expanded(fromHex(digits)), fault);
     }
     EXPECT_EQ(expanded(fromHex("1f9d89 610202")), "aaa");
 }
