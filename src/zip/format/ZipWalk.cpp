@@ -42,10 +42,14 @@ bool holdsMarker(std::initializer_list<std::uint32_t> fields) {
     return std::find(fields.begin(), fields.end(), zipFormat::kZip64Marker) != fields.end();
 }
 
+bool hasZip64Field(const std::string& extra) {
+    return findExtraField(asBytes(extra), zipFormat::kZip64FieldId).has_value();
+}
+
 /// Whether a record sends its reader to 64-bit values in its extra field, for the fields that hold the marker.
 /// A marker without that field is a value like any other.
 bool usesZip64(std::initializer_list<std::uint32_t> fields, const std::string& extra) {
-    return holdsMarker(fields) && findExtraField(asBytes(extra), zipFormat::kZip64FieldId).has_value();
+    return holdsMarker(fields) && hasZip64Field(extra);
 }
 
 bool fits32Bits(std::uint64_t size) {
@@ -190,8 +194,7 @@ bool Walker::readLocalHeader(ZipWalkEntry& entry) {
     const ZipLocalHeader& local = entry.local;
     entry.stated = {
         .crc = local.crc, .compressedSize = local.compressedSize, .uncompressedSize = local.uncompressedSize};
-    const bool hasZip64Field = findExtraField(asBytes(extra), zipFormat::kZip64FieldId).has_value();
-    const bool hasWideSizes = hasZip64Field && holdsMarker({local.compressedSize, local.uncompressedSize});
+    const bool hasWideSizes = usesZip64({local.compressedSize, local.uncompressedSize}, extra);
     if (hasWideSizes && !entry.hasDataDescriptor() && !takeZip64Sizes(entry, extra))
         return failHere("Zip64 archives are not supported (64-bit entry sizes)");
     entry.name = zipNames::decode(entry.name, m_codePage, isUtf8(local.flags));
@@ -204,7 +207,7 @@ bool Walker::readLocalHeader(ZipWalkEntry& entry) {
     }
     if (hasWideSizes)
         m_wideEntries.insert(&entry);
-    return skipData(entry, hasZip64Field);
+    return skipData(entry, entry.hasDataDescriptor() && hasZip64Field(extra));
 }
 
 /// A writer that cannot tell the sizes before it has written the data states them here, as zip from a pipe does.
@@ -289,7 +292,7 @@ bool Walker::readCentralRecord() {
     if (usesZip64({record.compressedSize, record.uncompressedSize, record.localHeaderOffset}, extra))
         return failHere("Zip64 archives are not supported (64-bit entry sizes or offset)");
     // Where the local header left its sizes to the extension, this record's real ones are the word of the archive.
-    if (m_wideEntries.contains(entry)) {
+    if (!m_wideEntries.empty() && m_wideEntries.contains(entry)) {
         entry->stated.compressedSize = record.compressedSize;
         entry->stated.uncompressedSize = record.uncompressedSize;
     }

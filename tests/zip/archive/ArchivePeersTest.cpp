@@ -130,6 +130,18 @@ TEST_F(ArchivePeers, WriteFromAPipeArchivesThatWeRead) {
     }
 }
 
+TEST_F(ArchivePeers, WriteEntriesOfMethodsThatWeRefuse) {
+    source.write("text", repeated("All work and no play. ", 5000));
+    for (const char* method : {"Deflate64", "BZip2", "LZMA"}) {
+        SCOPED_TRACE(method);
+        std::filesystem::remove(path);
+        shell(source.path(), std::string("7z a -tzip -mm=") + method + " $0 text");
+        ASSERT_TRUE(zip.OpenZip(x(path))) << story();
+        EXPECT_EQ(dataOf("text"), "(unreadable)");
+        EXPECT_THAT(story(), testing::HasSubstr("Unsupported compression method"));
+    }
+}
+
 TEST_F(ArchivePeers, WriteNamesAndCommentsInUtf8ThatWeRead) {
     // Info-ZIP's zip flags its names as UTF-8 only under a locale of one name. The C locale serves under that name.
     const TempDirectory locales;
