@@ -63,7 +63,7 @@ bool leavesValuesToZip64(const ZipEndRecord& end) {
 }
 
 bool isZip64End(std::optional<std::uint32_t> word) {
-    return word == zipFormat::kZip64EndSignature || word == zipFormat::kZip64LocatorSignature;
+    return word && (*word == zipFormat::kZip64EndSignature || *word == zipFormat::kZip64LocatorSignature);
 }
 
 void recogniseEncryption(ZipWalkEntry& entry, ByteView localExtra) {
