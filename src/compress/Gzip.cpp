@@ -3,6 +3,7 @@
 #include "base/DataBuffer.h"
 #include "base/DataSink.h"
 #include "base/LogBase.h"
+#include "base/ZipCRC.h"
 #include "compress/GzipFormat.h"
 #include "platform/Endian.h"
 
@@ -62,22 +63,30 @@ bool skipOptionalFields(std::uint8_t flags, ByteView& rest) {
         return false;
     if ((flags & gzip::kHasName) && !skipTerminated(rest))
         return false;
-    if ((flags & gzip::kHasComment) && !skipTerminated(rest))
-        return false;
-    return !(flags & gzip::kHasHeaderCrc) || skip(rest, sizeof(std::uint16_t));
+    return !(flags & gzip::kHasComment) || skipTerminated(rest);
+}
+
+/// `rest` follows the other fields of `member`.
+bool skipHeaderCrc(ByteView member, ByteView& rest, LogBase& log) {
+    const ByteView header = member.first(member.size() - rest.size());
+    if (!skip(rest, sizeof(std::uint16_t)))
+        return log.fail("Buffer would have been overrun");
+    return gzip::checkHeaderCrc(ZipCRC::getCRC(header), loadLittle<std::uint16_t>(&member[header.size()]), log);
 }
 
 using Result = GzipMembers::Result;
 
-/// `members` begins with the first member's deflate data; the last four bytes are a claim of the plain size.
+/// `members` begins with the first member's deflate data; the last four bytes are a claim of the plain size, which may
+/// be that of another member, or no size at all when other bytes follow the last member.
 Result decodeMembers(ByteView members, std::uint64_t maxSize, DataBuffer& output, LogBase& log) {
     const auto claimedSize = loadLittle<std::uint32_t>(members.last<sizeof(std::uint32_t)>().data());
     log.logDataLong("CompressedSize", std::ssize(members) - std::ptrdiff_t{gzip::kTrailerSize});
-    log.logDataLong("UncompressedSize", claimedSize);
     output.ensureCapacity(std::min<std::size_t>(claimedSize, kMaxSizeHint));
 
     LimitedSink sink(output, maxSize);
     const Result result = GzipMembers(members, log).decode(sink);
+    if (result == Result::Decoded)
+        log.logDataLong("UncompressedSize", static_cast<std::int64_t>(output.getSize()));
     if (result == Result::Undecodable && sink.isPastLimit()) {
         log.logError("Gzip data is too large");
         return Result::TooLarge;
@@ -100,10 +109,13 @@ Result Gzip::decode(const DataBuffer& input, DataBuffer& output, LogBase& log, s
         return Result::Undecodable;
 
     ByteView rest = member.subspan(gzip::kHeaderSize);
-    if (!skipOptionalFields(member[gzip::kFlagsOffset], rest)) {
+    const std::uint8_t flags = member[gzip::kFlagsOffset];
+    if (!skipOptionalFields(flags, rest)) {
         log.logError("Buffer would have been overrun");
         return Result::Undecodable;
     }
+    if ((flags & gzip::kHasHeaderCrc) && !skipHeaderCrc(member, rest, log))
+        return Result::Undecodable;
     if (rest.size() < gzip::kTrailerSize) {
         log.logError("Not enough data for trailing CRC32 or ISIZE");
         return Result::Undecodable;

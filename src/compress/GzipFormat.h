@@ -26,6 +26,11 @@ constexpr std::uint8_t kHasHeaderCrc = 0x02;
 /// The CRC-32 of the plain data, then its size modulo 2^32.
 constexpr std::size_t kTrailerSize = 8;
 
+/// The header's CRC, under `kHasHeaderCrc`, is the low half of the CRC-32 of all the header bytes before it.
+[[nodiscard]] inline bool checkHeaderCrc(std::uint32_t crcOfHeader, std::uint16_t stored, LogBase& log) {
+    return static_cast<std::uint16_t>(crcOfHeader) == stored || log.fail("Gzip header CRC does not match");
+}
+
 /// Whether a fixed header begins a member that can be decoded. If not, the log says why.
 [[nodiscard]] inline bool checkSignature(std::span<const std::uint8_t, kHeaderSize> header, LogBase& log) {
     if (header[0] != kId1 || header[1] != kId2)

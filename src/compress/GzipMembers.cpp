@@ -42,6 +42,26 @@ bool readExtraData(DataSource& source, DataBuffer& out, LogBase& log) {
     return out.getSize() == *length || log.fail("Failed to get extra data");
 }
 
+/// Passes on what a source delivers, and takes its CRC-32 for the check of a header.
+class CrcTakingSource final : public DataSource {
+public:
+    explicit CrcTakingSource(DataSource& source) : m_source(source) {}
+
+    std::uint32_t crc() const { return m_crc.endStream(); }
+
+    bool readSource(ByteSpan buffer, std::size_t& got) override {
+        const bool read = m_source.readSource(buffer, got);
+        m_crc.moreData(buffer.first(got));
+        return read;
+    }
+
+    bool endOfStream() const override { return m_source.endOfStream(); }
+
+private:
+    DataSource& m_source;
+    ZipCRC m_crc;
+};
+
 /// Passes the plain data on, and measures them for the trailer.
 class MeasuringSink final : public DataSink {
 public:
@@ -90,21 +110,25 @@ private:
 } // namespace
 
 bool readGzipHeader(DataSource& source, GzipHeader& header, LogBase& log) {
+    CrcTakingSource measured(source);
     std::array<std::uint8_t, gzip::kHeaderSize> fixed{};
-    if (!source.readExactly(fixed))
+    if (!measured.readExactly(fixed))
         return log.fail("Failed to get gzip signature");
     if (!gzip::checkSignature(fixed, log))
         return false;
 
     header = GzipHeader{.modTime = loadLittle<std::uint32_t>(&fixed[gzip::kTimeOffset])};
     const std::uint8_t flags = fixed[gzip::kFlagsOffset];
-    if ((flags & gzip::kHasExtra) && !readExtraData(source, header.extraData, log))
+    if ((flags & gzip::kHasExtra) && !readExtraData(measured, header.extraData, log))
         return false;
-    if ((flags & gzip::kHasName) && !readTerminated(source, header.name))
+    if ((flags & gzip::kHasName) && !readTerminated(measured, header.name))
         return log.fail("Failed to get filename");
-    if ((flags & gzip::kHasComment) && !readTerminated(source, header.comment))
+    if ((flags & gzip::kHasComment) && !readTerminated(measured, header.comment))
         return log.fail("Failed to get comment");
-    return !(flags & gzip::kHasHeaderCrc) || readUint16(source) || log.fail("Failed to get CRC");
+    if (!(flags & gzip::kHasHeaderCrc))
+        return true;
+    const std::optional<std::uint16_t> crc = readUint16(source);
+    return crc ? gzip::checkHeaderCrc(measured.crc(), *crc, log) : log.fail("Failed to get CRC");
 }
 
 GzipMembers::Result GzipMembers::decode(DataSink& sink) {

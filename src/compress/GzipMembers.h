@@ -21,7 +21,8 @@ struct GzipHeader {
 };
 
 /// Reads a member's header from its first byte on, a byte at a time so that the source stops where the deflate data
-/// begin. False, with the story in the log, when it is not a header that can be decoded, or is cut short.
+/// begin. False, with the story in the log, when it is not a header that can be decoded, is cut short, or fails its
+/// own CRC.
 [[nodiscard]] bool readGzipHeader(DataSource& source, GzipHeader& header, LogBase& log);
 
 /// Decodes gzip data (RFC 1952) from the deflate data of the first member, whose header the caller has read, to the

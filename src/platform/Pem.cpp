@@ -6,6 +6,7 @@
 #include "platform/internal/X509Objects.h"
 
 #include <openssl/pem.h>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +16,26 @@ namespace Zandrel::platform {
 namespace {
 
 constexpr std::string_view kBeginMarker = "-----BEGIN ";
+
+constexpr std::string_view kOldCertificateLabel = "X509 CERTIFICATE";
+/// What `openssl x509 -trustout` writes, and some trust bundles hold: the certificate, then its trust settings.
+constexpr std::string_view kTrustedCertificateLabel = "TRUSTED CERTIFICATE";
+
+bool rejectsAnyPurpose(ByteView certificateAndTrust) {
+    const ErrorQueueScope errors;
+    const unsigned char* bytes = certificateAndTrust.data();
+    const OpenSslPointer<X509, X509_free> native(d2i_X509_AUX(nullptr, &bytes, std::ssize(certificateAndTrust)));
+    return !native || sk_ASN1_OBJECT_num(X509_get0_reject_objects(native.get())) > 0;
+}
+
+template <class Wanted>
+std::vector<PemBlock> wantedBlocksOfFile(std::string_view content, std::string_view label, Wanted wanted) {
+    std::vector<PemBlock> blocks = readPem(content).blocks;
+    if (blocks.empty())
+        return {{std::string(label), std::string(content), content}};
+    std::erase_if(blocks, [&](const PemBlock& block) { return !wanted(block); });
+    return blocks;
+}
 
 /// `text` begins with the block.
 std::optional<PemBlock> readBlock(std::string_view text) {
@@ -54,11 +75,17 @@ std::string writePem(const char* label, ByteView der) {
 }
 
 std::vector<PemBlock> blocksOfFile(std::string_view content, std::string_view label) {
-    std::vector<PemBlock> blocks = readPem(content).blocks;
-    if (blocks.empty())
-        return {{std::string(label), std::string(content), content}};
-    std::erase_if(blocks, [&](const PemBlock& block) { return block.label != label; });
-    return blocks;
+    return wantedBlocksOfFile(content, label, [&](const PemBlock& block) { return block.label == label; });
+}
+
+bool holdsCertificate(const PemBlock& block) {
+    if (block.label == kTrustedCertificateLabel)
+        return !rejectsAnyPurpose(asBytes(block.der));
+    return block.label == kCertificateLabel || block.label == kOldCertificateLabel;
+}
+
+std::vector<PemBlock> certificateBlocksOfFile(std::string_view content) {
+    return wantedBlocksOfFile(content, kCertificateLabel, holdsCertificate);
 }
 
 std::optional<std::vector<LoadedFile>> loadFiles(const std::string& directory,

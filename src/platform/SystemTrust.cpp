@@ -45,7 +45,7 @@ std::vector<X509Certificate> loadSystemTrust() {
     std::set<std::string> seen;
     for (const std::string& path : trustedFiles()) {
         const std::string content = readFile(path).value_or("");
-        for (const PemBlock& block : blocksOfFile(content, kCertificateLabel)) {
+        for (const PemBlock& block : certificateBlocksOfFile(content)) {
             if (!seen.insert(block.der).second)
                 continue;
             if (X509Certificate certificate = X509Certificate::fromDer(asBytes(block.der)))

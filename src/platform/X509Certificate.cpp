@@ -130,7 +130,7 @@ X509Certificate X509Certificate::fromDer(ByteView der) {
 
 std::vector<X509Certificate> X509Certificate::allIn(std::string_view content) {
     std::vector<X509Certificate> all;
-    for (const PemBlock& block : blocksOfFile(content, kCertificateLabel)) {
+    for (const PemBlock& block : certificateBlocksOfFile(content)) {
         if (X509Certificate certificate = fromDer(asBytes(block.der)))
             all.push_back(std::move(certificate));
     }

@@ -47,7 +47,7 @@ bool isBlank(std::string_view text) {
 std::optional<std::string> without(const X509Certificate& certificate, std::string_view content) {
     std::string kept;
     const char* rest = content.data();
-    for (const PemBlock& block : blocksOfFile(content, kCertificateLabel)) {
+    for (const PemBlock& block : certificateBlocksOfFile(content)) {
         if (X509Certificate::fromDer(asBytes(block.der)) == certificate) {
             kept.append(rest, block.text.data());
             rest = std::to_address(block.text.end());
@@ -103,7 +103,7 @@ std::shared_ptr<X509Store> X509Store::fromPem(std::string_view text, Access acce
     const PemText pem = readPem(text);
     bool isWhole = !pem.hasBrokenBlocks && (!pem.blocks.empty() || isBlank(text));
     for (const PemBlock& block : pem.blocks) {
-        if (block.label != kCertificateLabel)
+        if (!holdsCertificate(block))
             store->m_otherBlocks.append(block.text).append(block.text.ends_with('\n') ? "" : "\n");
         else if (const X509Certificate certificate = X509Certificate::fromDer(asBytes(block.der)))
             store->include(certificate);

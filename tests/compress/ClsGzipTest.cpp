@@ -1,5 +1,6 @@
 #include "compress/ClsGzip.h"
 
+#include "GzipHeaders.h"
 #include "support/FileSizeLimit.h"
 #include "support/Process.h"
 #include "support/SampleFeed.h"
@@ -131,8 +132,10 @@ TEST_F(ClsGzipTest, ChoosesAnOutputThatAStoredNameCannotMoveElsewhere) {
         std::string member;
         const char* output;
     } cases[] = {
-        {"sub/1.gz", named("..\\x\\y.txt"), "y.txt"},        {"sub/2.gz", named(directory / "sub/z.txt"), "z.txt"},
-        {"sub/a.txt.gz", header("00") + hello, "sub/a.txt"}, {"sub/B.GZ", header("02") + "??" + hello, "sub/B"},
+        {"sub/1.gz", named("..\\x\\y.txt"), "y.txt"},
+        {"sub/2.gz", named(directory / "sub/z.txt"), "z.txt"},
+        {"sub/a.txt.gz", header("00") + hello, "sub/a.txt"},
+        {"sub/B.GZ", test::withHeaderCrc(header("02")) + hello, "sub/B"},
         {"sub/a.bin", header("00") + hello, "ungzip.dat"},
     };
     for (const auto& [input, member, output] : cases) {
@@ -157,6 +160,8 @@ TEST_F(ClsGzipTest, NeverWritesOverItsInput) {
 }
 
 TEST_F(ClsGzipTest, SaysWhatIsWrongWithAMember) {
+    std::string wrongCrc = test::withHeaderCrc(header("02"));
+    wrongCrc.back() ^= 1;
     const std::pair<std::string, const char*> cases[] = {
         {header("00").substr(0, 9), "Failed to get gzip signature"},
         {fromHex("1f8c0800 00000000 0003"), "Invalid GZip ID"},
@@ -166,6 +171,8 @@ TEST_F(ClsGzipTest, SaysWhatIsWrongWithAMember) {
         {header("08") + "name", "Failed to get filename"},
         {header("10") + "note", "Failed to get comment"},
         {header("02") + "x", "Failed to get CRC"},
+        {wrongCrc + hello, "Gzip header CRC does not match"},
+        {header("00") + hello + wrongCrc + hello, "Gzip header CRC does not match"},
         {header("00"), "Gzip data are cut short"},
         {header("00") + hello.substr(0, 4), "Gzip data are cut short"},
         {header("00") + fromHex("07"), "Failed to inflate to output"},

@@ -1,5 +1,6 @@
 #include "compress/Gzip.h"
 
+#include "GzipHeaders.h"
 #include "base/DataBuffer.h"
 #include "support/LineLog.h"
 #include "support/Process.h"
@@ -39,8 +40,9 @@ TEST_F(GzipTest, ReadsAFileThatGzipWrote) {
 }
 
 TEST_F(GzipTest, SkipsOptionalFieldsAndIgnoresReservedFlags) {
-    const std::string fields = fromHex("0300 000102") + "name\0comment\0"s + fromHex("ffff");
-    for (const std::string& start : {header("00"), header("e1"), header("1e") + fields, header("10") + '\0'}) {
+    const std::string fields = fromHex("0300 000102") + "name\0comment\0"s;
+    for (const std::string& start :
+         {header("00"), header("e1"), test::withHeaderCrc(header("1e") + fields), header("10") + '\0'}) {
         EXPECT_TRUE(unGzip(start + hello + trailer));
         EXPECT_EQ(output.text(), "hello");
         EXPECT_THAT(log.take(), ElementsAre("CompressedSize=7", "UncompressedSize=5"));
@@ -67,6 +69,26 @@ TEST_F(GzipTest, SaysWhatIsWrongWithAHeader) {
     }
 }
 
+TEST_F(GzipTest, ChecksTheHeaderCrcOfEveryMember) {
+    const std::string first = test::withHeaderCrc(header("0a") + "name\0"s) + hello + trailer;
+    std::string wrong = first;
+    wrong[wrong.find("name") + 5] ^= 1;
+    const std::string plain = header("00") + hello + trailer;
+    EXPECT_EQ(test::run({"gzip", "-t"}, first + plain).status, 0);
+    EXPECT_TRUE(unGzip(first + plain));
+    EXPECT_EQ(output.text(), "hellohello");
+    EXPECT_EQ(log.take().back(), "UncompressedSize=10");
+
+    for (const std::string& data : {wrong, wrong + plain}) {
+        EXPECT_EQ(test::run({"gzip", "-t"}, data).status, 1);
+        EXPECT_EQ(Gzip::decode(DataBuffer(data), output, log), GzipMembers::Result::Undecodable);
+        EXPECT_THAT(log.take(), ElementsAre("error: Gzip header CRC does not match"));
+    }
+    EXPECT_EQ(test::run({"gzip", "-t"}, plain + wrong).status, 1);
+    EXPECT_EQ(Gzip::decode(DataBuffer(plain + wrong), output, log), GzipMembers::Result::Damaged);
+    EXPECT_EQ(log.take().back(), "error: Gzip header CRC does not match");
+}
+
 TEST_F(GzipTest, AMemberWithoutDeflateDataIsDamaged) {
     EXPECT_EQ(test::run({"gzip", "-t"}, header("00") + fromHex("00000000 00000000")).status, 1);
     EXPECT_FALSE(unGzip(header("00") + fromHex("00000000 00000000")));
@@ -78,6 +100,8 @@ TEST_F(GzipTest, ReadsEveryMemberAndIgnoresWhatFollowsTheLast) {
     const std::string text = test::repeated("All work and no play. ", 3000);
     const std::string noise = test::randomBytes(40'000);
     const std::string members = test::outputOf({"gzip", "-c"}, text) + test::outputOf({"gzip", "-1", "-c"}, noise);
+    const std::string plainSize = test::outputOf(
+        test::python("import gzip, sys; print(len(gzip.decompress(sys.stdin.buffer.read())), end='')"), members);
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"", {}},
         {std::string(300, '\0'), {}},
@@ -88,7 +112,8 @@ TEST_F(GzipTest, ReadsEveryMemberAndIgnoresWhatFollowsTheLast) {
         EXPECT_TRUE(unGzip(members + after)) << after.size();
         EXPECT_TRUE(output.text() == text + noise) << after.size();
         const std::vector<std::string> logged = log.take();
-        EXPECT_EQ(std::vector(logged.begin() + 2, logged.end()), lines);
+        EXPECT_EQ(std::vector(logged.begin() + 1, logged.end() - 1), lines);
+        EXPECT_EQ(logged.back(), "UncompressedSize=" + plainSize) << after.size();
         EXPECT_EQ(test::run({"gzip", "-t"}, members + after).status, lines.empty() ? 0 : 2) << after.size();
     }
     EXPECT_LE(output.getCapacity(), 16U << 20);

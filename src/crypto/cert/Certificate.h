@@ -40,8 +40,9 @@ public:
     Certificate(std::string_view base64, LogBase& log);
 
     // Loading. Each gives null on failure. In PEM text the first certificate block is taken (for the PKCS#7 loader the
-    // first PKCS#7 block), wherever its marker begins a line; other blocks and text are passed over. Of several
-    // certificates in PKCS#7 data, the first is taken.
+    // first PKCS#7 block), wherever its marker begins a line; other blocks and text are passed over. A certificate
+    // block is labelled CERTIFICATE, X509 CERTIFICATE, or TRUSTED CERTIFICATE, whose trust settings after the
+    // certificate are ignored. Of several certificates in PKCS#7 data, the first is taken.
 
     /// PEM, or else base64.
     static std::unique_ptr<Certificate> createFromText(std::string_view text, LogBase& log);

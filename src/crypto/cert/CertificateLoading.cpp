@@ -9,7 +9,9 @@
 namespace Zandrel {
 namespace {
 
-constexpr std::string_view kCertificateMarker = "-----BEGIN CERTIFICATE-----";
+/// The usual label, the older one, and that of a certificate followed by trust settings, which are not read.
+constexpr std::string_view kCertificateMarkers[] = {"-----BEGIN CERTIFICATE-----", "-----BEGIN X509 CERTIFICATE-----",
+                                                    "-----BEGIN TRUSTED CERTIFICATE-----"};
 constexpr std::string_view kPkcs7Marker = "-----BEGIN PKCS7-----";
 
 /// DER begins with a SEQUENCE. Bytes that do not, or that are no certificate in DER, such as text whose first line
@@ -19,23 +21,47 @@ constexpr std::uint8_t kSequenceTag = 0x30;
 /// Which editors put before UTF-8 text; it begins the first line.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-/// The base64 text of the first block of `marker`, which begins the text or a line of it. Its end marker may be
-/// missing.
-std::optional<std::string_view> pemBody(std::string_view text, std::string_view marker) {
+struct PemStart {
+    std::size_t at;
+    std::string_view marker;
+};
+
+/// Where the first block of `marker` begins: at the start of the text or of one of its lines.
+std::optional<PemStart> firstBlock(std::string_view text, std::string_view marker) {
     for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, at + 1)) {
-        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r' || text.substr(0, at) == kByteOrderMark) {
-            const std::string_view body = text.substr(at + marker.size());
-            return body.substr(0, body.find("-----END"));
-        }
+        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r' || text.substr(0, at) == kByteOrderMark)
+            return PemStart{at, marker};
     }
     return std::nullopt;
 }
 
+/// The base64 text of a block. Its end marker may be missing.
+std::string_view bodyOf(std::string_view text, PemStart start) {
+    const std::string_view body = text.substr(start.at + start.marker.size());
+    return body.substr(0, body.find("-----END"));
+}
+
+/// That of the first block under any of the certificate markers.
+std::optional<std::string_view> certificatePemBody(std::string_view text) {
+    std::optional<PemStart> first;
+    for (const std::string_view marker : kCertificateMarkers) {
+        const auto start = firstBlock(text, marker);
+        if (start && (!first || start->at < first->at))
+            first = start;
+    }
+    return first ? std::optional(bodyOf(text, *first)) : std::nullopt;
+}
+
+std::optional<std::string_view> pkcs7PemBody(std::string_view text) {
+    const auto start = firstBlock(text, kPkcs7Marker);
+    return start ? std::optional(bodyOf(text, *start)) : std::nullopt;
+}
+
 /// That of the first certificate block, or else of the first PKCS#7 block. Other blocks and text are passed over.
 std::optional<std::string_view> pemBody(std::string_view text) {
-    if (const auto body = pemBody(text, kCertificateMarker))
+    if (const auto body = certificatePemBody(text))
         return body;
-    return pemBody(text, kPkcs7Marker);
+    return pkcs7PemBody(text);
 }
 
 std::unique_ptr<Certificate> fromPemBody(std::optional<std::string_view> body, LogBase& log) {
@@ -85,11 +111,11 @@ std::unique_ptr<Certificate> Certificate::createFromFile(const char* ansiPath, L
 }
 
 std::unique_ptr<Certificate> Certificate::createFromPem(std::string_view text, LogBase& log) {
-    return fromPemBody(pemBody(text, kCertificateMarker), log);
+    return fromPemBody(certificatePemBody(text), log);
 }
 
 std::unique_ptr<Certificate> Certificate::createFromPemPkcs7(std::string_view text, LogBase& log) {
-    return fromPemBody(pemBody(text, kPkcs7Marker), log);
+    return fromPemBody(pkcs7PemBody(text), log);
 }
 
 std::unique_ptr<Certificate> Certificate::createFromPkcs7(ByteView bytes, LogBase& log) {

@@ -31,6 +31,15 @@ std::string writePem(const char* label, ByteView der);
 /// The blocks that bear `label` in the content of a file. Content without any block is taken for one, in DER.
 std::vector<PemBlock> blocksOfFile(std::string_view content, std::string_view label);
 
+/// Whether a block holds a certificate to be read: under `kCertificateLabel`, under the older label of the same, or
+/// under the label of a certificate followed by trust settings. Those settings are not read, so a certificate whose
+/// settings reject a purpose is not taken, which would trust it for that purpose.
+bool holdsCertificate(const PemBlock& block);
+
+/// The blocks of a file that hold certificates, as `holdsCertificate` says. Content without any block is taken for
+/// one, in DER.
+std::vector<PemBlock> certificateBlocksOfFile(std::string_view content);
+
 struct LoadedFile {
     std::string path;
     std::string content;

@@ -146,6 +146,13 @@ ClsZipEntry2* ClsZip2::adopt(std::unique_ptr<ClsZipEntry2> entry) {
     return &added;
 }
 
+bool ClsZip2::failWithStoryOf(const ClsZip2& helper, const char* tag) {
+    StringBuffer story;
+    helper.GetTextLog(story);
+    m_log.logData(tag, story.getString());
+    return false;
+}
+
 bool ClsZip2::requireSystem() {
     return m_system || m_log.fail("Internal error: Zip system is missing.");
 }

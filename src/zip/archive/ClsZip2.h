@@ -211,7 +211,7 @@ public:
     ClsZipEntry2* InsertNew(const XString& name);
 
     /// Adds the plain data of the files in another archive. One that is encrypted or damaged is left out, and makes
-    /// the result false.
+    /// the result false. When the other archive does not open, this log keeps the story of its opening.
     [[nodiscard]] bool AppendZip(const XString& path);
 
     // Appending files: "ClsZip2AppendingFiles.cpp". The files are read only when the archive is written.
@@ -300,6 +300,9 @@ private:
     /// Lists and registers a new entry. Null for null, and without a registry.
     ClsZipEntry2* adopt(std::unique_ptr<ClsZipEntry2> entry);
     bool requireSystem();
+
+    /// Keeps in this log, under `tag`, the story of an archive that worked for this one, and returns false.
+    bool failWithStoryOf(const ClsZip2& helper, const char* tag);
 
     bool openFile(const char* path);
     bool adoptRecords(ZipWalk::Entries& records, const char* wrongPassword, const char* wrongVerifier);

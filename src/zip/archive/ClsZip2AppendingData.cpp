@@ -78,8 +78,10 @@ bool ClsZip2::AppendZip(const XString& path) {
     const auto context = LogContext::forOperation(m_log, "AppendZip");
     ZipSystem system;
     ClsZip2 other(&system);
-    if (!other.OpenZip(path))
-        return false;
+    if (!other.OpenZip(path)) {
+        m_log.logError("Failed to open the Zip to append");
+        return failWithStoryOf(other, "openLog");
+    }
 
     bool allAppended = true;
     DataBuffer data;

@@ -282,13 +282,7 @@ bool ClsZip2::writePart(const std::string& path, std::size_t first, std::size_t 
     part.m_fileName.setString(path.c_str());
     for (std::size_t index = first; index < end; ++index)
         part.appendEntry(m_entries.at(index));
-    if (part.WriteZipAndClose(nullptr))
-        return true;
-
-    StringBuffer story;
-    part.GetTextLog(story);
-    m_log.logData("partLog", story.getString());
-    return false;
+    return part.WriteZipAndClose(nullptr) || failWithStoryOf(part, "partLog");
 }
 
 bool ClsZip2::ChopZipCore(const XString& path) {

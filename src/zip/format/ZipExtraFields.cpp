@@ -2,6 +2,7 @@
 
 #include "compress/pipeline/ZipCryptParams.h"
 #include "platform/Endian.h"
+#include "zip/format/ZipRecords.h"
 
 namespace Zandrel {
 namespace {
@@ -53,6 +54,28 @@ std::array<std::uint8_t, WinZipAesField::kSize> WinZipAesField::toBytes() const 
     bytes[kAesStrengthAt] = static_cast<std::uint8_t>(ZipCryptParams::winZipKeyMode(keyLength));
     storeLittle(&bytes[kAesMethodAt], method);
     return bytes;
+}
+
+std::optional<Zip64Sizes> Zip64Sizes::findIn(ByteView extra, std::uint32_t uncompressedSize,
+                                             std::uint32_t compressedSize) {
+    const auto field = findExtraField(extra, zipFormat::kZip64FieldId);
+    if (!field)
+        return std::nullopt;
+    ByteView values = field->subspan(kFieldHeadSize);
+    const auto take = [&](std::uint32_t narrow) -> std::optional<std::uint64_t> {
+        if (narrow != zipFormat::kZip64Marker)
+            return narrow;
+        if (values.size() < sizeof(std::uint64_t))
+            return std::nullopt;
+        const auto wide = loadLittle<std::uint64_t>(values.data());
+        values = values.subspan(sizeof wide);
+        return wide;
+    };
+    const auto uncompressed = take(uncompressedSize);
+    const auto compressed = take(compressedSize);
+    if (!uncompressed || !compressed)
+        return std::nullopt;
+    return Zip64Sizes{*uncompressed, *compressed};
 }
 
 std::optional<WholeDataRecord> WholeDataRecord::findIn(ByteView extra) {

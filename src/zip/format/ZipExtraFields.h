@@ -27,6 +27,17 @@ struct WinZipAesField {
     std::uint16_t method = 0;
 };
 
+/// The 64-bit sizes of a local header whose 32-bit sizes hold the zip64 marker. Its zip64 field holds 8 bytes for each
+/// size that is so marked, the uncompressed size first, and nothing for the others.
+struct Zip64Sizes {
+    /// Nothing when `extra` has no zip64 field, or one too short for the marked sizes. An unmarked size is kept.
+    static std::optional<Zip64Sizes> findIn(ByteView extra, std::uint32_t uncompressedSize,
+                                            std::uint32_t compressedSize);
+
+    std::uint64_t uncompressedSize = 0;
+    std::uint64_t compressedSize = 0;
+};
+
 /// Marks an entry whose whole data are encrypted, in its local header only. It lacks the id and the size with which
 /// other fields begin, so it must be the whole extra field.
 struct WholeDataRecord {

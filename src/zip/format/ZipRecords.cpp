@@ -18,6 +18,10 @@ auto fieldsOf(ZipDataDescriptor& r) {
     return std::tie(r.crc, r.compressedSize, r.uncompressedSize);
 }
 
+auto fieldsOf(ZipWideDataDescriptor& r) {
+    return std::tie(r.crc, r.compressedSize, r.uncompressedSize);
+}
+
 auto fieldsOf(ZipCentralRecord& r) {
     return std::tie(r.signature, r.versionMadeBy, r.versionNeeded, r.flags, r.method, r.modified.time, r.modified.date,
                     r.crc, r.compressedSize, r.uncompressedSize, r.nameSize, r.extraSize, r.commentSize, r.disk,
@@ -68,6 +72,10 @@ ZipLocalHeader ZipLocalHeader::read(const std::uint8_t* bytes) {
 
 ZipDataDescriptor ZipDataDescriptor::read(const std::uint8_t* bytes) {
     return readRecord<ZipDataDescriptor>(bytes);
+}
+
+ZipWideDataDescriptor ZipWideDataDescriptor::read(const std::uint8_t* bytes) {
+    return readRecord<ZipWideDataDescriptor>(bytes);
 }
 
 ZipCentralRecord ZipCentralRecord::read(const std::uint8_t* bytes) {

@@ -8,7 +8,8 @@
 
 namespace Zandrel {
 
-/// The numbers of the zip format: one disk, and no 64-bit extension. An archive that uses that extension is refused.
+/// The numbers of the zip format: one disk, and 32-bit sizes and offsets. Of the 64-bit extension only the records are
+/// read that stand beside real 32-bit values; an archive that needs its 64-bit values is refused.
 namespace zipFormat {
 
 constexpr std::uint16_t kStored = 0;
@@ -41,7 +42,9 @@ constexpr std::size_t kMaxEntries = 0xFFFF;
 constexpr std::size_t kMaxTextSize = 0xFFFF; ///< of a name or a comment
 
 /// A size or an offset of this value, beside an extra field of `kZip64FieldId`, stands for a 64-bit one in that field.
+/// So does a count of `kZip64CountMarker` in an end record that follows a `kZip64EndSignature` record.
 constexpr std::uint32_t kZip64Marker = 0xFFFF'FFFF;
+constexpr std::uint16_t kZip64CountMarker = 0xFFFF;
 constexpr std::uint16_t kZip64FieldId = 0x0001;
 
 /// The records of the 64-bit extension that stand between the central directory and the end record.
@@ -83,6 +86,20 @@ struct ZipDataDescriptor {
     std::uint32_t crc = 0;
     std::uint32_t compressedSize = 0;
     std::uint32_t uncompressedSize = 0;
+};
+
+/// The descriptor that follows an entry whose local header has a zip64 field: the sizes take 64 bits each.
+struct ZipWideDataDescriptor {
+    static constexpr std::size_t kSize = 20;
+
+    static ZipWideDataDescriptor read(const std::uint8_t* bytes);
+    static ZipWideDataDescriptor of(const ZipDataDescriptor& narrow) {
+        return {narrow.crc, narrow.compressedSize, narrow.uncompressedSize};
+    }
+
+    std::uint32_t crc = 0;
+    std::uint64_t compressedSize = 0;
+    std::uint64_t uncompressedSize = 0;
 };
 
 /// Followed by the name, the extra field and the entry's comment.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ constexpr std::uint64_t kLastStartWord = 12;
 
 constexpr SignatureSearch kLocalHeader{ZipLocalHeader::kSignature, ZipLocalHeader::kSignature};
 constexpr SignatureSearch kAnyHeader{ZipLocalHeader::kSignature, ZipCentralRecord::kSignature};
+constexpr SignatureSearch kEndRecord{ZipEndRecord::kSignature, ZipEndRecord::kSignature};
 
 /// A search for a descriptor that is not there reads to the end of the source, so it cannot be allowed to every entry.
 constexpr int kMaxFruitlessSearches = 8;
@@ -36,12 +38,32 @@ bool isUtf8(std::uint16_t flags) {
     return (flags & zipFormat::kUtf8Flag) != 0;
 }
 
-/// Whether a record sends its reader to 64-bit values: in its extra field, for the fields that hold the marker, or in
-/// the descriptor that follows an entry with that field. That extension is not read, and the 32-bit values would be
-/// taken for the truth.
-bool usesZip64(std::initializer_list<std::uint32_t> fields, const std::string& extra, bool hasDescriptor = false) {
-    const bool marked = std::find(fields.begin(), fields.end(), zipFormat::kZip64Marker) != fields.end();
-    return (marked || hasDescriptor) && findExtraField(asBytes(extra), zipFormat::kZip64FieldId).has_value();
+bool holdsMarker(std::initializer_list<std::uint32_t> fields) {
+    return std::find(fields.begin(), fields.end(), zipFormat::kZip64Marker) != fields.end();
+}
+
+bool hasZip64Field(const std::string& extra) {
+    return findExtraField(asBytes(extra), zipFormat::kZip64FieldId).has_value();
+}
+
+/// Whether a record sends its reader to 64-bit values in its extra field, for the fields that hold the marker.
+/// A marker without that field is a value like any other.
+bool usesZip64(std::initializer_list<std::uint32_t> fields, const std::string& extra) {
+    return holdsMarker(fields) && hasZip64Field(extra);
+}
+
+bool fits32Bits(std::uint64_t size) {
+    return size <= UINT32_MAX;
+}
+
+/// An end record that follows the records of the 64-bit extension may leave its counts and offsets to them.
+bool leavesValuesToZip64(const ZipEndRecord& end) {
+    return end.entriesOnDisk == zipFormat::kZip64CountMarker || end.entries == zipFormat::kZip64CountMarker ||
+           end.directorySize == zipFormat::kZip64Marker || end.directoryOffset == zipFormat::kZip64Marker;
+}
+
+bool isZip64End(std::optional<std::uint32_t> word) {
+    return word && (*word == zipFormat::kZip64EndSignature || *word == zipFormat::kZip64LocatorSignature);
 }
 
 void recogniseEncryption(ZipWalkEntry& entry, ByteView localExtra) {
@@ -70,8 +92,9 @@ public:
 
 private:
     bool readLocalHeader(ZipWalkEntry& entry);
-    bool skipData(ZipWalkEntry& entry);
-    std::optional<ZipDataDescriptor> descriptorBefore(std::uint64_t header, std::uint64_t dataOffset);
+    bool takeZip64Sizes(ZipWalkEntry& entry, const std::string& extra);
+    bool skipData(ZipWalkEntry& entry, bool hasZip64Field);
+    std::optional<ZipWideDataDescriptor> descriptorBefore(std::uint64_t header, std::uint64_t dataOffset, bool isWide);
 
     bool readCentralRecord();
     ZipWalkEntry* matchLocalEntry(const std::string& name);
@@ -100,6 +123,7 @@ private:
     int m_fruitlessSearches = 0;
     int m_hint = 0; ///< the entry that the next central record is expected to describe
     std::vector<std::pair<std::string_view, int>> m_sortedNames; ///< made when the hint first fails
+    std::unordered_set<const ZipWalkEntry*> m_wideEntries; ///< whose local sizes are in a zip64 field or descriptor
 };
 
 bool Walker::findZipData() {
@@ -138,12 +162,23 @@ bool Walker::readCentralDirectory() {
     return true;
 }
 
+/// The records of the 64-bit extension, where a writer adds them to an archive that does not need them, are passed over
+/// to the end record, as long as that holds real values.
 bool Walker::readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment) {
-    const auto word = m_source.wordAt(m_position);
-    if (word && (*word == zipFormat::kZip64EndSignature || *word == zipFormat::kZip64LocatorSignature))
-        return failHere("Zip64 archives are not supported (64-bit end record)");
+    const std::uint64_t zip64End = m_position;
+    const bool hasZip64End = isZip64End(m_source.wordAt(m_position));
+    if (hasZip64End) {
+        const auto end = m_source.find(kEndRecord, m_position);
+        if (!end)
+            return failHere("Zip64 archives are not supported (64-bit end record)");
+        m_position = *end;
+    }
     if (!takeRecord(endRecord))
         return m_log.fail("Failed to get end-of-directory record.");
+    if (hasZip64End && leavesValuesToZip64(endRecord)) {
+        m_position = zip64End;
+        return failHere("Zip64 archives are not supported (64-bit end record)");
+    }
     if (endRecord.signature == ZipEndRecord::kSignature)
         comment.append(asText(m_source.bytesAt(m_position, endRecord.commentSize).value_or(ByteView())));
     return true;
@@ -159,7 +194,8 @@ bool Walker::readLocalHeader(ZipWalkEntry& entry) {
     const ZipLocalHeader& local = entry.local;
     entry.stated = {
         .crc = local.crc, .compressedSize = local.compressedSize, .uncompressedSize = local.uncompressedSize};
-    if (usesZip64({local.compressedSize, local.uncompressedSize}, extra, entry.hasDataDescriptor()))
+    const bool hasWideSizes = usesZip64({local.compressedSize, local.uncompressedSize}, extra);
+    if (hasWideSizes && !entry.hasDataDescriptor() && !takeZip64Sizes(entry, extra))
         return failHere("Zip64 archives are not supported (64-bit entry sizes)");
     entry.name = zipNames::decode(entry.name, m_codePage, isUtf8(local.flags));
     entry.dataOffset = m_position;
@@ -169,11 +205,24 @@ bool Walker::readLocalHeader(ZipWalkEntry& entry) {
         if (const auto header = m_source.bytesAt(m_position, PwdProtect::kHeaderSize))
             std::copy(header->begin(), header->end(), entry.makeUncommon().encryptionHeader.emplace().begin());
     }
-    return skipData(entry);
+    if (hasWideSizes)
+        m_wideEntries.insert(&entry);
+    return skipData(entry, entry.hasDataDescriptor() && hasZip64Field(extra));
 }
 
-bool Walker::skipData(ZipWalkEntry& entry) {
-    m_position += entry.local.compressedSize;
+/// A writer that cannot tell the sizes before it has written the data states them here, as zip from a pipe does.
+bool Walker::takeZip64Sizes(ZipWalkEntry& entry, const std::string& extra) {
+    const auto sizes = Zip64Sizes::findIn(asBytes(extra), entry.local.uncompressedSize, entry.local.compressedSize);
+    if (!sizes || !fits32Bits(sizes->compressedSize) || !fits32Bits(sizes->uncompressedSize))
+        return false;
+    entry.stated.compressedSize = static_cast<std::uint32_t>(sizes->compressedSize);
+    entry.stated.uncompressedSize = static_cast<std::uint32_t>(sizes->uncompressedSize);
+    return true;
+}
+
+/// The descriptor of an entry with a zip64 field has 64-bit sizes, though not from every writer.
+bool Walker::skipData(ZipWalkEntry& entry, bool hasZip64Field) {
+    m_position = entry.dataOffset + entry.stated.compressedSize;
     if (!entry.hasDataDescriptor())
         return true;
 
@@ -183,8 +232,15 @@ bool Walker::skipData(ZipWalkEntry& entry) {
 
     for (auto header = m_source.find(kAnyHeader, entry.dataOffset + ZipDataDescriptor::kSize); header;
          header = m_source.find(kAnyHeader, *header + kWordSize)) {
-        if (const auto descriptor = descriptorBefore(*header, entry.dataOffset)) {
-            entry.stated = *descriptor;
+        auto descriptor = hasZip64Field ? descriptorBefore(*header, entry.dataOffset, true) : std::nullopt;
+        if (!descriptor)
+            descriptor = descriptorBefore(*header, entry.dataOffset, false);
+        if (descriptor) {
+            if (!fits32Bits(descriptor->compressedSize) || !fits32Bits(descriptor->uncompressedSize))
+                return failHere("Zip64 archives are not supported (64-bit entry sizes)");
+            entry.stated = {.crc = descriptor->crc,
+                            .compressedSize = static_cast<std::uint32_t>(descriptor->compressedSize),
+                            .uncompressedSize = static_cast<std::uint32_t>(descriptor->uncompressedSize)};
             m_position = *header;
             return true;
         }
@@ -195,12 +251,15 @@ bool Walker::skipData(ZipWalkEntry& entry) {
 
 /// The data may hold signatures of their own, as a stored archive does. Only a descriptor that states its own distance
 /// from the start of the data ends them.
-std::optional<ZipDataDescriptor> Walker::descriptorBefore(std::uint64_t header, std::uint64_t dataOffset) {
-    const std::uint64_t start = header - ZipDataDescriptor::kSize;
-    const auto bytes = m_source.bytesAt(start, ZipDataDescriptor::kSize);
+std::optional<ZipWideDataDescriptor> Walker::descriptorBefore(std::uint64_t header, std::uint64_t dataOffset,
+                                                              bool isWide) {
+    const std::size_t size = isWide ? ZipWideDataDescriptor::kSize : ZipDataDescriptor::kSize;
+    const std::uint64_t start = header - size;
+    const auto bytes = m_source.bytesAt(start, size);
     if (!bytes)
         return std::nullopt;
-    const auto descriptor = ZipDataDescriptor::read(bytes->data());
+    const auto descriptor = isWide ? ZipWideDataDescriptor::read(bytes->data())
+                                   : ZipWideDataDescriptor::of(ZipDataDescriptor::read(bytes->data()));
     const std::uint64_t dataEnd = dataOffset + descriptor.compressedSize;
     if (dataEnd == start || (dataEnd + kWordSize == start && m_source.wordAt(dataEnd) == ZipDataDescriptor::kSignature))
         return descriptor;
@@ -232,6 +291,11 @@ bool Walker::readCentralRecord() {
         return false;
     if (usesZip64({record.compressedSize, record.uncompressedSize, record.localHeaderOffset}, extra))
         return failHere("Zip64 archives are not supported (64-bit entry sizes or offset)");
+    // Where the local header left its sizes to the extension, this record's real ones are the word of the archive.
+    if (!m_wideEntries.empty() && m_wideEntries.contains(entry)) {
+        entry->stated.compressedSize = record.compressedSize;
+        entry->stated.uncompressedSize = record.uncompressedSize;
+    }
     if (!comment.empty())
         entry->makeUncommon().comment = zipNames::decode(comment, m_codePage, isUtf8(record.flags));
     else if (entry->uncommon)

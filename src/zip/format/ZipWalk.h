@@ -14,8 +14,10 @@ class MemoryData;
 /// One entry for each local header is appended to `entries`, and the archive's comment to `comment`. `endRecord`
 /// receives the bytes that follow the central directory, whether or not they are an end record. `codePage` is that of
 /// the names and entry comments that are not flagged as UTF-8; both reach the entries in UTF-8, the archive's comment
-/// as its bytes. An archive that uses the zip64 extension is refused. A failure logs one error, and leaves in `entries`
-/// those that were read before it.
+/// as its bytes. Of the zip64 extension, the records are read that stand beside real 32-bit values: local sizes that
+/// the central record or a descriptor states too, and the 64-bit end record before an end record whose counts and
+/// offsets are real. An archive that needs a 64-bit value is refused. A failure logs one error, and leaves in
+/// `entries` those that were read before it.
 class ZipWalk {
 public:
     using Entries = ExtPtrArray<ZipWalkEntry>;

@@ -45,7 +45,8 @@ struct ZipWalkEntry {
         std::optional<PwdProtect::Header> encryptionHeader;
     };
 
-    /// These three are the data descriptor's if one was read, and else the local header's.
+    /// These three are the data descriptor's if one was read, and else the local header's. Sizes that the local header
+    /// leaves to its zip64 field are the central record's, or else that field's or the descriptor's.
     std::uint32_t getCrc() const { return stated.crc; }
     std::uint32_t getCompressedSize() const { return stated.compressedSize; }
     std::uint32_t getUncompressedSize() const { return stated.uncompressedSize; }
@@ -101,7 +102,7 @@ struct ZipWalkEntry {
 
     // In an order that leaves no gaps: a record takes 120 bytes, which a heap rounds to 128.
     ZipLocalHeader local;
-    ZipDataDescriptor stated; ///< the descriptor's fields, or else the local header's
+    ZipDataDescriptor stated; ///< the descriptor's fields, or else the local header's, as `getCrc` says
     /// All zero when the central directory does not list the entry.
     CentralFields central;
     std::string name; ///< UTF-8, with the separators as they are stored. Not safe as a path.

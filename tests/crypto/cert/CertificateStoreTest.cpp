@@ -9,6 +9,7 @@ namespace Zandrel {
 namespace {
 
 using test::MadeCertificate;
+using test::outputOf;
 using test::readFile;
 using testing::Contains;
 using testing::ElementsAre;
@@ -124,6 +125,43 @@ TEST_F(Stores, AFileStoreLosesNothingThatItsFileHeld) {
     for (const std::string& content : {std::string("a letter"), readFile(m_madeA.path) + key.substr(0, 100)})
         EXPECT_FALSE(CertificateStore::openFileStore(m_files.write("other", content).c_str(), false, m_log));
     EXPECT_FALSE(store->addCertificateFile(m_madeA.keyPath.c_str(), m_log));
+}
+
+TEST_F(Stores, ReadTheCertificatesOfEveryLabelThatOpensslReads) {
+    for (const std::string& text : otherLabelsOf(m_madeA)) {
+        SCOPED_TRACE(text);
+        const std::string file = m_files.write("labelled.pem", text);
+        ASSERT_EQ(fingerprintOf(file), fingerprintOf(m_madeA.path));
+        m_files.write("user/certificates/my/labelled.pem", text);
+        const std::unique_ptr<CertificateStore> stores[] = {
+            CertificateStore::openCurrentUserMy(true, m_log),
+            CertificateStore::openFileStore(file.c_str(), true, m_log),
+            CertificateStore::createMemoryStore(m_log),
+        };
+        ASSERT_TRUE(stores[2]->addCertificateFile(file.c_str(), m_log));
+        for (const auto& store : stores) {
+            ASSERT_TRUE(store);
+            ASSERT_EQ(store->getNumCertificates(), 1);
+            EXPECT_EQ(fingerprintOf(*store->getCertificateAt(0)), fingerprintOf(m_madeA.path));
+        }
+    }
+    EXPECT_THAT(m_log.take(), IsEmpty());
+}
+
+// Trust settings are not read, so a certificate that they reject for a purpose would be trusted for it.
+TEST_F(Stores, PassOverACertificateWhoseTrustSettingsRejectAPurpose) {
+    const std::string rejecting =
+        outputOf({"openssl", "x509", "-in", m_madeA.path, "-trustout", "-addreject", "clientAuth"});
+    const std::string file = m_files.write("rejecting.pem", rejecting);
+    m_files.write("user/certificates/my/rejecting.pem", rejecting);
+    EXPECT_EQ(CertificateStore::openCurrentUserMy(true, m_log)->getNumCertificates(), 0);
+    EXPECT_FALSE(CertificateStore::createMemoryStore(m_log)->addCertificateFile(file.c_str(), m_log));
+
+    const auto store = CertificateStore::openFileStore(file.c_str(), false, m_log);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getNumCertificates(), 0);
+    ASSERT_TRUE(store->addCertificate(&m_b, m_log));
+    EXPECT_EQ(readFile(file), readFile(m_madeB.path) + rejecting);
 }
 
 TEST_F(Stores, OnlyAMissingSystemStoreOpens) {

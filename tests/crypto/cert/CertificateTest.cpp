@@ -10,6 +10,7 @@ namespace {
 
 using test::MadeCertificate;
 using test::outputOf;
+using test::readFile;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -167,6 +168,31 @@ TEST_F(Certificates, LoadsTheFirstCertificateBlockWhateverStandsBeforeIt) {
         };
         EXPECT_THAT(loaded, testing::Each(expected)) << text;
     }
+}
+
+TEST_F(Certificates, LoadsTheCertificateOfEveryLabelThatOpensslReads) {
+    const MadeCertificate made = m_maker.make({"/CN=A"});
+    const std::string key = readFile(made.keyPath);
+    const std::string rejecting =
+        outputOf({"openssl", "x509", "-in", made.path, "-trustout", "-addreject", "clientAuth"});
+    std::vector<std::string> texts = otherLabelsOf(made);
+    texts.push_back(rejecting);
+    texts.push_back(key + texts.front());
+    for (const std::string& text : texts) {
+        const std::string file = m_files.write("labelled.pem", text);
+        ASSERT_EQ(fingerprintOf(file), fingerprintOf(made.path)) << text;
+        const std::unique_ptr<Certificate> loaded[] = {
+            Certificate::createFromText(text, m_log),
+            Certificate::createFromPem(text, m_log),
+            Certificate::createFromBinary(asBytes(text), m_log),
+            Certificate::createFromFile(file.c_str(), m_log),
+        };
+        for (const auto& certificate : loaded) {
+            ASSERT_TRUE(certificate) << text;
+            EXPECT_EQ(fingerprintOf(*certificate), fingerprintOf(made.path));
+        }
+    }
+    EXPECT_THAT(m_log.take(), IsEmpty());
 }
 
 TEST_F(Certificates, AnEmptyOneIsOnlyExpired) {

@@ -46,6 +46,22 @@ TEST_F(AppendingData, TakesThePlainFilesOfAnotherArchive) {
     EXPECT_EQ(names(), Names({"empty", "deflated"}));
 }
 
+TEST_F(AppendingData, SaysWhyAnotherArchiveDoesNotOpen) {
+    const std::string forced = directory / "forced.zip";
+    outputOf({"zip", "-q", "-fz", forced, directory.write("a", "hello")});
+    const std::pair<std::string, std::string> cases[] = {
+        {forced, "Zip64 archives are not supported (64-bit entry sizes or offset)"},
+        {directory / "missing.zip", "Failed to open Zip file."},
+        {directory.write("garbage.zip", std::string(100, 'x')), "Zip file is corrupt"},
+    };
+    for (const auto& [other, reason] : cases) {
+        EXPECT_FALSE(zip.AppendZip(x(other)));
+        EXPECT_THAT(story(), HasSubstr("Failed to open the Zip to append"));
+        EXPECT_THAT(story(), HasSubstr(reason)) << other;
+    }
+    EXPECT_EQ(zip.get_NumEntries(), 0);
+}
+
 class AppendingFiles : public ArchiveFixture {
 protected:
     AppendingFiles() {

@@ -107,6 +107,41 @@ TEST_F(ArchivePeers, WriteArchivesThatWeExtractAndRewrite) {
     }
 }
 
+TEST_F(ArchivePeers, WriteFromAPipeArchivesThatWeRead) {
+    const std::string text = repeated("All work and no play. ", 5000);
+    source.write("text", text);
+    const std::string streamedByPython =
+        "python3 -c \"import sys, zipfile\nclass Pipe:\n    write, flush = sys.stdout.buffer.write, sys.stdout.flush\n"
+        "with zipfile.ZipFile(Pipe(), 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for n in ('text', 't/noise.bin'):\n"
+        "        with z.open(n, 'w', force_zip64=True) as f: f.write(open(n, 'rb').read())\" | cat > $0";
+    const char* writers[] = {"zip -q - - < text > $0", "zip -q - - < text | cat > $0", streamedByPython.c_str()};
+    for (const char* writer : writers) {
+        SCOPED_TRACE(writer);
+        std::filesystem::remove(path);
+        shell(source.path(), writer);
+        ASSERT_TRUE(zip.OpenZip(x(path))) << story();
+
+        std::string listing;
+        for (int index = 0; index < zip.get_NumEntries(); ++index)
+            listing += zip.GetEntryByIndex(index)->name() + '=' + dataOf(zip.GetEntryByIndex(index)->name()) + ';';
+        EXPECT_TRUE(listing == readByPython(path)) << listing.substr(0, 100);
+        EXPECT_NE(listing.find(text), std::string::npos);
+    }
+}
+
+TEST_F(ArchivePeers, WriteEntriesOfMethodsThatWeRefuse) {
+    source.write("text", repeated("All work and no play. ", 5000));
+    for (const char* method : {"Deflate64", "BZip2", "LZMA"}) {
+        SCOPED_TRACE(method);
+        std::filesystem::remove(path);
+        shell(source.path(), std::string("7z a -tzip -mm=") + method + " $0 text");
+        ASSERT_TRUE(zip.OpenZip(x(path))) << story();
+        EXPECT_EQ(dataOf("text"), "(unreadable)");
+        EXPECT_THAT(story(), testing::HasSubstr("Unsupported compression method"));
+    }
+}
+
 TEST_F(ArchivePeers, WriteNamesAndCommentsInUtf8ThatWeRead) {
     // Info-ZIP's zip flags its names as UTF-8 only under a locale of one name. The C locale serves under that name.
     const TempDirectory locales;

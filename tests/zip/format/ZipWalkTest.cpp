@@ -145,29 +145,95 @@ i = ZipInfo('世界/ü.txt'); i.comment = 'コメント'.encode(); z.writestr(i,
     EXPECT_EQ(Walk(localRecord("\x81", zipFormat::kUtf8Flag) + centralRecord("\x81") + endRecord())[0].name, "ü");
 }
 
-TEST(ZipWalk, RefusesZip64AndSaysSo) {
-    const std::string forced = pythonZip("with z.open('a', 'w', force_zip64=True) as f: f.write(b'hello')", true);
-    const std::string piped = outputOf({"sh", "-c", "echo x | zip -q - -"});
+/// Each entry's name, sizes and CRC-32, as Python's zipfile reads them from the central directory.
+std::string pythonListing(const std::string& archive) {
+    return outputOf(python(R"(
+import sys, zipfile
+for i in zipfile.ZipFile(sys.argv[1]).infolist():
+    print(i.filename, i.compress_size, i.file_size, '%08x' % i.CRC)
+)",
+                           {TempDirectory().write("z.zip", archive)}));
+}
 
-    // The 64-bit end record and its locator, before an end record that sends the reader to them.
-    std::string central = pythonZip("z.writestr('a', 'hello')");
-    const std::string plainEnd = central.substr(central.size() - ZipEndRecord::kSize);
-    central.resize(central.size() - ZipEndRecord::kSize);
-    const std::uint64_t directoryOffset = central.find("PK\1\2");
+std::string listing(const Walk& walk) {
+    std::string text;
+    for (const auto& entry : walk.entries) {
+        char crc[9];
+        std::snprintf(crc, sizeof crc, "%08x", entry->getCrc());
+        text += entry->name + ' ' + std::to_string(entry->getCompressedSize()) + ' ' +
+                std::to_string(entry->getUncompressedSize()) + ' ' + crc + '\n';
+    }
+    return text;
+}
+
+/// What a zip64 end record and its locator add after the central directory of `archive`, before an end record.
+std::string withZip64End(std::string archive, const std::string& end) {
+    archive.resize(archive.size() - ZipEndRecord::kSize);
+    const std::uint64_t directoryOffset = archive.find("PK\1\2");
     const std::string zip64End = fromHex("504b0606 2c00000000000000 2d00 2d00 00000000 00000000") + littleEndian(1, 8) +
-                                 littleEndian(1, 8) + littleEndian(central.size() - directoryOffset, 8) +
+                                 littleEndian(1, 8) + littleEndian(archive.size() - directoryOffset, 8) +
                                  littleEndian(directoryOffset, 8);
-    const std::string locator = fromHex("504b0607 00000000") + littleEndian(central.size(), 8) + fromHex("01000000");
-    const std::string craftedEnd = fromHex("504b0506 0000 0000 ffff ffff ffffffff ffffffff 0000");
-    const std::string crafted = central + zip64End + locator + craftedEnd;
+    const std::string locator = fromHex("504b0607 00000000") + littleEndian(archive.size(), 8) + fromHex("01000000");
+    return archive + zip64End + locator + end;
+}
+
+/// Writers that cannot tell the sizes before the data put zip64 sizes in the local header, and real ones elsewhere.
+TEST(ZipWalk, ReadsZip64RecordsBesideRealValues) {
+    const std::string text = test::repeated("All work and no play. ", 5000);
+    const TempDirectory files;
+    const std::string seekable = files / "seekable.zip";
+    outputOf({"sh", "-c", "zip -q - - > \"$0\"", seekable}, text);
+    const std::string plain = pythonZip("z.writestr('a', 'hello')");
+    const std::string deflatedZip64 = "i = ZipInfo('a'); i.compress_type = ZIP_DEFLATED\n"
+                                      "with z.open(i, 'w', force_zip64=True) as f: f.write(b'hello' * 1000)";
+    // A local header whose sizes are marked and whose zip64 field holds none, where the central record holds them.
+    std::string emptyField = pythonZip(deflatedZip64);
+    emptyField.replace(18, 8, fromHex("ffffffff ffffffff"));
+    emptyField.replace(emptyField.find(fromHex("01001000")) + 4, 16, std::string(16, '\0'));
+    const std::string archives[] = {
+        outputOf({"zip", "-q", "-", "-"}, text),
+        emptyField,
+        readFile(seekable),
+        pythonZip("with z.open('a', 'w', force_zip64=True) as f: f.write(b'hello')"),
+        pythonZip(deflatedZip64),
+        pythonZip("with z.open('a', 'w', force_zip64=True) as f: f.write(b'hello')", true),
+        pythonZip("z.writestr('a', 'hello', ZIP_STORED)\n"
+                  "with z.open('b', 'w', force_zip64=True) as f: f.write(b'x' * 70000)",
+                  true),
+        withZip64End(plain, plain.substr(plain.size() - ZipEndRecord::kSize)),
+    };
+    for (const std::string& archive : archives) {
+        Walk walk(archive);
+        ASSERT_TRUE(walk.succeeded) << testing::PrintToString(walk.log.take());
+        EXPECT_EQ(listing(walk), pythonListing(archive)) << toHex(archive.substr(0, 200));
+    }
+}
+
+TEST(ZipWalk, RefusesZip64WhereItNeedsTheWideValues) {
+    // Sizes of 5 GiB in the zip64 field of a local header whose sizes are marked, and in a descriptor.
+    const std::string fiveGiB = littleEndian(5ULL << 30, 8);
+    std::string wideLocal = pythonZip("with z.open('a', 'w', force_zip64=True) as f: f.write(b'hello')");
+    wideLocal.replace(18, 8, fromHex("ffffffff ffffffff"));
+    wideLocal.replace(wideLocal.find(fromHex("01001000")) + 4, 8, fiveGiB);
+    std::string wideDescriptor = pythonZip("with z.open('a', 'w', force_zip64=True) as f: f.write(b'hello')", true);
+    wideDescriptor.replace(wideDescriptor.find("PK\7\10") + 16, 8, fiveGiB);
+
+    const TempDirectory files;
+    const std::string forced = files / "forced.zip";
+    outputOf({"zip", "-q", "-fz", forced, files.write("a", "hello")});
+    const std::string plain = pythonZip("z.writestr('a', 'hello')");
+    const std::string markedEnd = fromHex("504b0506 0000 0000 ffff ffff ffffffff ffffffff 0000");
+    const std::string crafted = withZip64End(plain, markedEnd);
     ASSERT_EQ(outputOf(python("import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).namelist())",
-                              {TempDirectory().write("z.zip", crafted)})),
+                              {files.write("z.zip", crafted)})),
               "['a']\n");
 
     const std::pair<std::string, std::string> cases[] = {
-        {forced, "error: Zip64 archives are not supported (64-bit entry sizes)"},
-        {piped, "error: Zip64 archives are not supported (64-bit entry sizes)"},
+        {wideLocal, "error: Zip64 archives are not supported (64-bit entry sizes)"},
+        {wideDescriptor, "error: Zip64 archives are not supported (64-bit entry sizes)"},
+        {readFile(forced), "error: Zip64 archives are not supported (64-bit entry sizes or offset)"},
         {crafted, "error: Zip64 archives are not supported (64-bit end record)"},
+        {withZip64End(plain, ""), "error: Zip64 archives are not supported (64-bit end record)"},
     };
     for (const auto& [archive, story] : cases) {
         Walk walk(archive);
@@ -175,7 +241,7 @@ TEST(ZipWalk, RefusesZip64AndSaysSo) {
         EXPECT_THAT(walk.log.take(), testing::ElementsAre(story, testing::StartsWith("filePosition=")))
             << toHex(archive);
     }
-    ASSERT_TRUE(Walk(central + plainEnd).succeeded);
+    ASSERT_TRUE(Walk(plain).succeeded);
 }
 
 TEST(ZipWalk, SaysWhereAnArchiveIsBroken) {
