@@ -19,7 +19,20 @@ enum class KeptReferences {
     InContent, ///< as `Known`, less "laquo" and "times": the rule for the content of a document's elements
 };
 
-/// The default escapes all five characters, always.
+/// XML cannot carry the control characters below the blank other than TAB, LF and CR, not even as references, so
+/// escaping leaves them out. A byte of 0x80 or above is part of a character and always carried.
+inline constexpr char kFirstXmlCharacter = ' ';
+
+constexpr bool isXmlCharacter(char c) {
+    return static_cast<unsigned char>(c) >= static_cast<unsigned char>(kFirstXmlCharacter) || c == '\t' ||
+           c == '\n' || c == '\r';
+}
+
+/// `text` without the characters that XML cannot carry: for text that is written unescaped, as in a CDATA section.
+/// `store` holds the copy, when one is needed.
+std::string_view carriedXml(std::string_view text, std::string& store);
+
+/// The default escapes all five characters, always, and leaves out what XML cannot carry.
 struct XmlEscaping {
     XmlQuotes quotes = XmlQuotes::Both;
     KeptReferences kept = KeptReferences::None;
@@ -41,8 +54,8 @@ struct EscapedPart {
 inline constexpr std::size_t kLongestXmlEscape = 6;
 
 /// Escapes the front of `text` into `room`, as far as it fits without cutting a reference: so it reads something
-/// whenever `room` holds `kLongestXmlEscape` bytes. For writers that stage their output; `text` must not overlap
-/// `room`.
+/// whenever `room` holds `kLongestXmlEscape` bytes. It looks at no more of `text` than `room` holds, so a text
+/// written a room at a time is read once. For writers that stage their output; `text` must not overlap `room`.
 EscapedPart escapeXmlInto(std::span<char> room, std::string_view text, XmlEscaping rules = {});
 
 /// `text` may be part of `out`.
