@@ -8,8 +8,6 @@
 namespace Zandrel::bench {
 namespace {
 
-using namespace std::string_view_literals;
-
 constexpr int kItems = 10'000;
 
 const std::string& feed() {
@@ -76,14 +74,14 @@ void writePugixml(benchmark::State& state) {
 
 constexpr std::size_t kLongTextSize = 32 << 20;
 
-/// Prose without markup but for an ampersand a line, as in a long description.
+/// Prose without a character to escape, as in a long description: the text is copied as it stands.
 const std::string& longText() {
     static const std::string text = [] {
         constexpr std::string_view kWords[] = {"the ", "river ", "ran ", "past ", "old ", "mills ", "and ", "fields "};
         std::string prose;
         prose.reserve(kLongTextSize);
         for (std::size_t word = 0; prose.size() < kLongTextSize; ++word)
-            prose += word % 16 == 15 ? "& "sv : kWords[word * 7 % std::size(kWords)];
+            prose += kWords[word * 7 % std::size(kWords)];
         return prose;
     }();
     return text;

@@ -27,8 +27,8 @@ struct Escape {
 /// The entities of XML come first, in the order in which `XmlQuotes` adds them. The last row stands for every
 /// control character that XML cannot carry, which is left out.
 constexpr Escape kEscapes[] = {
-    {'&', "&amp;"},   {'<', "&lt;"},  {'>', "&gt;"},   {'"', "&quot;"},
-    {'\'', "&apos;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"}, {'\0', ""},
+    {'&', "&amp;"}, {'<', "&lt;"},   {'>', "&gt;"},   {'"', "&quot;"}, {'\'', "&apos;"},
+    {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"}, {'\0', ""},
 };
 constexpr std::size_t kLineEndRows = 5;
 constexpr std::size_t kDroppedRow = std::size(kEscapes) - 1;
@@ -208,6 +208,21 @@ std::string_view carriedXml(std::string_view text, std::string& store) {
     store.clear();
     std::ranges::copy_if(text, std::back_inserter(store), isXmlCharacter);
     return store;
+}
+
+std::string cdataSections(std::string_view text) {
+    constexpr std::string_view kStart = "<![CDATA[", kEnd = "]]>";
+    std::string store;
+    std::string_view rest = carriedXml(text, store);
+    std::string sections;
+    sections.reserve(rest.size() + kStart.size() + kEnd.size());
+    sections += kStart;
+    for (std::size_t mark = rest.find(kEnd); mark != std::string_view::npos; mark = rest.find(kEnd)) {
+        sections.append(rest.substr(0, mark + 2)).append(kEnd).append(kStart);
+        rest.remove_prefix(mark + 2);
+    }
+    sections.append(rest).append(kEnd);
+    return sections;
 }
 
 void appendEscapedXml(std::string& out, std::string_view text, XmlEscaping rules) {

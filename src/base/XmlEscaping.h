@@ -24,13 +24,17 @@ enum class KeptReferences {
 inline constexpr char kFirstXmlCharacter = ' ';
 
 constexpr bool isXmlCharacter(char c) {
-    return static_cast<unsigned char>(c) >= static_cast<unsigned char>(kFirstXmlCharacter) || c == '\t' ||
-           c == '\n' || c == '\r';
+    return static_cast<unsigned char>(c) >= static_cast<unsigned char>(kFirstXmlCharacter) || c == '\t' || c == '\n' ||
+           c == '\r';
 }
 
 /// `text` without the characters that XML cannot carry: for text that is written unescaped, as in a CDATA section.
 /// `store` holds the copy, when one is needed.
 std::string_view carriedXml(std::string_view text, std::string& store);
+
+/// `text` as CDATA: one section, or several where the text holds the end mark, which a section cannot. What XML cannot
+/// carry is left out first, so that it cannot hide an end mark.
+std::string cdataSections(std::string_view text);
 
 /// The default escapes all five characters, always, and leaves out what XML cannot carry.
 struct XmlEscaping {

@@ -142,9 +142,7 @@ private:
         }
         switch (m_place) {
         case Place::Text:
-        case Place::Value:
-            appendReference(character.codePoint);
-            break;
+        case Place::Value: appendReference(character.codePoint); break;
         case Place::Section:
             m_out += "]]>"sv;
             appendReference(character.codePoint);
@@ -152,8 +150,7 @@ private:
             break;
         case Place::Tag:
         case Place::Doctype:
-        case Place::Elsewhere:
-            return false;
+        case Place::Elsewhere: return false;
         }
         m_at += character.size;
         return true;

@@ -127,19 +127,8 @@ void XmlWriter::appendContentEscaped(const TreeNode& node) {
         putEscaped(node.content(), kContentEscaping);
 }
 
-/// A section cannot hold its own end mark, so one in the text is spread over two sections. The mark is looked for
-/// once the characters that XML cannot carry are gone, since it would close the section otherwise.
-void XmlWriter::appendSections(std::string_view content) {
-    std::string store;
-    std::string_view text = carriedXml(content, store);
-    put("<![CDATA["sv);
-    for (std::size_t mark = text.find("]]>"); mark != std::string_view::npos; mark = text.find("]]>")) {
-        put(text.substr(0, mark + 2));
-        put("]]><![CDATA["sv);
-        text.remove_prefix(mark + 2);
-    }
-    put(text);
-    put("]]>"sv);
+void XmlWriter::appendSections(std::string_view text) {
+    put(cdataSections(text));
 }
 
 void XmlWriter::breakLine() {

@@ -58,7 +58,10 @@ for document in sys.argv[1:]:
 
 TEST(HtmlToXml, WritesNoControlThatXmlCannotCarry) {
     ClsHtmlToXml converter;
-    converter.put_Html("<p title='t\x01'>a\x0B" "b\x0C" "c</p><pre>d\x02" "e</pre><script>f\x03<g</script>"
+    converter.put_Html("<p title='t\x01'>a\x0B"
+                       "b\x0C"
+                       "c</p><pre>d\x02"
+                       "e</pre><script>f\x03<g</script>"
                        "<p>&#160;h\x04</p>");
     converter.put_Nbsp(1);
     const std::string xml(converted(converter).utf8View());

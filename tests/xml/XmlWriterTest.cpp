@@ -161,6 +161,24 @@ TEST(XmlWriter, KeepsTheLevelOfEscapingThatWasRead) {
     EXPECT_EQ(compact(xml), "<a>&lt;</a>");
 }
 
+TEST(XmlWriter, LeavesOutTheControlsThatXmlCannotCarryWhereverItWrites) {
+    const std::string read = "<r><p>a\x01<![CDATA[x\x02y]]]\x03>]]><b/>c</p><q v='\x04w'><![CDATA[\x05z]]]\x06>]]></q>"
+                             "<m>\x07<i>j</i></m></r>";
+    ClsXml xml = loaded(read);
+    xml.NewChild2("s", "\x08s\x0B\x0Ct\x1F");
+    xml.LastChild()->AddAttribute("u", "\x0E\x10");
+    xml.NewChild2("d", "]]\x11>d");
+    xml.LastChild()->put_Cdata(true);
+    const std::string expected =
+        "<r><p>a<![CDATA[xy]]]]]><![CDATA[>]]><b/>c</p><q v='w'><![CDATA[z]]]]]><![CDATA[>]]></q>"
+        "<m><i>j</i></m><s u=''>st</s><d><![CDATA[]]]]><![CDATA[>d]]></d></r>";
+
+    const std::string text = written(xml);
+    const RunResult lint = run({"xmllint", "--noout", "-"}, text);
+    EXPECT_EQ(lint.status, 0) << lint.errors;
+    EXPECT_EQ(meaningOf(text), meaningOf(expected));
+}
+
 TEST(XmlWriter, WritesLongTextsOfEveryKindWhole) {
     constexpr std::size_t kSize = 3 << 20;
     const auto repeated = [](std::string_view piece) {
