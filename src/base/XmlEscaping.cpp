@@ -19,6 +19,13 @@
 namespace Zandrel {
 namespace {
 
+/// Below it, only TAB, LF and CR are characters of XML; a byte of 0x80 or above is part of one.
+constexpr char kFirstXmlCharacter = ' ';
+
+constexpr bool isXmlByte(char c) {
+    return references::isXmlCharacter(static_cast<unsigned char>(c));
+}
+
 struct Escape {
     char character;
     std::string_view reference;
@@ -58,7 +65,7 @@ constexpr std::size_t entityCount(XmlQuotes quotes) {
 constexpr auto kEscapeBits = [] {
     std::array<std::uint16_t, 256> bits{};
     for (unsigned char c = 0; c < kFirstXmlCharacter; ++c)
-        bits[c] = static_cast<std::uint16_t>(isXmlCharacter(static_cast<char>(c)) ? 0 : kDroppedBit);
+        bits[c] = static_cast<std::uint16_t>(isXmlByte(static_cast<char>(c)) ? 0 : kDroppedBit);
     for (std::size_t row = 0; row < kDroppedRow; ++row)
         bits[static_cast<unsigned char>(kEscapes[row].character)] = static_cast<std::uint16_t>(1U << row);
     return bits;
@@ -203,10 +210,10 @@ EscapedPart escapeXmlInto(std::span<char> room, std::string_view text, XmlEscapi
 }
 
 std::string_view carriedXml(std::string_view text, std::string& store) {
-    if (std::ranges::all_of(text, isXmlCharacter))
+    if (std::ranges::all_of(text, isXmlByte))
         return text;
     store.clear();
-    std::ranges::copy_if(text, std::back_inserter(store), isXmlCharacter);
+    std::ranges::copy_if(text, std::back_inserter(store), isXmlByte);
     return store;
 }
 

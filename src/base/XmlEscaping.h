@@ -19,24 +19,16 @@ enum class KeptReferences {
     InContent, ///< as `Known`, less "laquo" and "times": the rule for the content of a document's elements
 };
 
-/// XML cannot carry the control characters below the blank other than TAB, LF and CR, not even as references, so
-/// escaping leaves them out. A byte of 0x80 or above is part of a character and always carried.
-inline constexpr char kFirstXmlCharacter = ' ';
-
-constexpr bool isXmlCharacter(char c) {
-    return static_cast<unsigned char>(c) >= static_cast<unsigned char>(kFirstXmlCharacter) || c == '\t' || c == '\n' ||
-           c == '\r';
-}
-
-/// `text` without the characters that XML cannot carry: for text that is written unescaped, as in a CDATA section.
-/// `store` holds the copy, when one is needed.
+/// `text` without the control characters that XML cannot carry: for text that is written unescaped, as in a CDATA
+/// section. `store` holds the copy, when one is needed.
 std::string_view carriedXml(std::string_view text, std::string& store);
 
 /// `text` as CDATA: one section, or several where the text holds the end mark, which a section cannot. What XML cannot
 /// carry is left out first, so that it cannot hide an end mark.
 std::string cdataSections(std::string_view text);
 
-/// The default escapes all five characters, always, and leaves out what XML cannot carry.
+/// The default escapes all five characters, always. Every form leaves out the control characters below the blank other
+/// than TAB, LF and CR, which XML cannot carry, not even as references.
 struct XmlEscaping {
     XmlQuotes quotes = XmlQuotes::Both;
     KeptReferences kept = KeptReferences::None;

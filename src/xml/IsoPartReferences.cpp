@@ -1,5 +1,6 @@
 #include "xml/IsoPartReferences.h"
 
+#include "base/References.h"
 #include "charset/CodeLookup.h"
 #include "charset/CodePageTables.h"
 #include "charset/UnicodeLookup.h"
@@ -140,6 +141,8 @@ private:
             copy(character.size);
             return true;
         }
+        if (!references::isXmlCharacter(character.codePoint))
+            return false; // no reference can stand for it either
         switch (m_place) {
         case Place::Text:
         case Place::Value: appendReference(character.codePoint); break;

@@ -14,7 +14,7 @@ bool isIsoPart(int codePage);
 /// `xml`, which is valid UTF-8, with every character that the part's table lacks written as a character reference,
 /// so that its conversion to the part holds only bytes that every reader reads alike. References go in text, in
 /// attribute values and, between two sections, in CDATA. Nothing when such a character stands where XML allows no
-/// reference: in a name, a comment, an instruction or the DOCTYPE.
+/// reference: in a name, a comment, an instruction or the DOCTYPE; and when it is none that XML can hold, as U+FFFE.
 std::optional<std::string> withReferencesForIsoPart(std::string_view xml, int codePage);
 
 } // namespace Zandrel
