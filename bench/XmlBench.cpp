@@ -72,8 +72,56 @@ void writePugixml(benchmark::State& state) {
     countFeedBytes(state);
 }
 
+constexpr std::size_t kLongTextSize = 32 << 20;
+
+/// Prose without a character to escape, as in a long description: the text is copied as it stands.
+const std::string& longText() {
+    static const std::string text = [] {
+        constexpr std::string_view kWords[] = {"the ", "river ", "ran ", "past ", "old ", "mills ", "and ", "fields "};
+        std::string prose;
+        prose.reserve(kLongTextSize);
+        for (std::size_t word = 0; prose.size() < kLongTextSize; ++word)
+            prose += kWords[word * 7 % std::size(kWords)];
+        return prose;
+    }();
+    return text;
+}
+
+void countLongTextBytes(benchmark::State& state) {
+    state.SetBytesProcessed(state.iterations() * std::ssize(longText()));
+}
+
+void requireWholeText(std::string_view written) {
+    require(written.size() > longText().size() && written.rfind("</description>") != std::string_view::npos,
+            "the written text is incomplete");
+}
+
+void writeLongOurs(benchmark::State& state) {
+    ClsXml document;
+    document.put_Tag("item");
+    document.NewChild2("description", longText().c_str());
+    StringBuffer out;
+    for (auto _ : state)
+        document.GetXml(out);
+    requireWholeText(out.view());
+    countLongTextBytes(state);
+}
+
+void writeLongPugixml(benchmark::State& state) {
+    pugi::xml_document document;
+    document.append_child("item").append_child("description").text().set(longText().c_str());
+    StringWriter out;
+    for (auto _ : state) {
+        out.text.clear();
+        document.save(out, "");
+    }
+    requireWholeText(out.text);
+    countLongTextBytes(state);
+}
+
 const Registration loading({"xml-load", "pugixml", loadAndFree<ClsXml>, loadAndFree<pugi::xml_document>});
 const Registration writing({"xml-write", "pugixml", writeOurs, writePugixml});
+const Registration writingLong({"xml-write-long", "pugixml", writeLongOurs, writeLongPugixml});
 
 } // namespace
 } // namespace Zandrel::bench

@@ -34,9 +34,11 @@ std::string endTag(const char* name) {
 
 std::string elementContent(std::string_view value) {
     constexpr std::size_t kNowhere = std::string_view::npos;
-    if (value.find_first_of("\n\t") == kNowhere || value.find("]]>") != kNowhere)
-        return escapedXml(value);
-    return std::string("<![CDATA[").append(value).append("]]>");
+    std::string store;
+    const std::string_view carried = carriedXml(value, store);
+    if (carried.find_first_of("\n\t") == kNowhere || carried.find("]]>") != kNowhere)
+        return escapedXml(carried);
+    return std::string("<![CDATA[").append(carried).append("]]>");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,16 +19,27 @@
 namespace Zandrel {
 namespace {
 
+/// Below it, only TAB, LF and CR are characters of XML; a byte of 0x80 or above is part of one.
+constexpr char kFirstXmlCharacter = ' ';
+
+constexpr bool isXmlByte(char c) {
+    return references::isXmlCharacter(static_cast<unsigned char>(c));
+}
+
 struct Escape {
     char character;
     std::string_view reference;
 };
 
-/// The entities of XML come first, in the order in which `XmlQuotes` adds them.
+/// The entities of XML come first, in the order in which `XmlQuotes` adds them. The last row stands for every
+/// control character that XML cannot carry, which is left out.
 constexpr Escape kEscapes[] = {
-    {'&', "&amp;"},   {'<', "&lt;"},  {'>', "&gt;"},   {'"', "&quot;"},
-    {'\'', "&apos;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"},
+    {'&', "&amp;"}, {'<', "&lt;"},   {'>', "&gt;"},   {'"', "&quot;"}, {'\'', "&apos;"},
+    {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"}, {'\0', ""},
 };
+constexpr std::size_t kLineEndRows = 5;
+constexpr std::size_t kDroppedRow = std::size(kEscapes) - 1;
+constexpr unsigned kDroppedBit = 1U << kDroppedRow;
 
 /// The references of `kEscapes` in rows of a fixed size, which are copied whole where there is room.
 struct PaddedReference {
@@ -51,16 +63,19 @@ constexpr std::size_t entityCount(XmlQuotes quotes) {
 
 /// For each byte, the bit whose number is its row in `kEscapes`.
 constexpr auto kEscapeBits = [] {
-    std::array<std::uint8_t, 256> bits{};
-    for (std::size_t row = 0; row < std::size(kEscapes); ++row)
-        bits[static_cast<unsigned char>(kEscapes[row].character)] = static_cast<std::uint8_t>(1U << row);
+    std::array<std::uint16_t, 256> bits{};
+    for (unsigned char c = 0; c < kFirstXmlCharacter; ++c)
+        bits[c] = static_cast<std::uint16_t>(isXmlByte(static_cast<char>(c)) ? 0 : kDroppedBit);
+    for (std::size_t row = 0; row < kDroppedRow; ++row)
+        bits[static_cast<unsigned char>(kEscapes[row].character)] = static_cast<std::uint16_t>(1U << row);
     return bits;
 }();
 
+constexpr unsigned kLineEndBits = ((1U << kDroppedRow) - 1) & ~((1U << kLineEndRows) - 1);
+
+/// The characters that are written as references.
 constexpr unsigned activeBits(XmlEscaping rules) {
-    const auto firstRows = [](std::size_t count) { return (1U << count) - 1; };
-    return firstRows(entityCount(rules.quotes)) |
-           (rules.tabsAndLineEnds ? ~firstRows(entityCount(XmlQuotes::Both)) : 0);
+    return ((1U << entityCount(rules.quotes)) - 1) | (rules.tabsAndLineEnds ? kLineEndBits : 0);
 }
 
 /// Not quite HTML's Latin-1 set: stored documents depend on its additions and its gaps.
@@ -86,20 +101,23 @@ constexpr unsigned escapeBit(char c) {
 constexpr std::size_t kBlockSize = 16;
 constexpr std::size_t kAppendStageSize = 1024;
 
-/// Bit i is set where byte i of the block at `bytes` may be a character of an entity. The masks fold "<>" into one
-/// value, and '"', '#', '&' and '\'' into another, so a few bits are false and the caller looks at each byte it finds.
+/// Bit i is set where byte i of the block at `bytes` may be a character of an entity or a control. The masks fold
+/// "<>" into one value, '"', '#', '&' and '\'' into another, and take every control with TAB, LF and CR, so a few
+/// bits are false and the caller looks at each byte it finds.
 std::uint32_t entityCandidates(const char* bytes) {
 #if defined(__SSE2__) // part of every x86-64 processor
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     const __m128i angles = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
     const __m128i quotes = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(5)), _mm_set1_epi8('\''));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(angles, quotes)));
+    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kFirstXmlCharacter - 1)), block);
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(angles, quotes), controls)));
 #else
     using namespace wordbytes;
     constexpr std::uint64_t kGather = 0x0102040810204080; // moves the high bit of each byte into the top byte
     const auto candidates = [](std::uint64_t word) {
-        const std::uint64_t hits =
-            zeroBytes((word | spread(2)) ^ spread('>')) | zeroBytes((word | spread(5)) ^ spread('\''));
+        const std::uint64_t hits = zeroBytes((word | spread(2)) ^ spread('>')) |
+                                   zeroBytes((word | spread(5)) ^ spread('\'')) |
+                                   zeroBytes(word & spread(static_cast<char>(~(kFirstXmlCharacter - 1))));
         return static_cast<std::uint32_t>(((hits >> 7) * kGather) >> 56);
     };
     return candidates(loadLittle<std::uint64_t>(bytes)) | candidates(loadLittle<std::uint64_t>(bytes + 8)) << 8;
@@ -111,7 +129,7 @@ std::uint32_t entityCandidates(const char* bytes) {
 template <typename Visit>
 bool visitSpecials(std::string_view text, unsigned active, Visit&& visit) {
     const auto isSpecial = [&](std::size_t at) { return (escapeBit(text[at]) & active) != 0; };
-    if (active > activeBits({}) || text.size() < kBlockSize) {
+    if ((active & kLineEndBits) != 0 || text.size() < kBlockSize) {
         for (std::size_t at = 0; at < text.size(); ++at)
             if (isSpecial(at) && !visit(at))
                 return false;
@@ -166,8 +184,11 @@ EscapedPart escapeXmlInto(std::span<char> room, std::string_view text, XmlEscapi
         copied += size;
     };
 
-    std::size_t stop = text.size();
-    visitSpecials(text, activeBits(rules), [&](std::size_t at) {
+    // Each byte becomes at most one that fits, or is dropped, so the text past the room's size is not looked at:
+    // a writer that escapes a long text a room at a time reads it once.
+    const std::string_view window = text.substr(0, room.size());
+    std::size_t stop = window.size();
+    visitSpecials(window, activeBits(rules) | kDroppedBit, [&](std::size_t at) {
         if (text[at] == '&' && isKeptReference(text.substr(at), rules.kept))
             return true;
         const PaddedReference& reference = kPaddedReferences[std::countr_zero(escapeBit(text[at]))];
@@ -186,6 +207,29 @@ EscapedPart escapeXmlInto(std::span<char> room, std::string_view text, XmlEscapi
     });
     copyRun(std::min(stop - copied, roomLeft()));
     return {copied, static_cast<std::size_t>(to - room.data())};
+}
+
+std::string_view carriedXml(std::string_view text, std::string& store) {
+    if (std::ranges::all_of(text, isXmlByte))
+        return text;
+    store.clear();
+    std::ranges::copy_if(text, std::back_inserter(store), isXmlByte);
+    return store;
+}
+
+std::string cdataSections(std::string_view text) {
+    constexpr std::string_view kStart = "<![CDATA[", kEnd = "]]>";
+    std::string store;
+    std::string_view rest = carriedXml(text, store);
+    std::string sections;
+    sections.reserve(rest.size() + kStart.size() + kEnd.size());
+    sections += kStart;
+    for (std::size_t mark = rest.find(kEnd); mark != std::string_view::npos; mark = rest.find(kEnd)) {
+        sections.append(rest.substr(0, mark + 2)).append(kEnd).append(kStart);
+        rest.remove_prefix(mark + 2);
+    }
+    sections.append(rest).append(kEnd);
+    return sections;
 }
 
 void appendEscapedXml(std::string& out, std::string_view text, XmlEscaping rules) {

@@ -19,7 +19,16 @@ enum class KeptReferences {
     InContent, ///< as `Known`, less "laquo" and "times": the rule for the content of a document's elements
 };
 
-/// The default escapes all five characters, always.
+/// `text` without the control characters that XML cannot carry: for text that is written unescaped, as in a CDATA
+/// section. `store` holds the copy, when one is needed.
+std::string_view carriedXml(std::string_view text, std::string& store);
+
+/// `text` as CDATA: one section, or several where the text holds the end mark, which a section cannot. What XML cannot
+/// carry is left out first, so that it cannot hide an end mark.
+std::string cdataSections(std::string_view text);
+
+/// The default escapes all five characters, always. Every form leaves out the control characters below the blank other
+/// than TAB, LF and CR, which XML cannot carry, not even as references.
 struct XmlEscaping {
     XmlQuotes quotes = XmlQuotes::Both;
     KeptReferences kept = KeptReferences::None;
@@ -41,8 +50,8 @@ struct EscapedPart {
 inline constexpr std::size_t kLongestXmlEscape = 6;
 
 /// Escapes the front of `text` into `room`, as far as it fits without cutting a reference: so it reads something
-/// whenever `room` holds `kLongestXmlEscape` bytes. For writers that stage their output; `text` must not overlap
-/// `room`.
+/// whenever `room` holds `kLongestXmlEscape` bytes. It looks at no more of `text` than `room` holds, so a text
+/// written a room at a time is read once. For writers that stage their output; `text` must not overlap `room`.
 EscapedPart escapeXmlInto(std::span<char> room, std::string_view text, XmlEscaping rules = {});
 
 /// `text` may be part of `out`.

@@ -158,7 +158,7 @@ void ContentCollector::makeRuns(OpenElement& element) {
         const Piece& piece = m_pieces[at];
         // Escaping the undecoded text leaves its five entities as they are, so each "&amp;" stays one.
         piece.owner->editRuns().append(piece.childrenBefore,
-                                       piece.isSection ? "<![CDATA[" + std::string(piece.raw()) + "]]>"
+                                       piece.isSection ? cdataSections(piece.raw())
                                                        : escapedXml(piece.raw(), {.kept = KeptReferences::InContent}));
     }
 }

@@ -7,6 +7,7 @@
 #include "charset/CharsetNaming.h"
 #include "charset/EncodingConvert.h"
 #include "charset/UnicodeForms.h"
+#include "xml/IsoPartReferences.h"
 #include "xml/TreeInfo.h"
 #include "xml/TreeNode.h"
 #include "xml/XmlParser.h"
@@ -93,7 +94,7 @@ NodeRef parseConverted(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress
     return root;
 }
 
-/// False when anything would be lost.
+/// False when anything would be lost, or read otherwise by other readers.
 bool convertWhole(std::string_view utf8, int codePage, DataBuffer& out) {
     EncodingConvert converter;
     if (!isValidUtf8(utf8)) {
@@ -102,6 +103,10 @@ bool convertWhole(std::string_view utf8, int codePage, DataBuffer& out) {
             return false;
         out.append(utf8);
         return true;
+    }
+    if (isIsoPart(codePage)) {
+        const std::optional<std::string> referenced = withReferencesForIsoPart(utf8, codePage);
+        return referenced && converter.convert(codepage::kUtf8, codePage, asBytes(*referenced), out);
     }
     return isUtf16(codePage) ? converter.convertWithBom(codepage::kUtf8, codePage, asBytes(utf8), out)
                              : converter.convert(codepage::kUtf8, codePage, asBytes(utf8), out);

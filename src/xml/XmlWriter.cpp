@@ -127,16 +127,8 @@ void XmlWriter::appendContentEscaped(const TreeNode& node) {
         putEscaped(node.content(), kContentEscaping);
 }
 
-/// A section cannot hold its own end mark, so one in the text is spread over two sections.
 void XmlWriter::appendSections(std::string_view text) {
-    put("<![CDATA["sv);
-    for (std::size_t mark = text.find("]]>"); mark != std::string_view::npos; mark = text.find("]]>")) {
-        put(text.substr(0, mark + 2));
-        put("]]><![CDATA["sv);
-        text.remove_prefix(mark + 2);
-    }
-    put(text);
-    put("]]>"sv);
+    put(cdataSections(text));
 }
 
 void XmlWriter::breakLine() {

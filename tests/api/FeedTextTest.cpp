@@ -114,5 +114,69 @@ TEST(FeedNames, WriteNoElementOrAttributeThatANameSmuggledIn) {
     EXPECT_EQ(tagsOf(atom.ToXmlString()), "entry\n");
 }
 
+/// Every text and attribute value, as Python's parser reads the feed, one line each; "refused" when it does not.
+std::string valuesOf(const std::string& xml) {
+    return Zandrel::test::outputOf(Zandrel::test::python(R"(
+import sys, xml.etree.ElementTree as ET
+try:
+    root = ET.fromstring(sys.stdin.buffer.read())
+except ET.ParseError:
+    print('refused')
+    sys.exit()
+for element in root.iter():
+    for value in [element.text or ''] + list(element.attrib.values()):
+        if value.strip():
+            print(ascii(value))
+)"),
+                                   xml);
+}
+
+TEST(FeedText, WritesNoControlThatXmlCannotCarry) {
+    const std::string value = std::string("v\x01\x08\x0B\x0C\x1F", 6) + "al";
+    const std::pair<const char*, void (*)(const std::string&, Rss&, Atom&)> setters[] = {
+        {"Rss::SetString", [](const std::string& v, Rss& rss, Atom&) { rss.SetString("title", v); }},
+        {"Rss::MSetString",
+         [](const std::string& v, Rss& rss, Atom&) {
+             rss.SetString("title", "");
+             EXPECT_TRUE(rss.MSetString("title", 0, v));
+         }},
+        {"Rss::SetAttr",
+         [](const std::string& v, Rss& rss, Atom&) {
+             rss.SetString("title", "t");
+             rss.SetAttr("title", "a", v);
+         }},
+        {"Atom::AddElement", [](const std::string& v, Rss&, Atom& atom) { atom.AddElement("title", v); }},
+        {"Atom::AddElementHtml", [](const std::string& v, Rss&, Atom& atom) { atom.AddElementHtml("content", v); }},
+        {"Atom::UpdateElement",
+         [](const std::string& v, Rss&, Atom& atom) {
+             atom.AddElement("title", "");
+             atom.UpdateElement("title", 0, v);
+         }},
+        {"Atom::AddPerson", [](const std::string& v, Rss&, Atom& atom) { atom.AddPerson("author", v, "", ""); }},
+        {"Atom::AddLink", [](const std::string& v, Rss&, Atom& atom) { atom.AddLink("alternate", v, "", ""); }},
+        {"Atom::SetTopAttr", [](const std::string& v, Rss&, Atom& atom) { atom.SetTopAttr("a", v); }},
+        {"Atom::SetElementAttr",
+         [](const std::string& v, Rss&, Atom& atom) {
+             atom.AddElement("title", "t");
+             atom.SetElementAttr("title", 0, "a", v);
+         }},
+    };
+    for (const auto& [name, set] : setters) {
+        Rss rss;
+        rss.NewRss();
+        Rss channel = rss.AddNewChannel();
+        Atom atom;
+        atom.NewEntry();
+        set(value, channel, atom);
+        for (const std::string& xml : {rss.ToXmlString(), atom.ToXmlString()}) {
+            const Zandrel::test::RunResult lint = Zandrel::test::run({"xmllint", "--noout", "-"}, xml);
+            EXPECT_EQ(lint.status, 0) << name << ": " << lint.errors;
+            EXPECT_NE(valuesOf(xml), "refused\n") << name;
+        }
+        const std::string values = valuesOf(rss.ToXmlString()) + valuesOf(atom.ToXmlString());
+        EXPECT_NE(values.find("'val'\n"), std::string::npos) << name << ": " << values;
+    }
+}
+
 } // namespace
 } // namespace Velmora

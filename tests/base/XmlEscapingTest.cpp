@@ -5,7 +5,10 @@
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 namespace Zandrel {
@@ -102,6 +105,100 @@ TEST(XmlEscaping, NoValueBreaksOutOfItsElementOrAttribute) {
                                             "e = tree.parse(sys.stdin).getroot()\n"
                                             "print(e.get('a'), e.text, sep='|', end='')");
     EXPECT_EQ(test::outputOf(read, xml.view()), hostile + '|' + hostile);
+}
+
+/// Every control character below the blank but NUL, which ends the text for some forms, between letters and markup;
+/// long enough to be scanned a block at a time.
+std::string textWithControls() {
+    std::string text;
+    for (char c = 1; c < ' '; ++c)
+        text.append("x").append(1, c).append(c % 4 == 0 ? "<&'\"" : "");
+    return text;
+}
+
+TEST(XmlEscaping, LeavesOutTheControlsThatXmlCannotCarry) {
+    const auto inElement = [](const std::string& escaped) { return "<e>" + escaped + "</e>"; };
+    const auto inAttribute = [](const std::string& escaped) { return "<e a=\"" + escaped + "\"/>"; };
+    const auto element = [](const std::string& text) {
+        ExtPtrArray<StringPair> attributes;
+        attributes.emplace("a", text.c_str());
+        StringBuffer xml;
+        xml.appendElement("e", &attributes, std::string(text).c_str());
+        return xml.detachBuffer();
+    };
+    const std::vector<std::function<std::string(const std::string&)>> forms = {
+        [&](const std::string& text) { return inElement(escapedXml(text)); },
+        [&](const std::string& text) { return inElement(after(&StringBuffer::escapeXmlChars, text)); },
+        [&](const std::string& text) { return inElement(after(&StringBuffer::escapeXmlKeepEntities, text)); },
+        [&](const std::string& text) { return inAttribute(escapedXml(text, {.tabsAndLineEnds = true})); },
+        [&](const std::string& text) {
+            StringBuffer buffer;
+            buffer.appendXmlEscaped(text);
+            return inAttribute(buffer.detachBuffer());
+        },
+        element,
+    };
+    // The reader gets the text back, less what XML cannot carry: as written, or with its line ends read as XML
+    // reads them where they were not written as references.
+    const test::Command read = test::python(R"(
+import sys, xml.etree.ElementTree as tree
+text, *documents = sys.stdin.buffer.read().decode().split('\0\0')
+carried = ''.join(c for c in text if c >= ' ' or c in '\t\n\r')
+line_ends_read = carried.replace('\r', '\n')
+blanks_read = line_ends_read.translate({9: ' ', 10: ' '})
+for document in documents:
+    e = tree.fromstring(document)
+    print(e.text in (None, carried, line_ends_read) and e.get('a') in (None, carried, blanks_read))
+)");
+    for (const std::string& text : {textWithControls(), "a\x01\x0B\tb"s}) {
+        std::string input = text;
+        for (const auto& form : forms)
+            input.append("\0\0"sv).append(form(text));
+        std::string expected;
+        for (std::size_t form = 0; form < forms.size(); ++form)
+            expected += "True\n";
+        EXPECT_EQ(test::outputOf(read, input), expected);
+    }
+    EXPECT_EQ(escapedXml("a\0b"sv), "ab");
+}
+
+/// A text of `size` bytes whose first `readable` bytes can be read, and no more.
+class GuardedText {
+public:
+    GuardedText(std::size_t readable, std::size_t size) : m_page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+        const std::size_t pages = (readable + m_page - 1) / m_page;
+        m_length = (pages + 1) * m_page + size;
+        m_base = static_cast<char*>(mmap(nullptr, m_length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        EXPECT_NE(m_base, MAP_FAILED);
+        EXPECT_EQ(mprotect(m_base, pages * m_page, PROT_READ | PROT_WRITE), 0);
+        m_text = m_base + pages * m_page - readable;
+        std::fill_n(m_text, readable, 'a');
+        m_size = size;
+    }
+    GuardedText(const GuardedText&) = delete;
+    GuardedText& operator=(const GuardedText&) = delete;
+    ~GuardedText() { munmap(m_base, m_length); }
+
+    std::string_view view() const { return {m_text, m_size}; }
+
+private:
+    std::size_t m_page;
+    std::size_t m_length;
+    char* m_base;
+    char* m_text;
+    std::size_t m_size;
+};
+
+// A writer that escapes a long text a room at a time reads it once only if each piece looks at no more than a room.
+TEST(XmlEscaping, LooksAtNoMoreOfTheTextThanTheRoomHolds) {
+    constexpr std::size_t kBlock = 16; // what a short copy may read past the run it copies
+    for (const std::size_t roomSize : {kLongestXmlEscape, std::size_t{64}, std::size_t{2048}}) {
+        const GuardedText text(roomSize + kBlock, std::size_t{64} << 20);
+        std::vector<char> room(roomSize);
+        const EscapedPart part = escapeXmlInto(room, text.view());
+        EXPECT_EQ(part.read, roomSize);
+        EXPECT_EQ(std::string_view(room.data(), part.written), std::string(roomSize, 'a'));
+    }
 }
 
 } // namespace

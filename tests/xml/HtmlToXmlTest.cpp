@@ -56,6 +56,25 @@ for document in sys.argv[1:]:
     EXPECT_EQ(test::outputOf(test::python(reader, documents)), expected);
 }
 
+TEST(HtmlToXml, WritesNoControlThatXmlCannotCarry) {
+    ClsHtmlToXml converter;
+    converter.put_Html("<p title='t\x01'>a\x0B"
+                       "b\x0C"
+                       "c</p><pre>d\x02"
+                       "e</pre><script>f\x03<g</script>"
+                       "<p>&#160;h\x04</p>");
+    converter.put_Nbsp(1);
+    const std::string xml(converted(converter).utf8View());
+    const test::RunResult lint = test::run({"xmllint", "--noout", "-"}, xml);
+    EXPECT_EQ(lint.status, 0) << lint.errors;
+    const char* reader = R"(
+import sys, xml.etree.ElementTree as tree
+root = tree.fromstring(sys.stdin.buffer.read())
+print(ascii([root.find('p').get('title')] + [e.text for e in root.iter() if e.tag in ('text', 'script')]))
+)";
+    EXPECT_EQ(test::outputOf(test::python(reader), xml), "['t', 'abc', 'de', '\\n', 'f<g', '&#160;h']\n");
+}
+
 TEST(HtmlToXml, UsesTheAnsiViewOnlyWhenItIsWhole) {
     ClsHtmlToXml converter;
     converter.put_HtmlX(XString::fromAnsi("<p>\xE9&euro;"));
@@ -95,8 +114,8 @@ TEST(HtmlToXml, WritesFilesInTheEncodingThatTheyDeclare) {
         {"", "", "\xE9", "iso-8859-1 é"},          {"koi8-r", "", "\xD1&euro;", "utf-8 я€"},
         {"", "utf-8", "\xE9", "utf-8 é"},          {"", "koi8-r", "\xD1", "koi8-r я"},
         {"koi8-r", "", "\xD1", "koi8-r я"},        {"koi8-r", "windows-1251", "\xD1", "windows-1251 я"},
-        {"koi8-r", "utf-16", "\xD1", "utf-16 я"},  {"koi8-r", "iso-8859-1", "\xD1", "utf-8 я"},
-        {"koi8-r", "nonsense", "\xD1", "utf-8 я"}, {"utf-16", "", "я", "utf-8 я"},
+        {"koi8-r", "utf-16", "\xD1", "utf-16 я"},  {"koi8-r", "iso-8859-1", "\xD1", "iso-8859-1 я"},
+        {"koi8-r", "nonsense", "\xD1", "utf-8 я"}, {"utf-16", "", "я", "iso-8859-1 я"},
     };
     const test::TempDirectory folder;
     std::vector<std::string> files;

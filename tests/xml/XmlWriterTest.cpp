@@ -1,3 +1,4 @@
+#include "base/Utf8.h"
 #include "support/Files.h"
 #include "support/Process.h"
 #include "support/SampleFeed.h"
@@ -174,6 +175,129 @@ TEST(XmlWriter, KeepsTheLevelOfEscapingThatWasRead) {
     EXPECT_EQ(compact(xml), "<a>&lt;</a>");
 }
 
+TEST(XmlWriter, LeavesOutTheControlsThatXmlCannotCarryWhereverItWrites) {
+    const std::string read = "<r><p>a\x01<![CDATA[x\x02y]]]\x03>]]><b/>c</p><q v='\x04w'><![CDATA[\x05z]]]\x06>]]></q>"
+                             "<m>\x07<i>j</i></m></r>";
+    ClsXml xml = loaded(read);
+    xml.NewChild2("s", "\x08s\x0B\x0Ct\x1F");
+    xml.LastChild()->AddAttribute("u", "\x0E\x10");
+    xml.NewChild2("d", "]]\x11>d");
+    xml.LastChild()->put_Cdata(true);
+    const std::string expected =
+        "<r><p>a<![CDATA[xy]]]]]><![CDATA[>]]><b/>c</p><q v='w'><![CDATA[z]]]]]><![CDATA[>]]></q>"
+        "<m><i>j</i></m><s u=''>st</s><d><![CDATA[]]]]><![CDATA[>d]]></d></r>";
+
+    const std::string text = written(xml);
+    const RunResult lint = run({"xmllint", "--noout", "-"}, text);
+    EXPECT_EQ(lint.status, 0) << lint.errors;
+    EXPECT_EQ(meaningOf(text), meaningOf(expected));
+}
+
+TEST(XmlWriter, WritesLongTextsOfEveryKindWhole) {
+    constexpr std::size_t kSize = 3 << 20;
+    const auto repeated = [](std::string_view piece) {
+        std::string text;
+        while (text.size() < kSize)
+            text += piece;
+        return text;
+    };
+    const std::string plain = repeated("plain words "), markup = repeated("<a href='x'>& \"b\"</a> ");
+    const struct {
+        const char* kind;
+        std::string value;
+        void (*set)(ClsXml&, const std::string&);
+        const char* read;
+    } cases[] = {
+        {"plain text", plain, [](ClsXml& x, const std::string& v) { x.put_Content(v.c_str()); }, "e.text"},
+        {"markup", markup, [](ClsXml& x, const std::string& v) { x.put_Content(v.c_str()); }, "e.text"},
+        {"attribute", plain + markup, [](ClsXml& x, const std::string& v) { x.AddAttribute("a", v.c_str()); },
+         "e.get('a')"},
+        {"CDATA", markup + "]]>" + plain,
+         [](ClsXml& x, const std::string& v) {
+             x.put_Cdata(true);
+             x.put_Content(v.c_str());
+         },
+         "e.text"},
+    };
+    for (const auto& each : cases) {
+        ClsXml xml = loaded("<e/>");
+        each.set(xml, each.value);
+        const std::string read = std::string(R"(
+import sys, xml.etree.ElementTree as tree
+value, document = sys.stdin.buffer.read().decode().split('\0')
+e = tree.fromstring(document)
+print()") + each.read + " == value)";
+        EXPECT_EQ(outputOf(python(read), each.value + '\0' + written(xml)), "True\n") << each.kind;
+    }
+}
+
+/// The parts of ISO 8859 that have a table, by our name and Python's codec.
+constexpr std::pair<const char*, const char*> kIsoParts[] = {
+    {"iso-8859-1", "iso8859_1"},   {"iso-8859-2", "iso8859_2"},   {"ISO-8859-3", "iso8859_3"},
+    {"iso-8859-4", "iso8859_4"},   {"iso-8859-5", "iso8859_5"},   {"iso-8859-6", "iso8859_6"},
+    {"iso-8859-7", "iso8859_7"},   {"iso-8859-8", "iso8859_8"},   {"latin5", "iso8859_9"},
+    {"iso-8859-13", "iso8859_13"}, {"iso-8859-15", "iso8859_15"}, {"iso-8859-8-i", "iso8859_8"},
+};
+
+/// Every character of the first few alphabets and the symbols nearby, the C1 controls among them, and some beyond.
+std::string isoSweep() {
+    std::string sweep;
+    for (char32_t c = 0x80; c < 0x700; ++c)
+        utf8::append(sweep, c);
+    for (const char32_t c : {U'\u2013', U'\u2018', U'\u201C', U'\u201E', U'\u2020', U'\u2022', U'\u2026', U'\u2030',
+                             U'\u20AC', U'\u20AF', U'\u2122', U'\u2615', U'\U0001F36A'})
+        utf8::append(sweep, c);
+    return sweep;
+}
+
+TEST(XmlFiles, WritesWhatAnIsoPartLacksAsReferences) {
+    const TempDirectory directory;
+    const std::string sweep = isoSweep();
+    std::vector<std::string> arguments;
+    for (const auto& [name, codec] : kIsoParts) {
+        ClsXml xml = loaded("<a/>");
+        xml.put_Encoding(name);
+        xml.put_Content(sweep.c_str());
+        xml.AddAttribute("v", sweep.c_str());
+        xml.NewChild2("c", sweep.c_str());
+        xml.FirstChild()->put_Cdata(true);
+        const std::string path = directory / (std::string(name) + ".xml");
+        ASSERT_TRUE(xml.SaveXml(path.c_str()));
+        EXPECT_THAT(readFile(path), HasSubstr(std::string("encoding=\"") + name + '"'));
+        const RunResult lint = run({"xmllint", "--noout", path});
+        EXPECT_EQ(lint.status, 0) << name << ": " << lint.errors;
+        arguments.insert(arguments.end(), {codec, path});
+    }
+    // The reader takes each byte as the standard's table has it.
+    const char* reader = R"(
+import sys, xml.etree.ElementTree as tree
+sweep = sys.stdin.buffer.read().decode()
+for codec, path in zip(sys.argv[1::2], sys.argv[2::2]):
+    text = open(path, 'rb').read().decode(codec)
+    a = tree.fromstring(text.split('?>', 1)[1])
+    print(codec, a.text == sweep, a.get('v') == sweep, a.find('c').text == sweep)
+)";
+    std::string expected;
+    for (const auto& [name, codec] : kIsoParts)
+        expected += std::string(codec) + " True True True\n";
+    EXPECT_EQ(outputOf(python(reader, arguments), sweep), expected);
+}
+
+TEST(XmlFiles, SavesInUtf8WhatAnIsoPartCannotHoldWhereNoReferenceGoes) {
+    const TempDirectory directory;
+    const std::string path = directory / "saved.xml";
+    ClsXml xml = loaded("<caf\xC3\xA9>\xE2\x82\xAC</caf\xC3\xA9>");
+    xml.put_Encoding("iso-8859-1");
+    ASSERT_TRUE(xml.SaveXml(path.c_str()));
+    EXPECT_THAT(readFile(path), HasSubstr("encoding=\"iso-8859-1\""));
+    EXPECT_THAT(readFile(path), HasSubstr("<caf\xE9>&#8364;</caf\xE9>"));
+
+    xml.put_Tag("\xC5\x91"); // a letter of Latin-2 only
+    ASSERT_TRUE(xml.SaveXml(path.c_str()));
+    EXPECT_EQ(meaningOf(readFile(path)), "('\\u0151', {}, ['\\u20ac'])\n");
+    EXPECT_THAT(readFile(path), HasSubstr("encoding=\"utf-8\""));
+}
+
 TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
     const struct {
         const char* encoding;
@@ -183,7 +307,7 @@ TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
     } cases[] = {
         {nullptr, "é", "utf-8", "é"},
         {"ISO-8859-1", "é", "ISO-8859-1", "\xE9"},
-        {"iso-8859-1", "é☕", "utf-8", "é☕"},
+        {"iso-8859-1", "é☕", "iso-8859-1", "\xE9&#9749;"},
         {"no-such", "é", "utf-8", "é"},
         {"hz-gb-2312", "\xD6\xD0", "hz-gb-2312", "\xD6\xD0"},      // kept as its bytes, being no page that converts
         {"gb18030", "中🍪", "gb18030", "\xD6\xD0\x94\x39\xBA\x34"}, // as Python writes it
@@ -200,7 +324,11 @@ TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
 
         ClsXml again;
         ASSERT_TRUE(again.LoadXmlFile(path.c_str()));
-        EXPECT_EQ(written(again), written(xml));
+        // Our reader keeps references as they were written; other readers resolve them.
+        if (std::string_view(each.bytes).find("&#") == std::string_view::npos)
+            EXPECT_EQ(written(again), written(xml));
+        else
+            EXPECT_EQ(meaningOf(written(again)), meaningOf(written(xml)));
     }
     EXPECT_FALSE(ClsXml().SaveXml((directory / "missing/a.xml").c_str()));
 }
