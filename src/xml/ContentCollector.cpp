@@ -73,13 +73,19 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
     remember(raw, false, piece.empty());
     if (piece.empty())
         return;
+    sections.before = sections.before || std::exchange(m_run.afterComment, false);
+    m_run.hasPiece = true;
+    m_run.tentative = 0;
 
     OpenElement& element = m_open.back();
     auto& content = element.node->m_content;
     const bool trim = m_mode == TextMode::Trimmed;
+    const bool keepsTail = sections.after || sections.commentAfter;
+    if (trim && sections.commentAfter && !sections.after)
+        m_run.tentative = piece.size() - ascii::trimRight(piece).size();
     if (m_writable && content.empty() && element.pending.empty()) {
         element.pending = trim ? piece : raw;
-        if (trim && !sections.after)
+        if (trim && !keepsTail)
             element.pending = ascii::trimRight(element.pending);
         return;
     }
@@ -89,7 +95,24 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
         content += raw.substr(0, raw.size() - piece.size());
     if (!isFirst && !sections.before)
         content += ' ';
-    appendTo(element, trim && !sections.after ? ascii::trimRight(piece) : piece);
+    appendTo(element, trim && !keepsTail ? ascii::trimRight(piece) : piece);
+}
+
+/// White space between a comment and what follows is text when more text follows.
+void ContentCollector::addBlankAfterComment(std::string_view raw) {
+    remember(raw, false, true);
+    OpenElement& element = m_open.back();
+    appendPending(element);
+    element.node->m_content += raw;
+    if (m_mode == TextMode::Trimmed)
+        m_run.tentative += raw.size();
+}
+
+void ContentCollector::dropTentative(OpenElement& element) {
+    if (!element.pending.empty())
+        element.pending.remove_suffix(m_run.tentative);
+    else
+        element.node->m_content.resize(element.node->m_content.size() - m_run.tentative);
 }
 
 void ContentCollector::addExactly(std::string_view raw) {
@@ -101,6 +124,7 @@ void ContentCollector::addSection(std::string_view text) {
     current()->m_content += text;
     if (m_mode == TextMode::Exact)
         return;
+    m_run = {.hasPiece = true};
     remember(text, true, ascii::trimLeft(text).empty());
     current()->m_cdata = true;
 }
@@ -115,10 +139,11 @@ void ContentCollector::finish(OpenElement& element, const char* position, bool i
     }
 
     // Written as usual, mixed content would lose the white space beside its children, a reference would become text
-    // inside a section, and escaped text a reference outside one.
+    // inside a section, escaped text a reference outside one, and text kept as it was read its layout.
     const bool isMixed = element.hasText && !node.children().empty();
-    const bool changesMeaning = isMixed || (node.m_cdata ? element.hasReference : element.hasEscapedReference);
     const bool isWhole = isWholeInContent(element);
+    const bool changesMeaning = isMixed || (node.m_cdata ? element.hasReference : element.hasEscapedReference) ||
+                                (element.keepsLayout && !isWhole);
     if (changesMeaning && isWhole && !element.hasReference) {
         node.setLayout(TreeNode::Layout::Literal);
     } else if (changesMeaning) {

@@ -28,12 +28,17 @@ enum class TextMode {
 ///
 /// Given the text to write into, it keeps the content of an element whose one piece of text no one else needs any more
 /// in place, where the piece and the tags round it stood.
+///
+/// A comment does not divide text: the pieces on both sides of it join with nothing added between them, and white
+/// space beside it is trimmed only where the text ends at a tag.
 class ContentCollector {
 public:
-    /// Whether a piece of text touches a CDATA section, and so keeps its white space on that side.
+    /// Whether a piece of text touches a CDATA section, and so keeps its white space on that side, and whether a
+    /// comment follows it, after which more of the same text may come.
     struct Sections {
         bool before;
         bool after;
+        bool commentAfter = false;
     };
 
     explicit ContentCollector(TextMode mode) : m_mode(mode) {}
@@ -50,11 +55,19 @@ public:
     /// The text being read, which contents may then take the place of. It stays so until the parse ends.
     void writeInto(std::span<char> text) { m_writable = !text.empty(); }
 
+    /// Every element keeps its text and the white space between its children as they were read, and is written so.
+    void keepAllLayout() { m_keepsAllLayout = true; }
+    /// The same for the current element and those inside it: for content such as XHTML, where white space between
+    /// elements is text.
+    void keepLayoutInside() { m_open.back().keepsLayout = true; }
+
     /// These add to the current element.
     void addText(std::string_view raw, Sections sections);
     /// The same for text that is all white space, which only the runs of elements with another meaning keep.
     void addBlank(std::string_view raw);
     void addSection(std::string_view text);
+    /// A comment in the current element, which the text after it continues.
+    void addComment() { m_run.afterComment = m_run.hasPiece; }
 
 private:
     /// Text as it stands in the input, remembered until it is known that no element round it needs its runs.
@@ -107,8 +120,8 @@ private:
     /// elements have one piece of text and nothing inside, so that one is held aside until another piece or a child
     /// comes, and is then dropped with the element.
     struct OpenElement {
-        OpenElement(TreeNode* element, const char* tagStart, std::size_t first)
-            : node(element), start(tagStart), firstPiece(first) {}
+        OpenElement(TreeNode* element, const char* tagStart, std::size_t first, bool keeps)
+            : node(element), start(tagStart), firstPiece(first), keepsLayout(keeps) {}
 
         TreeNode* node;
         const char* start;
@@ -119,9 +132,24 @@ private:
         bool hasText = false;             ///< a piece that is not all white space
         bool hasReference = false;        ///< one that stays undecoded, such as "&#233;"
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
+        bool keepsLayout;                 ///< it, or an element round it, is written as it was read
+    };
+
+    /// The text of the current element since its last tag, which comments do not divide.
+    struct TextRun {
+        bool hasPiece = false;     ///< text or a section
+        bool afterComment = false; ///< a comment follows a piece, so the next piece continues it
+        std::size_t tentative = 0; ///< trailing white space of the content that goes if the text ends at a tag
     };
 
     void addExactly(std::string_view raw);
+    void addBlankAfterComment(std::string_view raw);
+    void endRun(OpenElement& element) {
+        if (m_run.tentative != 0)
+            dropTentative(element);
+        m_run = {};
+    }
+    void dropTentative(OpenElement& element);
     void finish(OpenElement& element, const char* position, bool isOutermost);
     void remember(std::string_view raw, bool isSection, bool isBlank);
     void flushHeld(OpenElement& element);
@@ -137,7 +165,9 @@ private:
     std::vector<OpenElement> m_open;
     PieceStack m_pieces;
     std::string m_decoded; ///< kept for its capacity
+    TextRun m_run;
     bool m_writable = false;
+    bool m_keepsAllLayout = false;
 };
 
 /// These are called for every element and piece of text, from the parser too.
@@ -146,17 +176,22 @@ inline void ContentCollector::addBlank(std::string_view raw) {
         return;
     if (m_mode == TextMode::Exact)
         addExactly(raw);
+    else if (m_run.afterComment)
+        addBlankAfterComment(raw);
     else
         remember(raw, false, true);
 }
 
 inline void ContentCollector::open(TreeNode& node, const char* start) {
+    bool keepsLayout = m_keepsAllLayout;
     if (!m_open.empty()) {
         OpenElement& parent = m_open.back();
+        endRun(parent);
         ++parent.children;
         flushHeld(parent);
+        keepsLayout = parent.keepsLayout;
     }
-    m_open.emplace_back(&node, start, m_pieces.size());
+    m_open.emplace_back(&node, start, m_pieces.size(), keepsLayout);
 }
 
 inline void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {
@@ -179,7 +214,8 @@ inline void ContentCollector::flushHeld(OpenElement& element) {
 /// Most elements hold at most one piece of text, and nothing in them would be written back with another meaning: they
 /// keep nothing, and are closed without the rest of the work.
 inline void ContentCollector::close(const char* position) {
-    const OpenElement& element = m_open.back();
+    OpenElement& element = m_open.back();
+    endRun(element);
     const bool keepsNothing = m_mode != TextMode::Exact && element.pending.empty() && !element.hasReference &&
                               !element.hasEscapedReference && m_pieces.size() == element.firstPiece &&
                               isWholeInContent(element);

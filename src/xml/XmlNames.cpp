@@ -54,6 +54,12 @@ bool isXmlName(std::string_view text) {
     return true;
 }
 
+std::string tagForName(std::string_view name) {
+    std::string tag(ascii::trim(name));
+    std::ranges::replace(tag, ' ', '_');
+    return tag;
+}
+
 bool isEncodingName(std::string_view text) {
     const auto isNameCharacter = [](char c) { return ascii::isLetterOrDigit(c) || c == '.' || c == '_' || c == '-'; };
     return !text.empty() && ascii::isLetter(text.front()) && std::ranges::all_of(text, isNameCharacter);

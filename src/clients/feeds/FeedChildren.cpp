@@ -6,15 +6,21 @@
 #include "base/StringBuffer.h"
 #include "xml/ClsXml.h"
 #include "xml/TreeNode.h"
+#include "xml/XmlNames.h"
 
 namespace Zandrel::feed {
 
 TreeNode* childAt(const ClsXml& parent, const char* tag, int index) {
-    return tag ? parent.getNode().getNthChildWithTag(index, ascii::trimmed(tag)) : nullptr;
+    return tag ? parent.getNode().getNthChildWithTag(index, tagForName(tag)) : nullptr;
 }
 
 int countChildren(const ClsXml& parent, const char* tag) {
-    return tag ? parent.NumChildrenHavingTag(tag) : 0;
+    return tag ? parent.getNode().numChildrenWithTag(tagForName(tag)) : 0;
+}
+
+void removeChildren(ClsXml& parent, const char* tag) {
+    if (tag)
+        parent.RemoveChildrenWithTag(tagForName(tag).c_str());
 }
 
 void decode(std::string_view text, StringBuffer& out) {
