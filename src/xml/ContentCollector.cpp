@@ -65,27 +65,28 @@ inline void ContentCollector::appendPending(OpenElement& element) {
 void ContentCollector::addText(std::string_view raw, Sections sections) {
     if (raw.empty())
         return;
-    if (m_mode == TextMode::Exact) {
-        current()->m_content += resolvedXml(raw);
-        return;
+    if (!m_closesQuickly) [[unlikely]] {
+        if (m_mode == TextMode::Exact) {
+            current()->m_content += resolvedXml(raw);
+            return;
+        }
+        if (m_run.afterComment && !ascii::trimLeft(raw).empty()) {
+            m_run = {}; // the white space before the comment stays
+            noteHowToClose();
+            sections.before = true;
+        }
     }
     const std::string_view piece = ascii::trimLeft(raw);
     remember(raw, false, piece.empty());
     if (piece.empty())
         return;
-    sections.before = sections.before || std::exchange(m_run.afterComment, false);
-    m_run.hasPiece = true;
-    m_run.tentative = 0;
 
     OpenElement& element = m_open.back();
     auto& content = element.node->m_content;
     const bool trim = m_mode == TextMode::Trimmed;
-    const bool keepsTail = sections.after || sections.commentAfter;
-    if (trim && sections.commentAfter && !sections.after)
-        m_run.tentative = piece.size() - ascii::trimRight(piece).size();
     if (m_writable && content.empty() && element.pending.empty()) {
         element.pending = trim ? piece : raw;
-        if (trim && !keepsTail)
+        if (trim && !sections.after)
             element.pending = ascii::trimRight(element.pending);
         return;
     }
@@ -95,7 +96,41 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
         content += raw.substr(0, raw.size() - piece.size());
     if (!isFirst && !sections.before)
         content += ' ';
-    appendTo(element, trim && !keepsTail ? ascii::trimRight(piece) : piece);
+    appendTo(element, trim && !sections.after ? ascii::trimRight(piece) : piece);
+}
+
+/// Text on both sides of a comment is one: the next piece of text continues what came before the comment. Until it
+/// comes, the white space trimmed from before the comment is back, and goes again if a tag ends the text instead.
+void ContentCollector::addComment() {
+    if (m_mode == TextMode::Exact || m_run.afterComment)
+        return;
+    const Piece* last = lastPieceOfRun();
+    if (!last || (!last->isSection && ascii::trimLeft(last->raw()).empty()))
+        return;
+    m_run.afterComment = true;
+    noteHowToClose();
+    if (m_mode == TextMode::Trimmed && !last->isSection)
+        keepTrailingBlank(last->raw());
+}
+
+/// The last piece of the current element since its last child, if it has one.
+const ContentCollector::Piece* ContentCollector::lastPieceOfRun() const {
+    const OpenElement& element = m_open.back();
+    const Piece* last = element.held ? &*element.held : nullptr;
+    if (!last && m_pieces.size() > element.firstPiece && m_pieces.back().owner == element.node)
+        last = &m_pieces.back();
+    return last && last->childrenBefore == element.children ? last : nullptr;
+}
+
+/// `raw` is the last piece added, which lost its trailing white space.
+void ContentCollector::keepTrailingBlank(std::string_view raw) {
+    const std::string_view blank = raw.substr(ascii::trimRight(raw).size());
+    OpenElement& element = m_open.back();
+    if (!element.pending.empty())
+        element.pending = {element.pending.data(), element.pending.size() + blank.size()}; // the piece stands whole
+    else
+        element.node->m_content += blank;
+    m_run.tentative = blank.size();
 }
 
 /// White space between a comment and what follows is text when more text follows.
@@ -108,11 +143,24 @@ void ContentCollector::addBlankAfterComment(std::string_view raw) {
         m_run.tentative += raw.size();
 }
 
-void ContentCollector::dropTentative(OpenElement& element) {
+void ContentCollector::endRunAfterComment(OpenElement& element) {
     if (!element.pending.empty())
         element.pending.remove_suffix(m_run.tentative);
     else
         element.node->m_content.resize(element.node->m_content.size() - m_run.tentative);
+    m_run = {};
+    noteHowToClose();
+}
+
+/// Whether the element that is closing keeps its layout; the outermost one that does ends that.
+bool ContentCollector::keepsLayoutOfClosing() {
+    const std::size_t depth = m_open.size() - 1;
+    if (depth == m_keptFrom && !m_keepsAllLayout) {
+        m_keptFrom = kNoDepth;
+        noteHowToClose();
+        return true;
+    }
+    return depth >= m_keptFrom;
 }
 
 void ContentCollector::addExactly(std::string_view raw) {
@@ -124,13 +172,17 @@ void ContentCollector::addSection(std::string_view text) {
     current()->m_content += text;
     if (m_mode == TextMode::Exact)
         return;
-    m_run = {.hasPiece = true};
+    if (m_run.afterComment) { // the white space before the comment stays
+        m_run = {};
+        noteHowToClose();
+    }
     remember(text, true, ascii::trimLeft(text).empty());
     current()->m_cdata = true;
 }
 
 void ContentCollector::finish(OpenElement& element, const char* position, bool isOutermost) {
     TreeNode& node = *element.node;
+    const bool keepsLayout = m_keptFrom != kNoDepth && keepsLayoutOfClosing();
     const std::string_view pendingText =
         element.pending.empty() ? std::string_view() : decoded(element.pending, element);
     if (m_mode == TextMode::Exact) {
@@ -143,7 +195,7 @@ void ContentCollector::finish(OpenElement& element, const char* position, bool i
     const bool isMixed = element.hasText && !node.children().empty();
     const bool isWhole = isWholeInContent(element);
     const bool changesMeaning = isMixed || (node.m_cdata ? element.hasReference : element.hasEscapedReference) ||
-                                (element.keepsLayout && !isWhole);
+                                (keepsLayout && !isWhole);
     if (changesMeaning && isWhole && !element.hasReference) {
         node.setLayout(TreeNode::Layout::Literal);
     } else if (changesMeaning) {

@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -33,15 +34,13 @@ enum class TextMode {
 /// space beside it is trimmed only where the text ends at a tag.
 class ContentCollector {
 public:
-    /// Whether a piece of text touches a CDATA section, and so keeps its white space on that side, and whether a
-    /// comment follows it, after which more of the same text may come.
+    /// Whether a piece of text touches a CDATA section, and so keeps its white space on that side.
     struct Sections {
         bool before;
         bool after;
-        bool commentAfter = false;
     };
 
-    explicit ContentCollector(TextMode mode) : m_mode(mode) {}
+    explicit ContentCollector(TextMode mode) : m_mode(mode) { noteHowToClose(); }
 
     /// The innermost open element, or null.
     TreeNode* current() const { return m_open.empty() ? nullptr : m_open.back().node; }
@@ -56,10 +55,17 @@ public:
     void writeInto(std::span<char> text) { m_writable = !text.empty(); }
 
     /// Every element keeps its text and the white space between its children as they were read, and is written so.
-    void keepAllLayout() { m_keepsAllLayout = true; }
+    void keepAllLayout() {
+        m_keepsAllLayout = true;
+        m_keptFrom = 0;
+        noteHowToClose();
+    }
     /// The same for the current element and those inside it: for content such as XHTML, where white space between
     /// elements is text.
-    void keepLayoutInside() { m_open.back().keepsLayout = true; }
+    void keepLayoutInside() {
+        m_keptFrom = std::min(m_keptFrom, m_open.size() - 1);
+        noteHowToClose();
+    }
 
     /// These add to the current element.
     void addText(std::string_view raw, Sections sections);
@@ -67,7 +73,7 @@ public:
     void addBlank(std::string_view raw);
     void addSection(std::string_view text);
     /// A comment in the current element, which the text after it continues.
-    void addComment() { m_run.afterComment = m_run.hasPiece; }
+    void addComment();
 
 private:
     /// Text as it stands in the input, remembered until it is known that no element round it needs its runs.
@@ -120,8 +126,8 @@ private:
     /// elements have one piece of text and nothing inside, so that one is held aside until another piece or a child
     /// comes, and is then dropped with the element.
     struct OpenElement {
-        OpenElement(TreeNode* element, const char* tagStart, std::size_t first, bool keeps)
-            : node(element), start(tagStart), firstPiece(first), keepsLayout(keeps) {}
+        OpenElement(TreeNode* element, const char* tagStart, std::size_t first)
+            : node(element), start(tagStart), firstPiece(first) {}
 
         TreeNode* node;
         const char* start;
@@ -132,24 +138,31 @@ private:
         bool hasText = false;             ///< a piece that is not all white space
         bool hasReference = false;        ///< one that stays undecoded, such as "&#233;"
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
-        bool keepsLayout;                 ///< it, or an element round it, is written as it was read
     };
 
-    /// The text of the current element since its last tag, which comments do not divide.
+    /// The text of the current element since its last tag, where a comment has come after some: the next piece
+    /// continues it.
     struct TextRun {
-        bool hasPiece = false;     ///< text or a section
-        bool afterComment = false; ///< a comment follows a piece, so the next piece continues it
+        bool afterComment = false;
         std::size_t tentative = 0; ///< trailing white space of the content that goes if the text ends at a tag
     };
 
+    static constexpr std::size_t kNoDepth = ~std::size_t();
+
     void addExactly(std::string_view raw);
+    const Piece* lastPieceOfRun() const;
+    void keepTrailingBlank(std::string_view raw);
     void addBlankAfterComment(std::string_view raw);
+    /// A tag ends the text. A run after a comment is tentative only in its white space, and is rare.
     void endRun(OpenElement& element) {
-        if (m_run.tentative != 0)
-            dropTentative(element);
-        m_run = {};
+        if (m_run.afterComment) [[unlikely]]
+            endRunAfterComment(element);
     }
-    void dropTentative(OpenElement& element);
+    void endRunAfterComment(OpenElement& element);
+    bool keepsLayoutOfClosing();
+    void noteHowToClose() {
+        m_closesQuickly = m_mode != TextMode::Exact && m_keptFrom == kNoDepth && !m_run.afterComment;
+    }
     void finish(OpenElement& element, const char* position, bool isOutermost);
     void remember(std::string_view raw, bool isSection, bool isBlank);
     void flushHeld(OpenElement& element);
@@ -166,15 +179,21 @@ private:
     PieceStack m_pieces;
     std::string m_decoded; ///< kept for its capacity
     TextRun m_run;
+    std::size_t m_keptFrom = kNoDepth; ///< the depth of the outermost open element that keeps its layout
     bool m_writable = false;
     bool m_keepsAllLayout = false;
+    /// Whether an element that keeps nothing may be closed at once: text is folded, none round it keeps its layout,
+    /// and no comment has left its text open. Text is added quickly then too.
+    bool m_closesQuickly = true;
 };
 
 /// These are called for every element and piece of text, from the parser too.
 inline void ContentCollector::addBlank(std::string_view raw) {
     if (raw.empty())
         return;
-    if (m_mode == TextMode::Exact)
+    if (m_closesQuickly) [[likely]]
+        remember(raw, false, true);
+    else if (m_mode == TextMode::Exact)
         addExactly(raw);
     else if (m_run.afterComment)
         addBlankAfterComment(raw);
@@ -183,15 +202,13 @@ inline void ContentCollector::addBlank(std::string_view raw) {
 }
 
 inline void ContentCollector::open(TreeNode& node, const char* start) {
-    bool keepsLayout = m_keepsAllLayout;
     if (!m_open.empty()) {
         OpenElement& parent = m_open.back();
         endRun(parent);
         ++parent.children;
         flushHeld(parent);
-        keepsLayout = parent.keepsLayout;
     }
-    m_open.emplace_back(&node, start, m_pieces.size(), keepsLayout);
+    m_open.emplace_back(&node, start, m_pieces.size());
 }
 
 inline void ContentCollector::remember(std::string_view raw, bool isSection, bool isBlank) {
@@ -215,12 +232,13 @@ inline void ContentCollector::flushHeld(OpenElement& element) {
 /// keep nothing, and are closed without the rest of the work.
 inline void ContentCollector::close(const char* position) {
     OpenElement& element = m_open.back();
-    endRun(element);
-    const bool keepsNothing = m_mode != TextMode::Exact && element.pending.empty() && !element.hasReference &&
+    const bool keepsNothing = m_closesQuickly && element.pending.empty() && !element.hasReference &&
                               !element.hasEscapedReference && m_pieces.size() == element.firstPiece &&
                               isWholeInContent(element);
-    if (!keepsNothing)
-        finish(m_open.back(), position, m_open.size() == 1);
+    if (!keepsNothing) {
+        endRun(element);
+        finish(element, position, m_open.size() == 1);
+    }
     m_open.pop_back();
 }
 

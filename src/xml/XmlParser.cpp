@@ -24,7 +24,6 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kSectionStart = "<![CDATA[";
 constexpr std::string_view kSectionEnd = "]]>";
-constexpr std::string_view kCommentStart = "<!--";
 
 /// The bytes that end the words of markup, each with a bit of its own, so that a scan for any of several looks each
 /// byte up once.
@@ -172,12 +171,11 @@ void XmlParser::readText() {
         const std::size_t blank = blankPrefix(m_rest);
         const bool isBlank = blank == m_rest.size() || m_rest[blank] == '<';
         const std::string_view text = take(isBlank ? blank : m_rest.find('<', blank));
-        const bool markupAfter = m_rest.size() > 1 && m_rest[1] == '!';
-        const bool sectionAfter = markupAfter && m_rest.starts_with(kSectionStart);
+        const bool sectionAfter = m_rest.size() > 1 && m_rest[1] == '!' && m_rest.starts_with(kSectionStart);
         if (isBlank)
             m_content.addBlank(text);
         else
-            m_content.addText(text, {sectionBefore, sectionAfter, markupAfter && m_rest.starts_with(kCommentStart)});
+            m_content.addText(text, {sectionBefore, sectionAfter});
         if (!sectionAfter)
             return;
         take(kSectionStart.size());
@@ -197,6 +195,7 @@ void XmlParser::readMarkup() {
     }
 }
 
+/// A comment inside an element leaves its text whole.
 void XmlParser::readCommentOrDoctype() {
     if (ascii::startsWithNoCase(m_rest, "!DOCTYPE"))
         readDoctype();
@@ -361,7 +360,7 @@ void XmlParser::addAttribute(std::string_view name, std::string_view rawValue) {
 void XmlParser::moveAttributesTo(TreeNode& node) {
     // The declaration's attributes come here too, while an element may be open.
     const auto marksXhtml = [](const Attribute& each) { return marksXhtmlContent(each.name, each.value); };
-    if (m_content.current() == &node && std::ranges::any_of(m_attributes, marksXhtml))
+    if (std::ranges::any_of(m_attributes, marksXhtml) && m_content.current() == &node)
         m_content.keepLayoutInside();
     AttributeSet::List exact(std::move_iterator(m_attributes.begin()), std::move_iterator(m_attributes.end()));
     node.editAttributes() = AttributeSet(std::move(exact));
