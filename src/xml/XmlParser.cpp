@@ -359,8 +359,8 @@ void XmlParser::addAttribute(std::string_view name, std::string_view rawValue) {
 
 void XmlParser::moveAttributesTo(TreeNode& node) {
     // The declaration's attributes come here too, while an element may be open.
-    const auto marksXhtml = [](const Attribute& each) { return marksXhtmlContent(each.name, each.value); };
-    if (std::ranges::any_of(m_attributes, marksXhtml) && m_content.current() == &node)
+    const auto type = std::ranges::find_if(m_attributes, [](const Attribute& each) { return each.name == "type"; });
+    if (type != m_attributes.end() && m_content.current() == &node && holdsXhtml(node.tag(), type->value))
         m_content.keepLayoutInside();
     AttributeSet::List exact(std::move_iterator(m_attributes.begin()), std::move_iterator(m_attributes.end()));
     node.editAttributes() = AttributeSet(std::move(exact));

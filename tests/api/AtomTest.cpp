@@ -113,6 +113,13 @@ TEST(Atom, KeepsTheLayoutOfLoadedXhtmlContent) {
     EXPECT_EQ(textsAsPythonReadsThem(written, "div"), textsAsPythonReadsThem(feed, "div"));
     EXPECT_THAT(written, testing::HasSubstr("<content type=\"xhtml\">\n <div>"));
     EXPECT_THAT(written, testing::HasSubstr("<entry>\r\n<content type=\"text\">\r\n<span>x</span>\r\n</content>"));
+
+    const std::pair<const char*, const char*> others[] = {
+        {"<e><a:summary type='XHTML'><b>1</b> <i>2</i></a:summary></e>", "<a:summary type=\"XHTML\"><b>1</b> <i>2</i>"},
+        {"<mime-type type='application/xhtml+xml'><glob/> <alias/></mime-type>", "\r\n<glob></glob>\r\n<alias>"},
+    };
+    for (const auto& [text, expected] : others)
+        EXPECT_THAT(loaded(text).ToXmlString(), testing::HasSubstr(expected)) << text;
 }
 
 TEST(Atom, AnUpdateReplacesAllOfAnElementAndAddsOnlyTheFirst) {
