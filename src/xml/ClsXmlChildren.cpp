@@ -11,7 +11,8 @@ namespace Zandrel {
 namespace {
 
 std::string tagForNewChild(const char* tag) {
-    return tagForName(viewOf(tag));
+    std::string room;
+    return std::string(tagForName(viewOf(tag), room));
 }
 
 const char* contentOf(const TreeNode* node) {
@@ -49,12 +50,14 @@ void ClsXml::NewFirstChild2(const char* tag, const char* content) {
 // These find the child by the tag that they would give a new one.
 
 std::unique_ptr<ClsXml> ClsXml::GetOrCreateChild(const char* tag) {
-    TreeNode* child = m_node->findChild(tagForNewChild(tag));
+    std::string room;
+    TreeNode* child = m_node->findChild(tagForName(viewOf(tag), room));
     return child ? handleOn(child) : NewChild(tag, "");
 }
 
 void ClsXml::UpdateChildContent(const char* tag, const char* content) {
-    if (TreeNode* child = m_node->findChild(tagForNewChild(tag)))
+    std::string room;
+    if (TreeNode* child = m_node->findChild(tagForName(viewOf(tag), room)))
         child->setContent(viewOf(content));
     else
         NewChild2(tag, content);
@@ -65,7 +68,8 @@ void ClsXml::UpdateChildContentInt(const char* tag, int number) {
 }
 
 void ClsXml::AddToChildContent(const char* tag, int delta) {
-    if (TreeNode* child = m_node->findChild(tagForNewChild(tag)))
+    std::string room;
+    if (TreeNode* child = m_node->findChild(tagForName(viewOf(tag), room)))
         ClsXml(*child).AddToContent(delta);
     else
         NewChild2(tag, std::to_string(delta).c_str());

@@ -54,10 +54,13 @@ bool isXmlName(std::string_view text) {
     return true;
 }
 
-std::string tagForName(std::string_view name) {
-    std::string tag(ascii::trim(name));
-    std::ranges::replace(tag, ' ', '_');
-    return tag;
+std::string_view tagForName(std::string_view name, std::string& room) {
+    const std::string_view tag = ascii::trim(name);
+    if (tag.find(' ') == std::string_view::npos)
+        return tag;
+    room = tag;
+    std::ranges::replace(room, ' ', '_');
+    return room;
 }
 
 bool isEncodingName(std::string_view text) {

@@ -11,16 +11,19 @@
 namespace Zandrel::feed {
 
 TreeNode* childAt(const ClsXml& parent, const char* tag, int index) {
-    return tag ? parent.getNode().getNthChildWithTag(index, tagForName(tag)) : nullptr;
+    std::string room;
+    return tag ? parent.getNode().getNthChildWithTag(index, tagForName(tag, room)) : nullptr;
 }
 
 int countChildren(const ClsXml& parent, const char* tag) {
-    return tag ? parent.getNode().numChildrenWithTag(tagForName(tag)) : 0;
+    std::string room;
+    return tag ? parent.getNode().numChildrenWithTag(tagForName(tag, room)) : 0;
 }
 
 void removeChildren(ClsXml& parent, const char* tag) {
+    std::string room;
     if (tag)
-        parent.RemoveChildrenWithTag(tagForName(tag).c_str());
+        parent.getNode().removeChildrenWithTag(tagForName(tag, room));
 }
 
 void decode(std::string_view text, StringBuffer& out) {
