@@ -194,8 +194,8 @@ void ContentCollector::finish(OpenElement& element, const char* position, bool i
     // inside a section, escaped text a reference outside one, and text kept as it was read its layout.
     const bool isMixed = element.hasText && !node.children().empty();
     const bool isWhole = isWholeInContent(element);
-    const bool changesMeaning = isMixed || (node.m_cdata ? element.hasReference : element.hasEscapedReference) ||
-                                (keepsLayout && !isWhole);
+    const bool changesMeaning =
+        isMixed || (node.m_cdata ? element.hasReference : element.hasEscapedReference) || (keepsLayout && !isWhole);
     if (changesMeaning && isWhole && !element.hasReference) {
         node.setLayout(TreeNode::Layout::Literal);
     } else if (changesMeaning) {

@@ -10,9 +10,9 @@ namespace Zandrel {
 /// the same elements.
 bool isXmlName(std::string_view text);
 
-/// The tag of an element made for a name that a caller gives, and so the tag that finds it again: trimmed of white space,
-/// with each blank inside made '_', since a tag cannot hold one. It is kept in `room` only when it has a blank made '_';
-/// otherwise it is a part of `name`.
+/// The tag of an element made for a name that a caller gives, and so the tag that finds it again: trimmed of white
+/// space, with each blank inside made '_', since a tag cannot hold one. It is kept in `room` only when it has a blank
+/// made '_'; otherwise it is a part of `name`.
 std::string_view tagForName(std::string_view name, std::string& room);
 
 /// Whether `text` may be the encoding of an XML declaration: a Latin letter, then Latin letters, digits, '.', '_'
