@@ -99,27 +99,40 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
     appendTo(element, trim && !sections.after ? ascii::trimRight(piece) : piece);
 }
 
-/// Text on both sides of a comment is one: the next piece of text continues what came before the comment. Until it
-/// comes, the white space trimmed from before the comment is back, and goes again if a tag ends the text instead.
-void ContentCollector::addComment() {
+/// Text on both sides of a comment is one: what comes after the comment is read as if it followed what came before.
+/// White space before the comment is kept for the text that may follow, and goes again if a tag or a section comes
+/// instead, as it would then have gone: after text at a tag when trimming, after a section at a tag or a section.
+void ContentCollector::addDroppedMarkup() {
     if (m_mode == TextMode::Exact || m_run.afterComment)
         return;
-    const Piece* last = lastPieceOfRun();
-    if (!last || (!last->isSection && ascii::trimLeft(last->raw()).empty()))
+    const Piece* last = pieceOfRun(1);
+    if (!last)
         return;
+    if (last->isSection) {
+        m_run.afterSection = true;
+    } else if (ascii::trimLeft(last->raw()).empty()) {
+        const Piece* before = pieceOfRun(2);
+        if (!before || !before->isSection)
+            return; // white space after a tag, which no text before it in the run keeps
+        m_run.afterSection = true;
+        appendBlank(last->raw());
+    } else if (m_mode == TextMode::Trimmed) {
+        keepTrailingBlank(last->raw());
+    }
     m_run.afterComment = true;
     noteHowToClose();
-    if (m_mode == TextMode::Trimmed && !last->isSection)
-        keepTrailingBlank(last->raw());
 }
 
-/// The last piece of the current element since its last child, if it has one.
-const ContentCollector::Piece* ContentCollector::lastPieceOfRun() const {
+/// The last piece of the current element since its last child (`back` 1), or the one before it (2), if it has one.
+const ContentCollector::Piece* ContentCollector::pieceOfRun(std::size_t back) const {
     const OpenElement& element = m_open.back();
-    const Piece* last = element.held ? &*element.held : nullptr;
-    if (!last && m_pieces.size() > element.firstPiece && m_pieces.back().owner == element.node)
-        last = &m_pieces.back();
-    return last && last->childrenBefore == element.children ? last : nullptr;
+    const Piece* piece = nullptr;
+    if (element.held)
+        piece = back == 1 ? &*element.held : nullptr;
+    else if (m_pieces.size() >= element.firstPiece + back)
+        piece = &m_pieces[m_pieces.size() - back];
+    const bool isInRun = piece && piece->owner == element.node && piece->childrenBefore == element.children;
+    return isInRun ? piece : nullptr;
 }
 
 /// `raw` is the last piece added, which lost its trailing white space.
@@ -130,26 +143,37 @@ void ContentCollector::keepTrailingBlank(std::string_view raw) {
         element.pending = {element.pending.data(), element.pending.size() + blank.size()}; // the piece stands whole
     else
         element.node->m_content += blank;
-    m_run.tentative = blank.size();
+    m_run.blank = blank.size();
 }
 
 /// White space between a comment and what follows is text when more text follows.
 void ContentCollector::addBlankAfterComment(std::string_view raw) {
     remember(raw, false, true);
+    appendBlank(raw);
+}
+
+/// Trimming drops white space at the start of the content in any case.
+void ContentCollector::appendBlank(std::string_view raw) {
     OpenElement& element = m_open.back();
+    if (m_mode == TextMode::Trimmed && element.node->m_content.empty() && element.pending.empty())
+        return;
     appendPending(element);
     element.node->m_content += raw;
-    if (m_mode == TextMode::Trimmed)
-        m_run.tentative += raw.size();
+    m_run.blank += raw.size();
 }
 
 void ContentCollector::endRunAfterComment(OpenElement& element) {
-    if (!element.pending.empty())
-        element.pending.remove_suffix(m_run.tentative);
-    else
-        element.node->m_content.resize(element.node->m_content.size() - m_run.tentative);
+    if (m_run.afterSection || m_mode == TextMode::Trimmed)
+        dropBlank(element);
     m_run = {};
     noteHowToClose();
+}
+
+void ContentCollector::dropBlank(OpenElement& element) {
+    if (!element.pending.empty())
+        element.pending.remove_suffix(m_run.blank);
+    else
+        element.node->m_content.resize(element.node->m_content.size() - m_run.blank);
 }
 
 /// Whether the element that is closing keeps its layout; the outermost one that does ends that.
@@ -168,14 +192,16 @@ void ContentCollector::addExactly(std::string_view raw) {
 }
 
 void ContentCollector::addSection(std::string_view text) {
+    if (m_run.afterComment) { // never in exact mode
+        if (m_run.afterSection)
+            dropBlank(m_open.back());
+        m_run = {};
+        noteHowToClose();
+    }
     appendPending(m_open.back());
     current()->m_content += text;
     if (m_mode == TextMode::Exact)
         return;
-    if (m_run.afterComment) { // the white space before the comment stays
-        m_run = {};
-        noteHowToClose();
-    }
     remember(text, true, ascii::trimLeft(text).empty());
     current()->m_cdata = true;
 }

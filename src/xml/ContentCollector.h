@@ -30,8 +30,8 @@ enum class TextMode {
 /// Given the text to write into, it keeps the content of an element whose one piece of text no one else needs any more
 /// in place, where the piece and the tags round it stood.
 ///
-/// A comment does not divide text: the pieces on both sides of it join with nothing added between them, and white
-/// space beside it is trimmed only where the text ends at a tag.
+/// A comment or processing instruction does not divide text: the pieces on both sides of it join with nothing added
+/// between them, and white space beside it is trimmed only where the text ends at a tag.
 class ContentCollector {
 public:
     /// Whether a piece of text touches a CDATA section, and so keeps its white space on that side.
@@ -72,8 +72,9 @@ public:
     /// The same for text that is all white space, which only the runs of elements with another meaning keep.
     void addBlank(std::string_view raw);
     void addSection(std::string_view text);
-    /// A comment in the current element, which the text after it continues.
-    void addComment();
+    /// A comment or processing instruction in the current element, which is dropped: the text after it continues the
+    /// text before it.
+    void addDroppedMarkup();
 
 private:
     /// Text as it stands in the input, remembered until it is known that no element round it needs its runs.
@@ -140,19 +141,22 @@ private:
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
     };
 
-    /// The text of the current element since its last tag, where a comment has come after some: the next piece
-    /// continues it.
+    /// The text of the current element since its last tag, where a comment or instruction has come after some: the
+    /// next piece continues it.
     struct TextRun {
         bool afterComment = false;
-        std::size_t tentative = 0; ///< trailing white space of the content that goes if the text ends at a tag
+        bool afterSection = false; ///< the last of the text that is not white space is a section
+        std::size_t blank = 0;     ///< the white space at the end of the content since then, which may yet go
     };
 
     static constexpr std::size_t kNoDepth = ~std::size_t();
 
     void addExactly(std::string_view raw);
-    const Piece* lastPieceOfRun() const;
+    const Piece* pieceOfRun(std::size_t back) const;
     void keepTrailingBlank(std::string_view raw);
     void addBlankAfterComment(std::string_view raw);
+    void appendBlank(std::string_view raw);
+    void dropBlank(OpenElement& element);
     /// A tag ends the text. A run after a comment is tentative only in its white space, and is rare.
     void endRun(OpenElement& element) {
         if (m_run.afterComment) [[unlikely]]

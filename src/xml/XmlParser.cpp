@@ -195,7 +195,7 @@ void XmlParser::readMarkup() {
     }
 }
 
-/// A comment inside an element leaves its text whole.
+/// A comment inside an element leaves its text whole, as an instruction does.
 void XmlParser::readCommentOrDoctype() {
     if (ascii::startsWithNoCase(m_rest, "!DOCTYPE"))
         readDoctype();
@@ -204,7 +204,7 @@ void XmlParser::readCommentOrDoctype() {
     else if (!takeThrough("-->").ends_with("-->"))
         m_log.logError("Unclosed comment");
     else if (m_content.current())
-        m_content.addComment();
+        m_content.addDroppedMarkup();
 }
 
 /// Ends where the angle brackets balance. In the internal subset, those in comments, instructions and quotes are text.
@@ -235,6 +235,8 @@ void XmlParser::readInstruction() {
         m_pendingPrologue.stylesheets.push_back(readInstructionAsNode());
     else
         readOtherInstruction();
+    if (m_content.current())
+        m_content.addDroppedMarkup();
 }
 
 NodeRef XmlParser::readInstructionAsNode() {

@@ -67,7 +67,7 @@ std::string textsOfA(const std::vector<std::string>& documents) {
     return texts;
 }
 
-TEST(XmlParser, JoinsTextOnBothSidesOfAComment) {
+TEST(XmlParser, JoinsTextAcrossCommentsAndInstructions) {
     const std::vector<std::string> documents = {
         "<r><a>&amp;#233;<!-- c -->z</a></r>",
         "<r><a>z<!-- c -->&amp;lt;</a></r>",
@@ -79,6 +79,8 @@ TEST(XmlParser, JoinsTextOnBothSidesOfAComment) {
         "<r><a> x <!-- c --> </a></r>",
         "<r><a> <!-- c --> x</a></r>",
         "<r><a>x<!-- c --> <b/> <!-- d -->y<!-- e --></a></r>",
+        "<r><a>x <!-- c --><![CDATA[y]]></a><a><![CDATA[x]]> <!-- c --> y</a></r>",
+        "<r><a>x<?pi y?>z</a><a>x <?pi?> <!-- c --> z </a></r>",
     };
     std::string lines;
     for (const std::string& document : documents)
