@@ -90,8 +90,8 @@ public:
     int AddElementXml(const std::string& tag, const std::string& xml) noexcept;
 
     /// As `AddElementXml`, with the type "application/xhtml+xml". The XHTML is written as it was given: its white space
-    /// between elements stays, and no line break is added inside it. So is a loaded `content`, `summary`, `title` or kin
-    /// of that type or "xhtml".
+    /// between elements stays, and no line break is added inside it. So is a loaded `content`, `summary`, `title` or
+    /// kin of that type or "xhtml".
     int AddElementXHtml(const std::string& tag, const std::string& xhtml) noexcept;
 
     /// Makes plain text all that the child holds, and removes its type. A missing child is added if `index` is 0.
