@@ -16,8 +16,9 @@ namespace Velmora {
 /// An Atom feed, or one entry.
 ///
 /// The members work on the element's direct children. An `index` counts among the children that have the `tag`, whose
-/// prefix is part of it ("app:draft"). When the document is written, markup in text is escaped, but an entity such as
-/// `&amp;` is taken to be escaped already. The members that give an index give -1 when they add nothing.
+/// prefix is part of it ("app:draft"); a `tag` is trimmed, and a blank in it becomes `_` as in the element it adds.
+/// When the document is written, markup in text is escaped, but an entity such as `&amp;` is taken to be escaped
+/// already. The members that give an index give -1 when they add nothing.
 ///
 /// An entry that `GetEntry` gives shares the document: its edits show in the feed, and either may outlive the other.
 class VELMORA_API Atom {
@@ -88,7 +89,9 @@ public:
     /// element adds nothing.
     int AddElementXml(const std::string& tag, const std::string& xml) noexcept;
 
-    /// As `AddElementXml`, with the type "application/xhtml+xml".
+    /// As `AddElementXml`, with the type "application/xhtml+xml". The XHTML is written as it was given: its white space
+    /// between elements stays, and no line break is added inside it. So is a loaded `content`, `summary`, `title` or
+    /// kin of that type or "xhtml".
     int AddElementXHtml(const std::string& tag, const std::string& xhtml) noexcept;
 
     /// Makes plain text all that the child holds, and removes its type. A missing child is added if `index` is 0.
@@ -101,7 +104,7 @@ public:
     /// nothing.
     void UpdateElementXml(const std::string& tag, int index, const std::string& xml) noexcept;
 
-    /// As `UpdateElementXml`, with the type "application/xhtml+xml".
+    /// As `UpdateElementXml`, with the type "application/xhtml+xml", and written as `AddElementXHtml` says.
     void UpdateElementXHtml(const std::string& tag, int index, const std::string& xhtml) noexcept;
 
     /// Removes the child, if there is one.
@@ -159,7 +162,8 @@ public:
                  const std::string& typ) noexcept;
 
     /// The "href" of the nearest `link` at any depth whose "rel" matches `relName`, in which `*` stands for any text.
-    /// So a feed's own links come before its entries'. Only XML's five entities are decoded. Empty when there is none.
+    /// A link without "rel" is an alternate link. So a feed's own links come before its entries'. Only XML's five
+    /// entities are decoded. Empty when there is none.
     std::string GetLinkHref(const std::string& relName) const noexcept;
 
 private:

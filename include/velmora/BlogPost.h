@@ -32,7 +32,7 @@ public:
     void put_Title(const std::string& title) noexcept;
 
     /// The body, as one `div` of XHTML. What is put must be well-formed; it is trimmed, and wrapped in a `div` unless
-    /// it is a single one.
+    /// it is a single one. It is written and sent as it was put, white space between elements included.
     std::string get_Content() const noexcept;
     void put_Content(const std::string& xhtml) noexcept;
 
@@ -60,7 +60,8 @@ public:
     std::string get_EditUrl() const noexcept;
     void put_EditUrl(const std::string& url) noexcept;
 
-    /// Where the post is read. Likewise, putting it adds no link.
+    /// Where the post is read: the link whose "rel" is "alternate", or that has no "rel". Likewise, putting it adds no
+    /// link.
     std::string get_AlternateUrl() const noexcept;
     void put_AlternateUrl(const std::string& url) noexcept;
 

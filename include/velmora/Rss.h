@@ -17,7 +17,8 @@ namespace Velmora {
 ///
 /// The members work on the element's direct children, so the items of an RSS 2.0 feed are found through its channel.
 /// A `tag` means the first child that has it, prefix included ("dc:creator"); the members that begin with `M` take an
-/// index among those that do. Text that is read has its entities and numeric references decoded.
+/// index among those that do. A `tag` is trimmed, and a blank in it becomes `_`, in setting and in reading alike, so
+/// "a b" means the child `a_b`. Text that is read has its entities and numeric references decoded.
 ///
 /// An object that a member gives shares the document: its edits show in the feed, and either may outlive the other.
 class VELMORA_API Rss {

@@ -185,7 +185,7 @@ public:
     void NewChild2(const char* tag, const char* content);
     void NewFirstChild2(const char* tag, const char* content);
 
-    /// These use the first child with the tag, or else make one. `AddToChildContent` looks for the untrimmed tag.
+    /// These use the first child with the tag, or else make one: they look for the tag that they would give it.
     std::unique_ptr<ClsXml> GetOrCreateChild(const char* tag);
     void UpdateChildContent(const char* tag, const char* content);
     void UpdateChildContentInt(const char* tag, int number);

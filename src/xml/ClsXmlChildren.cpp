@@ -5,14 +5,14 @@
 #include "base/StringBuffer.h"
 #include "xml/ClsXml.h"
 #include "xml/TreeNode.h"
+#include "xml/XmlNames.h"
 
 namespace Zandrel {
 namespace {
 
 std::string tagForNewChild(const char* tag) {
-    std::string name(ascii::trimmed(tag));
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
+    std::string room;
+    return std::string(tagForName(viewOf(tag), room));
 }
 
 const char* contentOf(const TreeNode* node) {
@@ -47,13 +47,17 @@ void ClsXml::NewFirstChild2(const char* tag, const char* content) {
         m_node->insertNewChild(0, name, viewOf(content));
 }
 
+// These find the child by the tag that they would give a new one.
+
 std::unique_ptr<ClsXml> ClsXml::GetOrCreateChild(const char* tag) {
-    TreeNode* child = m_node->findChild(ascii::trimmed(tag));
+    std::string room;
+    TreeNode* child = m_node->findChild(tagForName(viewOf(tag), room));
     return child ? handleOn(child) : NewChild(tag, "");
 }
 
 void ClsXml::UpdateChildContent(const char* tag, const char* content) {
-    if (TreeNode* child = m_node->findChild(ascii::trimmed(tag)))
+    std::string room;
+    if (TreeNode* child = m_node->findChild(tagForName(viewOf(tag), room)))
         child->setContent(viewOf(content));
     else
         NewChild2(tag, content);
@@ -64,7 +68,8 @@ void ClsXml::UpdateChildContentInt(const char* tag, int number) {
 }
 
 void ClsXml::AddToChildContent(const char* tag, int delta) {
-    if (TreeNode* child = m_node->findChild(viewOf(tag)))
+    std::string room;
+    if (TreeNode* child = m_node->findChild(tagForName(viewOf(tag), room)))
         ClsXml(*child).AddToContent(delta);
     else
         NewChild2(tag, std::to_string(delta).c_str());

@@ -65,9 +65,16 @@ inline void ContentCollector::appendPending(OpenElement& element) {
 void ContentCollector::addText(std::string_view raw, Sections sections) {
     if (raw.empty())
         return;
-    if (m_mode == TextMode::Exact) {
-        current()->m_content += resolvedXml(raw);
-        return;
+    if (!m_closesQuickly) [[unlikely]] {
+        if (m_mode == TextMode::Exact) {
+            current()->m_content += resolvedXml(raw);
+            return;
+        }
+        if (m_run.afterComment && !ascii::trimLeft(raw).empty()) {
+            m_run = {}; // the white space before the comment stays
+            noteHowToClose();
+            sections.before = true;
+        }
     }
     const std::string_view piece = ascii::trimLeft(raw);
     remember(raw, false, piece.empty());
@@ -92,11 +99,105 @@ void ContentCollector::addText(std::string_view raw, Sections sections) {
     appendTo(element, trim && !sections.after ? ascii::trimRight(piece) : piece);
 }
 
+/// Text on both sides of a comment is one: what comes after the comment is read as if it followed what came before.
+/// White space before the comment is kept for the text that may follow, and goes again if a tag or a section comes
+/// instead, as it would then have gone: after text at a tag when trimming, after a section at a tag or a section.
+void ContentCollector::addDroppedMarkup() {
+    if (m_mode == TextMode::Exact || m_run.afterComment)
+        return;
+    const Piece* last = pieceOfRun(1);
+    if (!last)
+        return;
+    if (last->isSection) {
+        m_run.afterSection = true;
+    } else if (ascii::trimLeft(last->raw()).empty()) {
+        const Piece* before = pieceOfRun(2);
+        if (!before || !before->isSection)
+            return; // white space after a tag, which no text before it in the run keeps
+        m_run.afterSection = true;
+        appendBlank(last->raw());
+    } else if (m_mode == TextMode::Trimmed) {
+        keepTrailingBlank(last->raw());
+    }
+    m_run.afterComment = true;
+    noteHowToClose();
+}
+
+/// The last piece of the current element since its last child (`back` 1), or the one before it (2), if it has one.
+const ContentCollector::Piece* ContentCollector::pieceOfRun(std::size_t back) const {
+    const OpenElement& element = m_open.back();
+    const Piece* piece = nullptr;
+    if (element.held)
+        piece = back == 1 ? &*element.held : nullptr;
+    else if (m_pieces.size() >= element.firstPiece + back)
+        piece = &m_pieces[m_pieces.size() - back];
+    const bool isInRun = piece && piece->owner == element.node && piece->childrenBefore == element.children;
+    return isInRun ? piece : nullptr;
+}
+
+/// `raw` is the last piece added, which lost its trailing white space.
+void ContentCollector::keepTrailingBlank(std::string_view raw) {
+    const std::string_view blank = raw.substr(ascii::trimRight(raw).size());
+    OpenElement& element = m_open.back();
+    if (!element.pending.empty())
+        element.pending = {element.pending.data(), element.pending.size() + blank.size()}; // the piece stands whole
+    else
+        element.node->m_content += blank;
+    m_run.blank = blank.size();
+}
+
+/// White space between a comment and what follows is text when more text follows.
+void ContentCollector::addBlankAfterComment(std::string_view raw) {
+    remember(raw, false, true);
+    appendBlank(raw);
+}
+
+/// Trimming drops white space at the start of the content in any case.
+void ContentCollector::appendBlank(std::string_view raw) {
+    OpenElement& element = m_open.back();
+    if (m_mode == TextMode::Trimmed && element.node->m_content.empty() && element.pending.empty())
+        return;
+    appendPending(element);
+    element.node->m_content += raw;
+    m_run.blank += raw.size();
+}
+
+void ContentCollector::endRunAfterComment(OpenElement& element) {
+    if (m_run.afterSection || m_mode == TextMode::Trimmed)
+        dropBlank(element);
+    m_run = {};
+    noteHowToClose();
+}
+
+void ContentCollector::dropBlank(OpenElement& element) {
+    if (!element.pending.empty())
+        element.pending.remove_suffix(m_run.blank);
+    else
+        element.node->m_content.resize(element.node->m_content.size() - m_run.blank);
+}
+
+/// Whether the element that is closing keeps its layout; the outermost one that does ends that.
+bool ContentCollector::keepsLayoutOfClosing() {
+    const std::size_t depth = m_open.size() - 1;
+    if (depth == m_keptFrom && !m_keepsAllLayout) {
+        m_keptFrom = kNoDepth;
+        noteHowToClose();
+        return true;
+    }
+    return depth >= m_keptFrom;
+}
+
 void ContentCollector::addExactly(std::string_view raw) {
     current()->m_content += raw;
 }
 
 void ContentCollector::addSection(std::string_view text) {
+    if (m_run.afterComment) { // never in exact mode
+        if (m_run.afterSection)
+            dropBlank(m_open.back());
+        m_run = {};
+        noteHowToClose();
+    }
     appendPending(m_open.back());
     current()->m_content += text;
     if (m_mode == TextMode::Exact)
@@ -107,6 +208,7 @@ void ContentCollector::addSection(std::string_view text) {
 
 void ContentCollector::finish(OpenElement& element, const char* position, bool isOutermost) {
     TreeNode& node = *element.node;
+    const bool keepsLayout = m_keptFrom != kNoDepth && keepsLayoutOfClosing();
     const std::string_view pendingText =
         element.pending.empty() ? std::string_view() : decoded(element.pending, element);
     if (m_mode == TextMode::Exact) {
@@ -115,10 +217,11 @@ void ContentCollector::finish(OpenElement& element, const char* position, bool i
     }
 
     // Written as usual, mixed content would lose the white space beside its children, a reference would become text
-    // inside a section, and escaped text a reference outside one.
+    // inside a section, escaped text a reference outside one, and text kept as it was read its layout.
     const bool isMixed = element.hasText && !node.children().empty();
-    const bool changesMeaning = isMixed || (node.m_cdata ? element.hasReference : element.hasEscapedReference);
     const bool isWhole = isWholeInContent(element);
+    const bool changesMeaning =
+        isMixed || (node.m_cdata ? element.hasReference : element.hasEscapedReference) || (keepsLayout && !isWhole);
     if (changesMeaning && isWhole && !element.hasReference) {
         node.setLayout(TreeNode::Layout::Literal);
     } else if (changesMeaning) {

@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -28,6 +29,9 @@ enum class TextMode {
 ///
 /// Given the text to write into, it keeps the content of an element whose one piece of text no one else needs any more
 /// in place, where the piece and the tags round it stood.
+///
+/// A comment or processing instruction does not divide text: the pieces on both sides of it join with nothing added
+/// between them, and white space beside it is trimmed only where the text ends at a tag.
 class ContentCollector {
 public:
     /// Whether a piece of text touches a CDATA section, and so keeps its white space on that side.
@@ -36,7 +40,7 @@ public:
         bool after;
     };
 
-    explicit ContentCollector(TextMode mode) : m_mode(mode) {}
+    explicit ContentCollector(TextMode mode) : m_mode(mode) { noteHowToClose(); }
 
     /// The innermost open element, or null.
     TreeNode* current() const { return m_open.empty() ? nullptr : m_open.back().node; }
@@ -50,11 +54,27 @@ public:
     /// The text being read, which contents may then take the place of. It stays so until the parse ends.
     void writeInto(std::span<char> text) { m_writable = !text.empty(); }
 
+    /// Every element keeps its text and the white space between its children as they were read, and is written so.
+    void keepAllLayout() {
+        m_keepsAllLayout = true;
+        m_keptFrom = 0;
+        noteHowToClose();
+    }
+    /// The same for the current element and those inside it: for content such as XHTML, where white space between
+    /// elements is text.
+    void keepLayoutInside() {
+        m_keptFrom = std::min(m_keptFrom, m_open.size() - 1);
+        noteHowToClose();
+    }
+
     /// These add to the current element.
     void addText(std::string_view raw, Sections sections);
     /// The same for text that is all white space, which only the runs of elements with another meaning keep.
     void addBlank(std::string_view raw);
     void addSection(std::string_view text);
+    /// A comment or processing instruction in the current element, which is dropped: the text after it continues the
+    /// text before it.
+    void addDroppedMarkup();
 
 private:
     /// Text as it stands in the input, remembered until it is known that no element round it needs its runs.
@@ -121,7 +141,32 @@ private:
         bool hasEscapedReference = false; ///< text that looks like one once decoded, such as "&amp;#233;"
     };
 
+    /// The text of the current element since its last tag, where a comment or instruction has come after some: the
+    /// next piece continues it.
+    struct TextRun {
+        bool afterComment = false;
+        bool afterSection = false; ///< the last of the text that is not white space is a section
+        std::size_t blank = 0;     ///< the white space at the end of the content since then, which may yet go
+    };
+
+    static constexpr std::size_t kNoDepth = ~std::size_t();
+
     void addExactly(std::string_view raw);
+    const Piece* pieceOfRun(std::size_t back) const;
+    void keepTrailingBlank(std::string_view raw);
+    void addBlankAfterComment(std::string_view raw);
+    void appendBlank(std::string_view raw);
+    void dropBlank(OpenElement& element);
+    /// A tag ends the text. A run after a comment is tentative only in its white space, and is rare.
+    void endRun(OpenElement& element) {
+        if (m_run.afterComment) [[unlikely]]
+            endRunAfterComment(element);
+    }
+    void endRunAfterComment(OpenElement& element);
+    bool keepsLayoutOfClosing();
+    void noteHowToClose() {
+        m_closesQuickly = m_mode != TextMode::Exact && m_keptFrom == kNoDepth && !m_run.afterComment;
+    }
     void finish(OpenElement& element, const char* position, bool isOutermost);
     void remember(std::string_view raw, bool isSection, bool isBlank);
     void flushHeld(OpenElement& element);
@@ -137,15 +182,25 @@ private:
     std::vector<OpenElement> m_open;
     PieceStack m_pieces;
     std::string m_decoded; ///< kept for its capacity
+    TextRun m_run;
+    std::size_t m_keptFrom = kNoDepth; ///< the depth of the outermost open element that keeps its layout
     bool m_writable = false;
+    bool m_keepsAllLayout = false;
+    /// Whether an element that keeps nothing may be closed at once: text is folded, none round it keeps its layout,
+    /// and no comment has left its text open. Text is added quickly then too.
+    bool m_closesQuickly = true;
 };
 
 /// These are called for every element and piece of text, from the parser too.
 inline void ContentCollector::addBlank(std::string_view raw) {
     if (raw.empty())
         return;
-    if (m_mode == TextMode::Exact)
+    if (m_closesQuickly) [[likely]]
+        remember(raw, false, true);
+    else if (m_mode == TextMode::Exact)
         addExactly(raw);
+    else if (m_run.afterComment)
+        addBlankAfterComment(raw);
     else
         remember(raw, false, true);
 }
@@ -153,6 +208,7 @@ inline void ContentCollector::addBlank(std::string_view raw) {
 inline void ContentCollector::open(TreeNode& node, const char* start) {
     if (!m_open.empty()) {
         OpenElement& parent = m_open.back();
+        endRun(parent);
         ++parent.children;
         flushHeld(parent);
     }
@@ -179,12 +235,14 @@ inline void ContentCollector::flushHeld(OpenElement& element) {
 /// Most elements hold at most one piece of text, and nothing in them would be written back with another meaning: they
 /// keep nothing, and are closed without the rest of the work.
 inline void ContentCollector::close(const char* position) {
-    const OpenElement& element = m_open.back();
-    const bool keepsNothing = m_mode != TextMode::Exact && element.pending.empty() && !element.hasReference &&
+    OpenElement& element = m_open.back();
+    const bool keepsNothing = m_closesQuickly && element.pending.empty() && !element.hasReference &&
                               !element.hasEscapedReference && m_pieces.size() == element.firstPiece &&
                               isWholeInContent(element);
-    if (!keepsNothing)
-        finish(m_open.back(), position, m_open.size() == 1);
+    if (!keepsNothing) {
+        endRun(element);
+        finish(element, position, m_open.size() == 1);
+    }
     m_open.pop_back();
 }
 

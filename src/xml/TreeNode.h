@@ -65,6 +65,10 @@ public:
     /// with the five entities, once. Attributes are read as always.
     static NodeRef parseExactly(const char* text);
 
+    /// For a fragment such as XHTML, where white space between elements is text: each element keeps its white space,
+    /// and is written back as it was read, until it is edited. UTF-8, read up to the first NUL.
+    static NodeRef parseKeepingLayout(std::string_view utf8);
+
     /// Text from a caller: UTF-8, unless it starts with a byte-order mark or a wider form of "<", or is not valid UTF-8
     /// and declares another encoding. Then it is converted as `convertXmlToUtf8` does.
     static NodeRef parseXmlText(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim);
@@ -81,6 +85,10 @@ public:
     [[nodiscard]] static bool loadXmlFileW(const char16_t* path, DataBuffer& data, LogBase& log);
 
     // Writing
+
+    /// Writes the children, and everything inside them, with no line break added, until the content or the children are
+    /// edited: for an element that holds XHTML, where added white space would become text.
+    void keepLayout() { setLayout(Layout::InPlace); }
 
     /// Appends the subtree, after the document's prologue if this is the root. Index 0 puts a line break first.
     /// The text is UTF-8, and so a declaration that names an encoding names UTF-8; the document keeps its own.

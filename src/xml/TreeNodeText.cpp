@@ -136,6 +136,13 @@ NodeRef TreeNode::parseExactly(const char* text) {
     return XmlParser(viewOf(text), log, nullptr, TextMode::Exact).parse();
 }
 
+NodeRef TreeNode::parseKeepingLayout(std::string_view utf8) {
+    LogNull log;
+    XmlParser parser(utf8.substr(0, utf8.find('\0')), log, nullptr, TextMode::Untrimmed);
+    parser.keepAllLayout();
+    return parser.parse();
+}
+
 NodeRef TreeNode::parseXmlBytes(ByteView utf8, ProgressMonitor* progress, bool trim) {
     LogNull log;
     return parseXmlString(asText(utf8), log, progress, trim);

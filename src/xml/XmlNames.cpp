@@ -54,6 +54,15 @@ bool isXmlName(std::string_view text) {
     return true;
 }
 
+std::string_view tagForName(std::string_view name, std::string& room) {
+    const std::string_view tag = ascii::trim(name);
+    if (tag.find(' ') == std::string_view::npos)
+        return tag;
+    room = tag;
+    std::ranges::replace(room, ' ', '_');
+    return room;
+}
+
 bool isEncodingName(std::string_view text) {
     const auto isNameCharacter = [](char c) { return ascii::isLetterOrDigit(c) || c == '.' || c == '_' || c == '-'; };
     return !text.empty() && ascii::isLetter(text.front()) && std::ranges::all_of(text, isNameCharacter);

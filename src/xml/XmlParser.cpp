@@ -7,6 +7,7 @@
 #include "base/XmlEscaping.h"
 #include "xml/TreeInfo.h"
 #include "xml/TreeNode.h"
+#include "xml/XhtmlContent.h"
 
 #include <algorithm>
 #include <array>
@@ -194,6 +195,7 @@ void XmlParser::readMarkup() {
     }
 }
 
+/// A comment inside an element leaves its text whole, as an instruction does.
 void XmlParser::readCommentOrDoctype() {
     if (ascii::startsWithNoCase(m_rest, "!DOCTYPE"))
         readDoctype();
@@ -201,6 +203,8 @@ void XmlParser::readCommentOrDoctype() {
         takeThrough(">");
     else if (!takeThrough("-->").ends_with("-->"))
         m_log.logError("Unclosed comment");
+    else if (m_content.current())
+        m_content.addDroppedMarkup();
 }
 
 /// Ends where the angle brackets balance. In the internal subset, those in comments, instructions and quotes are text.
@@ -231,6 +235,8 @@ void XmlParser::readInstruction() {
         m_pendingPrologue.stylesheets.push_back(readInstructionAsNode());
     else
         readOtherInstruction();
+    if (m_content.current())
+        m_content.addDroppedMarkup();
 }
 
 NodeRef XmlParser::readInstructionAsNode() {
@@ -354,6 +360,10 @@ void XmlParser::addAttribute(std::string_view name, std::string_view rawValue) {
 }
 
 void XmlParser::moveAttributesTo(TreeNode& node) {
+    // The declaration's attributes come here too, while an element may be open.
+    const auto type = std::ranges::find_if(m_attributes, [](const Attribute& each) { return each.name == "type"; });
+    if (type != m_attributes.end() && m_content.current() == &node && holdsXhtml(node.tag(), type->value))
+        m_content.keepLayoutInside();
     AttributeSet::List exact(std::move_iterator(m_attributes.begin()), std::move_iterator(m_attributes.end()));
     node.editAttributes() = AttributeSet(std::move(exact));
     m_attributes.clear();

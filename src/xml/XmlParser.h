@@ -27,6 +27,9 @@ public:
     /// Reads `utf8` up to its first NUL. A large text is copied to be kept with the tree, and `utf8` is then emptied.
     XmlParser(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, TextMode mode);
 
+    /// Every element is to keep its text, and the white space between its children, as they were read.
+    void keepAllLayout() { m_content.keepAllLayout(); }
+
     /// The root, or null when the text holds no element. A parser is used once.
     NodeRef parse();
 

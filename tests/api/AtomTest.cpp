@@ -1,3 +1,5 @@
+#include "support/Process.h"
+
 #include <velmora/Atom.h>
 
 #include <gmock/gmock.h>
@@ -58,6 +60,66 @@ TEST(Atom, AddsEachKindOfContent) {
     EXPECT_EQ(entry.GetElement("c", 0), "<b/>");
     EXPECT_TRUE(entry.HasElement("c"));
     EXPECT_FALSE(entry.HasElement("x"));
+}
+
+/// The text of each element named `tag`, as Python's parser reads it from `xml`, one line each.
+std::string textsAsPythonReadsThem(const std::string& xml, const std::string& tag) {
+    return Zandrel::test::outputOf(Zandrel::test::python(R"(
+import sys, xml.etree.ElementTree as ET
+root = ET.fromstring(sys.stdin.buffer.read())
+for element in ([root] if root.tag == sys.argv[1] else []) + root.findall('.//' + sys.argv[1]):
+    print(ascii(''.join(element.itertext())))
+)",
+                                                         {tag}),
+                                   xml);
+}
+
+void expectWellFormed(const std::string& xml) {
+    const Zandrel::test::RunResult lint = Zandrel::test::run({"xmllint", "--noout", "-"}, xml);
+    EXPECT_EQ(lint.status, 0) << lint.errors << xml;
+}
+
+TEST(Atom, WritesXhtmlContentAsItWasGiven) {
+    const std::pair<const char*, const char*> fragments[] = {
+        {"<p><span>$</span><span>100</span></p>", "p"},
+        {"<pre><b>a</b> <i>b</i></pre>", "pre"},
+        {"<div>\n  <p>One <em>two</em></p>\n\t<p> three </p>\n</div>", "div"},
+        {"<p>a<br/>b <a href='x'><b>c</b></a><!-- d -->e</p>", "p"},
+        {"<p><b>&lt;</b> <![CDATA[<&>]]> <i>&amp;amp;</i></p>", "p"},
+    };
+    for (const auto& [fragment, top] : fragments) {
+        const std::string given = textsAsPythonReadsThem(fragment, top);
+        Atom entry = loaded("<entry><title>t</title></entry>");
+        entry.AddElementXHtml("content", fragment);
+        entry.AddElement("summary", "s");
+        const std::string written = entry.ToXmlString();
+        expectWellFormed(written);
+        EXPECT_EQ(textsAsPythonReadsThem(written, "content"), given) << written;
+        EXPECT_THAT(written, testing::HasSubstr("</title>\r\n<content")) << "the rest keeps its layout";
+
+        entry.UpdateElementXHtml("content", 0, fragment);
+        const Atom reloaded = loaded(entry.ToXmlString());
+        EXPECT_EQ(textsAsPythonReadsThem(reloaded.ToXmlString(), "content"), given) << reloaded.ToXmlString();
+        EXPECT_EQ(textsAsPythonReadsThem(reloaded.GetElement("content", 0), top), given);
+    }
+}
+
+TEST(Atom, KeepsTheLayoutOfLoadedXhtmlContent) {
+    const std::string feed = "<feed><entry><content type='xhtml'>\n <div><span>$</span><span>1</span>\n"
+                             "<pre><b>a</b> <i>b</i></pre></div></content></entry>"
+                             "<entry><content type='text'> <span>x</span> </content></entry></feed>";
+    const std::string written = loaded(feed).ToXmlString();
+    expectWellFormed(written);
+    EXPECT_EQ(textsAsPythonReadsThem(written, "div"), textsAsPythonReadsThem(feed, "div"));
+    EXPECT_THAT(written, testing::HasSubstr("<content type=\"xhtml\">\n <div>"));
+    EXPECT_THAT(written, testing::HasSubstr("<entry>\r\n<content type=\"text\">\r\n<span>x</span>\r\n</content>"));
+
+    const std::pair<const char*, const char*> others[] = {
+        {"<e><a:summary type='XHTML'><b>1</b> <i>2</i></a:summary></e>", "<a:summary type=\"XHTML\"><b>1</b> <i>2</i>"},
+        {"<mime-type type='application/xhtml+xml'><glob/> <alias/></mime-type>", "\r\n<glob></glob>\r\n<alias>"},
+    };
+    for (const auto& [text, expected] : others)
+        EXPECT_THAT(loaded(text).ToXmlString(), testing::HasSubstr(expected)) << text;
 }
 
 TEST(Atom, AnUpdateReplacesAllOfAnElementAndAddsOnlyTheFirst) {
@@ -156,6 +218,38 @@ TEST(Atom, FindsTheNearestLinkByPattern) {
     EXPECT_EQ(feed.GetLinkHref("alternate"), "own");
     EXPECT_EQ(feed.GetLinkHref("service.*"), "edit");
     EXPECT_EQ(feed.GetLinkHref("next"), "");
+}
+
+// A link without rel is an alternate link (RFC 4287, 4.2.7.2); one with an empty rel is not.
+TEST(Atom, TakesALinkWithoutRelForAnAlternateLink) {
+    Atom feed = loaded("<feed><link rel='' href='empty'/><entry><link rel='alternate' href='deep'/></entry>"
+                       "<link href='bare'/><link rel='self' href='s'/></feed>");
+    const std::pair<const char*, const char*> cases[] = {
+        {"alternate", "bare"}, {"alt*", "bare"}, {"*", "empty"}, {"", "empty"}, {"self", "s"}, {"next", ""},
+    };
+    for (const auto& [rel, href] : cases)
+        EXPECT_EQ(feed.GetLinkHref(rel), href) << rel;
+    feed.DeleteElement("link", 1);
+    EXPECT_EQ(feed.GetLinkHref("alternate"), "deep");
+}
+
+TEST(Atom, FindsAnElementByTheNameThatItWasAddedUnder) {
+    Atom entry = loaded("<entry/>");
+    EXPECT_EQ(entry.AddElement("a b", "1"), 0);
+    EXPECT_EQ(entry.AddElement(" a b", "2"), 1);
+    entry.UpdateElement("a b", 1, "3");
+    entry.SetElementAttr("a b", 0, "k", "v");
+    EXPECT_EQ(textOf(entry), R"(<entry><a_b k="v">1</a_b><a_b>3</a_b></entry>)");
+    EXPECT_EQ(entry.GetElementCount("a b"), 2);
+    EXPECT_TRUE(entry.HasElement("a b"));
+    EXPECT_EQ(entry.GetElement("a b", 1) + entry.GetElementAttr("a b", 0, "k"), "3v");
+    entry.DeleteElement("a b", 0);
+    EXPECT_EQ(entry.GetElementCount("a_b"), 1);
+
+    entry.AddPerson("the author", "Ann", "", "");
+    entry.UpdatePerson("the author", 0, "", "/ann", "");
+    EXPECT_EQ(entry.GetPersonInfo("the author", 0, "uri"), "/ann");
+    EXPECT_EQ(entry.GetElementCount("the author"), 1);
 }
 
 } // namespace

@@ -80,6 +80,46 @@ TEST(BlogPost, WrapsContentUnlessItIsASingleDiv) {
     }
 }
 
+/// The text of the first element named `tag`, as Python's parser reads it from `xml`.
+std::string textAsPythonReadsIt(const std::string& xml, const std::string& tag) {
+    return outputOf(python(R"(
+import sys, xml.etree.ElementTree as ET
+root = ET.fromstring(sys.stdin.buffer.read())
+element = root if sys.argv[1] in ('*', root.tag.split('}')[-1]) else root.find('.//{*}' + sys.argv[1])
+print(ascii(''.join(element.itertext())))
+)",
+                           {tag}),
+                    xml);
+}
+
+TEST(BlogPost, WritesContentAsItWasGiven) {
+    const char* contents[] = {
+        "<p><span>$</span><span>100</span></p>",
+        "<pre><b>a</b> <i>b</i></pre>",
+        "<div><p>One <em>two</em></p>\n<p>three</p></div>",
+    };
+    for (const char* content : contents) {
+        BlogPost post;
+        post.put_Content(content);
+        const std::string written = post.ToXmlString();
+        const RunResult lint = run({"xmllint", "--noout", "-"}, written);
+        EXPECT_EQ(lint.status, 0) << lint.errors;
+        EXPECT_EQ(textAsPythonReadsIt(written, "content"), textAsPythonReadsIt(content, "*")) << written;
+        EXPECT_EQ(textAsPythonReadsIt(post.get_Content(), "div"), textAsPythonReadsIt(content, "*"));
+    }
+}
+
+TEST(BlogPost, TakesALinkWithoutRelForTheAlternateLink) {
+    const TempDirectory directory;
+    BlogPost post;
+    ASSERT_TRUE(post.LoadXmlFile(
+        directory.write("in.xml", R"(<entry><link rel="service.edit" href="/edit"/><link href="/read"/></entry>)")));
+    EXPECT_EQ(post.get_AlternateUrl(), "/read");
+    post.put_AlternateUrl("/new");
+    EXPECT_THAT(post.ToXmlString(), HasSubstr(R"(<link href="/new"></link>)"));
+    EXPECT_EQ(post.get_EditUrl(), "/edit");
+}
+
 TEST(BlogPost, ReadsAnEntryFromAFileAndSavesItsEdits) {
     const TempDirectory directory;
     BlogPost post;

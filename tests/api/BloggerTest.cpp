@@ -171,6 +171,7 @@ TEST_F(AtomPublishing, CreatesAPost) {
 TEST_F(AtomPublishing, UploadsARestampedCopyOfAnEditedPost) {
     BlogPost post = blogWithPosts().GetPost(1).value();
     post.put_Title("Changed");
+    post.put_Content("<pre><b>a</b> <i>b</i></pre>");
     const std::string before = post.ToXmlString();
     replyWith("", "204 No Content");
     EXPECT_TRUE(post.UploadEdits());
@@ -180,6 +181,7 @@ TEST_F(AtomPublishing, UploadsARestampedCopyOfAnEditedPost) {
 
     const std::string sent = lastRequest().body;
     EXPECT_THAT(sent, HasSubstr(">Changed</title>"));
+    EXPECT_THAT(sent, HasSubstr("><pre><b>a</b> <i>b</i></pre></div></content>")) << "white space is text in XHTML";
     EXPECT_THAT(sent, Not(ContainsRegex("<id>|<created>|<modified>|2005-")));
     EXPECT_THAT(sent, ContainsRegex("<generator url=[^>]+>Quill<.*<issued>.*<generator>Velmora<"));
 

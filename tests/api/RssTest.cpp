@@ -1,4 +1,5 @@
 #include "support/Files.h"
+#include "support/Process.h"
 
 #include <velmora/Rss.h>
 
@@ -88,6 +89,31 @@ TEST(Rss, ATagMeansItsFirstChildAndAnIndexAnyOther) {
     item.Remove("category");
     EXPECT_EQ(item.GetCount("category"), 0);
     EXPECT_EQ(item.GetCount("title"), 1);
+}
+
+/// The tag and text of each child of the root, as Python's parser reads the document.
+std::string childrenAsPythonReadsThem(const std::string& xml) {
+    return Zandrel::test::outputOf(Zandrel::test::python("import sys, xml.etree.ElementTree as ET\n"
+                                                         "for child in ET.fromstring(sys.stdin.buffer.read()):\n"
+                                                         "    print(child.tag, child.text, child.get('k'))\n"),
+                                   xml);
+}
+
+TEST(Rss, FindsAChildByTheNameThatItWasSetUnder) {
+    for (const char* name : {"a b", " a b ", "a_b"}) {
+        Rss rss = loaded("<rss/>");
+        rss.SetString("a b", "1");
+        rss.SetString(name, "2");
+        rss.SetInt(name, 3);
+        rss.SetAttr(name, "k", "v");
+        EXPECT_EQ(childrenAsPythonReadsThem(rss.ToXmlString()), "a_b 3 v\n") << name;
+        EXPECT_EQ(rss.GetCount(name), 1) << name;
+        EXPECT_EQ(rss.GetString(name) + rss.MGetString(name, 0) + rss.GetAttr(name, "k"), "33v") << name;
+        EXPECT_EQ(rss.GetInt(name), 3) << name;
+        EXPECT_TRUE(rss.MSetString(name, 0, "4")) << name;
+        rss.Remove(name);
+        EXPECT_EQ(rss.GetCount("a b"), 0) << name;
+    }
 }
 
 TEST(Rss, ReadsAndWritesNumbers) {

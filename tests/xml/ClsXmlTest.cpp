@@ -118,6 +118,16 @@ TEST(ClsXml, MakesAndReadsChildren) {
     EXPECT_TRUE(!xml.GetChildTagX(4, text) && text.empty());
 }
 
+TEST(ClsXml, FindsTheChildThatItMadeForATagWithBlanks) {
+    ClsXml xml = loaded("<r/>");
+    for (int round = 0; round < 2; ++round) {
+        xml.UpdateChildContent("a b", "1");
+        xml.AddToChildContent(" n m ", 2);
+        xml.GetOrCreateChild("x y ")->AddToContent(3);
+    }
+    EXPECT_EQ(compact(xml), "<r><a_b>1</a_b><n_m>4</n_m><x_y>6</x_y></r>");
+}
+
 /// The elements and attributes that Python's parser finds in the text, or its error.
 std::string strictlyRead(const std::string& xml) {
     return test::outputOf(test::python(R"(

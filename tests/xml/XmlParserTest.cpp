@@ -32,7 +32,7 @@ TEST(XmlParser, FoldsTextIntoOneContent) {
         {"<a>  hello  <b/>  world  </a>", "hello world", "  hello     world  "},
         {"<a> \r\n\t<b/> </a>", "", ""},
         {"<a>&lt;&gt;&quot;&apos;&amp;lt;&nbsp;&#233;&</a>", "<>\"'&lt;&nbsp;&#233;&", "<>\"'&lt;&nbsp;&#233;&"},
-        {"<a>x<!-- <b> -->y</a>", "x y", "x y"},
+        {"<a>x<!-- <b> -->y</a>", "xy", "xy"},
         {"<a> <![CDATA[ &lt; ]]> <![CDATA[y]]> </a>", " &lt; y", " &lt; y"},
         {"<a><![CDATA[x]]>tail<![CDATA[y]]></a>", "xtaily", "xtaily"},
         {"<a> 1 <![CDATA[x]]>\t&amp; 2 </a>", "1 x\t& 2", " 1 x\t& 2 "},
@@ -42,6 +42,61 @@ TEST(XmlParser, FoldsTextIntoOneContent) {
         EXPECT_EQ(parsed(each.text)->content(), each.trimmed) << each.text;
         EXPECT_EQ(parsed(each.text, false)->content(), each.untrimmed) << each.text;
     }
+}
+
+/// The text of each `a` in each line of `lines`, as Python's parser reads it: each run of text between tags less the
+/// white space at its ends, and runs on both sides of a child joined by a blank, as a trimming load folds them.
+std::string pythonTextsOfA(const std::string& lines) {
+    return outputOf(python(R"(
+import sys, xml.etree.ElementTree as ET
+for line in sys.stdin.read().splitlines():
+    for a in ET.fromstring(line).iter('a'):
+        runs = [a.text or ''] + [child.tail or '' for child in a]
+        print(ascii(' '.join(run.strip(' \t\r\n') for run in runs if run.strip(' \t\r\n'))))
+)"),
+                    lines);
+}
+
+std::string textsOfA(const std::vector<std::string>& documents) {
+    std::string texts;
+    for (const std::string& document : documents) {
+        const ClsXml xml = loaded(document);
+        for (auto a = xml.SearchForTag(nullptr, "a"); a; a = xml.SearchForTag(a.get(), "a"))
+            texts += "'" + std::string(a->get_Content()) + "'\n";
+    }
+    return texts;
+}
+
+TEST(XmlParser, JoinsTextAcrossCommentsAndInstructions) {
+    const std::vector<std::string> documents = {
+        "<r><a>&amp;#233;<!-- c -->z</a></r>",
+        "<r><a>z<!-- c -->&amp;lt;</a></r>",
+        "<r><a>&lt;<!-- c -->&gt;<!-- d -->&amp;</a></r>",
+        "<r><a>x<!-- c --><![CDATA[<y>]]></a></r>",
+        "<r><a><![CDATA[x]]><!-- c -->y</a></r>",
+        "<r><a>x <!-- c --> y</a></r>",
+        "<r><a>x<!-- c --> <!-- d -->y</a></r>",
+        "<r><a> x <!-- c --> </a></r>",
+        "<r><a> <!-- c --> x</a></r>",
+        "<r><a>x<!-- c --> <b/> <!-- d -->y<!-- e --></a></r>",
+        "<r><a>x <!-- c --><![CDATA[y]]></a><a><![CDATA[x]]> <!-- c --> y</a></r>",
+        "<r><a>x<?pi y?>z</a><a>x <?pi?> <!-- c --> z </a></r>",
+    };
+    std::string lines;
+    for (const std::string& document : documents)
+        lines += document + "\n";
+    const std::string expected = pythonTextsOfA(lines);
+    ASSERT_THAT(expected, HasSubstr("'&#233;z'"));
+    EXPECT_EQ(textsOfA(documents), expected);
+
+    std::vector<std::string> rewritten;
+    for (const std::string& document : documents)
+        rewritten.push_back(compact(loaded(document)));
+    EXPECT_EQ(textsOfA(rewritten), expected);
+    std::string rewrittenLines;
+    for (const std::string& document : rewritten)
+        rewrittenLines += document + "\n";
+    EXPECT_EQ(pythonTextsOfA(rewrittenLines), expected);
 }
 
 TEST(XmlParser, RepairsMalformedMarkup) {

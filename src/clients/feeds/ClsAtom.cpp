@@ -2,11 +2,13 @@
 
 #include "clients/feeds/ClsAtom.h"
 
+#include "base/CString.h"
 #include "clients/feeds/FeedChildren.h"
 #include "clients/feeds/FeedDownload.h"
 #include "foundation/XString.h"
 #include "net/http/UserAgent.h"
 #include "xml/ClsXml.h"
+#include "xml/LevelWalk.h"
 #include "xml/TreeNode.h"
 
 #include <tuple>
@@ -17,6 +19,8 @@ namespace {
 
 constexpr const char* kEntry = "entry";
 constexpr const char* kLink = "link";
+constexpr const char* kRel = "rel";
+constexpr std::string_view kAlternate = "alternate";
 
 void startDocument(ClsXml& xml, const std::string& root) {
     std::ignore = xml.LoadXml(("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n" + root).c_str());
@@ -34,8 +38,21 @@ void setPersonFields(ClsXml& person, const char* name, const char* uri, const ch
     }
 }
 
-std::unique_ptr<ClsXml> findLink(const ClsXml& xml, const char* rel) {
-    return xml.SearchForAttribute(nullptr, kLink, "rel", rel);
+/// A link without `rel` is an alternate link.
+bool isLinkMatching(const TreeNode& node, std::string_view relPattern) {
+    if (node.tag() != kLink)
+        return false;
+    return node.hasAttribute(kRel) ? node.attributeValueMatches(kRel, relPattern)
+                                   : matchesWildcard(kAlternate, relPattern, true);
+}
+
+/// Level by level, so that a feed's own links come before those of its entries.
+TreeNode* findLink(const ClsXml& xml, const char* relPattern) {
+    for (LevelWalk walk(xml.getNode()); walk.current(); walk.advance()) {
+        if (isLinkMatching(*walk.current(), viewOf(relPattern)))
+            return walk.current();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -136,9 +153,9 @@ void ClsAtom::AddLink(ClsXml& xml, const char* rel, const char* href, const char
 }
 
 bool ClsAtom::GetLinkHref(const ClsXml& xml, const char* rel, StringBuffer& out) {
-    const std::unique_ptr<ClsXml> link = findLink(xml, rel);
+    TreeNode* link = findLink(xml, rel);
     out.clear();
-    return link && link->GetAttrValueSb("href", out);
+    return link && ClsXml(*link).GetAttrValueSb("href", out);
 }
 
 bool ClsAtom::GetLinkHrefX(const ClsXml& xml, const char* rel, XString& out) {
@@ -146,8 +163,8 @@ bool ClsAtom::GetLinkHrefX(const ClsXml& xml, const char* rel, XString& out) {
 }
 
 bool ClsAtom::SetLinkHref(ClsXml& xml, const char* rel, const char* href) {
-    const std::unique_ptr<ClsXml> link = findLink(xml, rel);
-    return link && link->UpdateAttribute("href", href);
+    TreeNode* link = findLink(xml, rel);
+    return link && ClsXml(*link).UpdateAttribute("href", href);
 }
 
 } // namespace Zandrel

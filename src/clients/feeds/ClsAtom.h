@@ -133,6 +133,7 @@ public:
     /// An empty title or type is left out.
     static void AddLink(ClsXml& xml, const char* rel, const char* href, const char* title, const char* type);
 
+    /// The nearest link, level by level, whose rel matches the pattern `rel`; a link without rel is an alternate link.
     /// Not decoded.
     static bool GetLinkHref(const ClsXml& xml, const char* rel, StringBuffer& out);
     static bool GetLinkHrefX(const ClsXml& xml, const char* rel, XString& out);

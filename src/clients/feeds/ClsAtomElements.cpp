@@ -6,6 +6,7 @@
 #include "foundation/XString.h"
 #include "xml/ClsXml.h"
 #include "xml/TreeNode.h"
+#include "xml/XhtmlContent.h"
 
 namespace Zandrel {
 
@@ -17,20 +18,26 @@ constexpr const char* kType = "type";
 struct ContentKind {
     const char* type; ///< null for no attribute
     bool parsed;      ///< as a child element, not as text
+    bool asWritten;   ///< its white space is text, so the element is written as it was given
 };
 
-constexpr ContentKind kText{nullptr, false};
-constexpr ContentKind kHtml{"html", false};
-constexpr ContentKind kUntypedXml{nullptr, true};
-constexpr ContentKind kXml{"text/xml", true};
-constexpr ContentKind kXhtml{"application/xhtml+xml", true};
+constexpr ContentKind kText{nullptr, false, false};
+constexpr ContentKind kHtml{"html", false, false};
+constexpr ContentKind kUntypedXml{nullptr, true, false};
+constexpr ContentKind kXml{"text/xml", true, false};
+constexpr ContentKind kXhtml{kXhtmlType.data(), true, true};
+
+NodeRef parsedContent(const char* text, ContentKind kind) {
+    return kind.asWritten ? TreeNode::parseKeepingLayout(viewOf(text))
+                          : TreeNode::parseXmlBytes(asBytes(viewOf(text)), nullptr, true);
+}
 
 /// Makes `text` all that `element` holds, or a new child of `parent` when `element` is null. Gives the element; null,
 /// with nothing changed, for XML that holds no element and for a tag that is not an XML name.
 TreeNode* store(ClsXml& parent, const char* tag, TreeNode* element, ContentKind kind, const char* text) {
     NodeRef parsed;
     if (kind.parsed) {
-        parsed = TreeNode::parseXmlBytes(asBytes(viewOf(text)), nullptr, true);
+        parsed = parsedContent(text, kind);
         if (!parsed)
             return nullptr;
     }
@@ -49,6 +56,8 @@ TreeNode* store(ClsXml& parent, const char* tag, TreeNode* element, ContentKind 
         element->updateAttribute(kType, kind.type);
     else
         element->removeAttribute(kType);
+    if (kind.asWritten)
+        element->keepLayout();
     return element;
 }
 
@@ -141,8 +150,7 @@ void ClsAtom::DeleteElement(ClsXml& xml, const char* tag, int index) {
 }
 
 void ClsAtom::DeleteAllElements(ClsXml& xml, const char* tag) {
-    if (tag)
-        xml.RemoveChildrenWithTag(tag);
+    feed::removeChildren(xml, tag);
 }
 
 int ClsAtom::AddElementDate(ClsXml& xml, const char* tag, const SYSTEMTIME& date) {

@@ -85,8 +85,7 @@ int ClsRss::GetCount(const ClsXml& xml, const char* tag) {
 }
 
 void ClsRss::Remove(ClsXml& xml, const char* tag) {
-    if (tag)
-        xml.RemoveChildrenWithTag(tag);
+    feed::removeChildren(xml, tag);
 }
 
 void ClsRss::PutStr(ClsXml& xml, const char* tag, const char* value) {

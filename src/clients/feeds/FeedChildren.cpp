@@ -6,15 +6,24 @@
 #include "base/StringBuffer.h"
 #include "xml/ClsXml.h"
 #include "xml/TreeNode.h"
+#include "xml/XmlNames.h"
 
 namespace Zandrel::feed {
 
 TreeNode* childAt(const ClsXml& parent, const char* tag, int index) {
-    return tag ? parent.getNode().getNthChildWithTag(index, ascii::trimmed(tag)) : nullptr;
+    std::string room;
+    return tag ? parent.getNode().getNthChildWithTag(index, tagForName(tag, room)) : nullptr;
 }
 
 int countChildren(const ClsXml& parent, const char* tag) {
-    return tag ? parent.NumChildrenHavingTag(tag) : 0;
+    std::string room;
+    return tag ? parent.getNode().numChildrenWithTag(tagForName(tag, room)) : 0;
+}
+
+void removeChildren(ClsXml& parent, const char* tag) {
+    std::string room;
+    if (tag)
+        parent.getNode().removeChildrenWithTag(tagForName(tag, room));
 }
 
 void decode(std::string_view text, StringBuffer& out) {
