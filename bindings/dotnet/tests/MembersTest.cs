@@ -24,10 +24,19 @@ static class MembersTest
 
     static IEnumerable<Type> OwningClasses => s_assembly.ExportedTypes.Where(typeof(IDisposable).IsAssignableFrom);
 
+    /// The version of CHANGELOG.md's first "## X.Y.Z" heading.
+    static string NewestReleaseInTheChangelog()
+    {
+        Match heading = Regex.Match(File.ReadAllText(Runner.InCheckout("CHANGELOG.md")), @"^## (\d+\.\d+\.\d+)$",
+                                    RegexOptions.Multiline);
+        Expect.That(heading.Success, "CHANGELOG.md names no release");
+        return heading.Groups[1].Value;
+    }
+
     public static void TheAssemblyHasItsNameAndShowsNoGlue()
     {
         Expect.Equal(s_assembly.GetName().Name, "VelmoraDN");
-        Expect.Equal(s_assembly.GetName().Version, new Version(1, 0, 3, 0));
+        Expect.Equal(s_assembly.GetName().Version, new Version(NewestReleaseInTheChangelog() + ".0"));
         Expect.Elements(s_assembly.GetReferencedAssemblies().Select(each => each.Name), new[] { "mscorlib" });
 
         Expect.Equal(OwningClasses.Count(type => type.BaseType == typeof(object) && type.Namespace == "Velmora"), 13);
