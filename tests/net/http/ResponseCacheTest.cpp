@@ -293,6 +293,33 @@ TEST_F(HttpCaching, GivesWhatTheCallersCookieFetchedOnlyForTheSameCookie) {
     }
 }
 
+TEST_F(HttpCaching, AsksToConfirmACopyOnlyWithTheCookiesThatFetchedIt) {
+    // The page's ETag names the cookie that it was fetched with.
+    const ScriptedServer server([](const ReceivedRequest& request) {
+        const std::string etag = "\"" + request.field("Cookie").value_or("nobody") + "\"";
+        if (request.field("If-None-Match") == etag)
+            return Reply(kNotModified);
+        return Reply(httpResponse("private for " + etag, kOneMinute + "ETag: " + etag + "\r\n"));
+    });
+    const auto after = [&](std::uint32_t seconds, const char* cookie) {
+        clock.sleep(seconds * 1000);
+        setHeader(http, "Cookie", cookie);
+        const std::string body = get(http, server.url());
+        return body + (http.get_LastFromCache() ? " cached " : " fetched ") + std::to_string(server.requests().size());
+    };
+    EXPECT_EQ(after(0, "session=alice"), "private for \"session=alice\" fetched 1");
+    EXPECT_EQ(after(61, "session=alice"), "private for \"session=alice\" cached 2");
+    // Confirmed, it lives another minute.
+    EXPECT_EQ(after(59, "session=alice"), "private for \"session=alice\" cached 2");
+    EXPECT_EQ(after(0, "session=bob"), "private for \"session=bob\" fetched 3");
+    EXPECT_EQ(after(0, ""), "private for \"nobody\" fetched 4");
+
+    const auto requests = server.requests();
+    EXPECT_EQ(requests.at(1).field("If-None-Match"), "\"session=alice\"");
+    EXPECT_EQ(requests.at(2).field("If-None-Match"), std::nullopt);
+    EXPECT_EQ(requests.at(3).field("If-None-Match"), std::nullopt);
+}
+
 TEST_F(HttpCaching, GivesWhatAStoredCookieFetchedOnlyForTheSameCookie) {
     for (const bool useHttpCache : {false, true}) {
         SCOPED_TRACE(useHttpCache);
