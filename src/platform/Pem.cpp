@@ -18,8 +18,6 @@ namespace {
 constexpr std::string_view kBeginMarker = "-----BEGIN ";
 
 constexpr std::string_view kOldCertificateLabel = "X509 CERTIFICATE";
-/// What `openssl x509 -trustout` writes, and some trust bundles hold: the certificate, then its trust settings.
-constexpr std::string_view kTrustedCertificateLabel = "TRUSTED CERTIFICATE";
 
 bool rejectsAnyPurpose(ByteView certificateAndTrust) {
     const ErrorQueueScope errors;

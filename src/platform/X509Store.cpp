@@ -43,6 +43,10 @@ bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+std::string asLines(std::string_view block) {
+    return std::string(block).append(block.ends_with('\n') ? "" : "\n");
+}
+
 /// The content of a file without the certificate; nothing when it does not hold it.
 std::optional<std::string> without(const X509Certificate& certificate, std::string_view content) {
     std::string kept;
@@ -103,20 +107,26 @@ std::shared_ptr<X509Store> X509Store::fromPem(std::string_view text, Access acce
     const PemText pem = readPem(text);
     bool isWhole = !pem.hasBrokenBlocks && (!pem.blocks.empty() || isBlank(text));
     for (const PemBlock& block : pem.blocks) {
-        if (!holdsCertificate(block))
-            store->m_otherBlocks.append(block.text).append(block.text.ends_with('\n') ? "" : "\n");
-        else if (const X509Certificate certificate = X509Certificate::fromDer(asBytes(block.der)))
+        if (!holdsCertificate(block)) {
+            store->m_otherBlocks.append(asLines(block.text));
+        } else if (const X509Certificate certificate = X509Certificate::fromDer(asBytes(block.der))) {
             store->include(certificate);
-        else
+            if (block.label == kTrustedCertificateLabel)
+                store->m_blocksWithTrust.emplace(asText(certificate.der()), asLines(block.text));
+        } else {
             isWhole = false;
+        }
     }
     return isWhole || failWith(CryptoError::BadEncoding) ? store : nullptr;
 }
 
 std::string X509Store::toPem() const {
     std::string text;
-    for (const X509Certificate& certificate : m_certificates)
-        text += writePem(kCertificateLabel, certificate.der());
+    for (const X509Certificate& certificate : m_certificates) {
+        const auto withTrust = m_blocksWithTrust.find(asText(certificate.der()));
+        text +=
+            withTrust != m_blocksWithTrust.end() ? withTrust->second : writePem(kCertificateLabel, certificate.der());
+    }
     return text + m_otherBlocks;
 }
 
@@ -149,6 +159,8 @@ bool X509Store::remove(const X509Certificate& certificate) {
     if (!checkWritable() || !eraseFromDirectory(certificate))
         return false;
     m_encodings.erase(asText(held->der()));
+    if (const auto withTrust = m_blocksWithTrust.find(asText(held->der())); withTrust != m_blocksWithTrust.end())
+        m_blocksWithTrust.erase(withTrust);
     m_certificates.erase(held);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/RegistryKey.h"
 #include "platform/X509Certificate.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,7 +45,8 @@ public:
     /// A store in memory with the certificates of PEM text. Null for text that is not blank and cannot be read whole.
     static std::shared_ptr<X509Store> fromPem(std::string_view text, Access access);
 
-    /// The certificates, and then any blocks of another kind that `fromPem` met.
+    /// The certificates, and then any blocks of another kind that `fromPem` met. A certificate that `fromPem` read with
+    /// trust settings keeps its block as it was, settings included.
     std::string toPem() const;
 
     /// Valid until the next change.
@@ -70,7 +72,8 @@ private:
     std::set<std::string_view> m_encodings; ///< of `m_certificates`
     bool m_holdsSystemTrust = false;
     std::string m_otherBlocks;
-    std::string m_directory; ///< empty for a store in memory
+    std::map<std::string, std::string, std::less<>> m_blocksWithTrust; ///< by the encoding of their certificate
+    std::string m_directory;                                           ///< empty for a store in memory
     Privacy m_privacy = Privacy::Ordinary;
     Access m_access = Access::ReadWrite;
 };

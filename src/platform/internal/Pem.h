@@ -11,6 +11,8 @@
 namespace Zandrel::platform {
 
 constexpr const char* kCertificateLabel = "CERTIFICATE";
+/// What `openssl x509 -trustout` writes, and some trust bundles hold: the certificate, then its trust settings.
+constexpr std::string_view kTrustedCertificateLabel = "TRUSTED CERTIFICATE";
 
 struct PemBlock {
     std::string label;

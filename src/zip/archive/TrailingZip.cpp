@@ -1,6 +1,7 @@
 #include "zip/archive/TrailingZip.h"
 
 #include "foundation/MemoryData.h"
+#include "platform/Endian.h"
 #include "zip/format/ZipRecords.h"
 
 #include <algorithm>
@@ -40,6 +41,24 @@ std::optional<Ending> findEnding(MemoryData& file) {
     return std::nullopt;
 }
 
+bool holdsWord(MemoryData& file, std::uint64_t offset, std::uint32_t word) {
+    const std::uint8_t* bytes = file.getBytes(offset, sizeof word);
+    return bytes && loadLittle<std::uint32_t>(bytes) == word;
+}
+
+/// Where the central directory ends: at the end record, or at the records of the 64-bit extension that a writer put
+/// before it, as zip does when it reads from a pipe. Nothing when the end record leaves its values to those records.
+std::optional<std::uint64_t> directoryEnd(MemoryData& file, const Ending& ending) {
+    constexpr std::uint64_t kZip64Records = zipFormat::kZip64EndSize + zipFormat::kZip64LocatorSize;
+    const std::uint64_t zip64End = ending.offset - std::min(ending.offset, kZip64Records);
+    const bool hasZip64Records =
+        ending.offset >= kZip64Records && holdsWord(file, zip64End, zipFormat::kZip64EndSignature) &&
+        holdsWord(file, zip64End + zipFormat::kZip64EndSize, zipFormat::kZip64LocatorSignature);
+    if (!hasZip64Records)
+        return ending.offset;
+    return ending.record.leavesValuesToZip64() ? std::nullopt : std::optional(zip64End);
+}
+
 bool describes(MemoryData& file, const ZipCentralRecord& central, std::uint64_t centralOffset,
                std::uint64_t localOffset) {
     const auto local = recordAt<ZipLocalHeader>(file, localOffset);
@@ -51,14 +70,15 @@ bool describes(MemoryData& file, const ZipCentralRecord& central, std::uint64_t 
 
 std::optional<std::uint64_t> findTrailingZip(MemoryData& file) {
     const auto ending = findEnding(file);
-    if (!ending || std::uint64_t{ending->record.directoryOffset} + ending->record.directorySize > ending->offset)
+    const auto end = ending ? directoryEnd(file, *ending) : std::nullopt;
+    if (!end || std::uint64_t{ending->record.directoryOffset} + ending->record.directorySize > *end)
         return std::nullopt;
-    const std::uint64_t directory = ending->offset - ending->record.directorySize;
+    const std::uint64_t directory = *end - ending->record.directorySize;
     const std::uint64_t origin = directory - ending->record.directoryOffset;
 
     std::optional<std::uint64_t> first;
     std::uint64_t offset = directory;
-    while (offset < ending->offset) {
+    while (offset < *end) {
         const auto central = recordAt<ZipCentralRecord>(file, offset);
         if (!central)
             return std::nullopt;
@@ -68,7 +88,7 @@ std::optional<std::uint64_t> findTrailingZip(MemoryData& file) {
         first = std::min(first.value_or(local), local);
         offset += ZipCentralRecord::kSize + central->nameSize + central->extraSize + central->commentSize;
     }
-    return offset == ending->offset ? first : std::nullopt;
+    return offset == *end ? first : std::nullopt;
 }
 
 } // namespace Zandrel

@@ -47,9 +47,12 @@ constexpr std::uint32_t kZip64Marker = 0xFFFF'FFFF;
 constexpr std::uint16_t kZip64CountMarker = 0xFFFF;
 constexpr std::uint16_t kZip64FieldId = 0x0001;
 
-/// The records of the 64-bit extension that stand between the central directory and the end record.
+/// The records of the 64-bit extension that stand between the central directory and the end record: the 64-bit end
+/// record, whose size is that of its fixed fields unless a writer adds data of its own, and then its locator.
 constexpr std::uint32_t kZip64EndSignature = 0x06064B50;
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
+constexpr std::size_t kZip64EndSize = 56;
+constexpr std::size_t kZip64LocatorSize = 20;
 
 } // namespace zipFormat
 
@@ -135,6 +138,13 @@ struct ZipEndRecord {
 
     static ZipEndRecord read(const std::uint8_t* bytes);
     std::array<std::uint8_t, kSize> toBytes() const;
+
+    /// Whether a count, size or offset holds the marker that, behind the records of the 64-bit extension, leaves the
+    /// real value to them.
+    bool leavesValuesToZip64() const {
+        return entriesOnDisk == zipFormat::kZip64CountMarker || entries == zipFormat::kZip64CountMarker ||
+               directorySize == zipFormat::kZip64Marker || directoryOffset == zipFormat::kZip64Marker;
+    }
 
     std::uint32_t signature = 0;
     std::uint16_t disk = 0;

@@ -56,12 +56,6 @@ bool fits32Bits(std::uint64_t size) {
     return size <= UINT32_MAX;
 }
 
-/// An end record that follows the records of the 64-bit extension may leave its counts and offsets to them.
-bool leavesValuesToZip64(const ZipEndRecord& end) {
-    return end.entriesOnDisk == zipFormat::kZip64CountMarker || end.entries == zipFormat::kZip64CountMarker ||
-           end.directorySize == zipFormat::kZip64Marker || end.directoryOffset == zipFormat::kZip64Marker;
-}
-
 bool isZip64End(std::optional<std::uint32_t> word) {
     return word && (*word == zipFormat::kZip64EndSignature || *word == zipFormat::kZip64LocatorSignature);
 }
@@ -175,7 +169,7 @@ bool Walker::readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment) {
     }
     if (!takeRecord(endRecord))
         return m_log.fail("Failed to get end-of-directory record.");
-    if (hasZip64End && leavesValuesToZip64(endRecord)) {
+    if (hasZip64End && endRecord.leavesValuesToZip64()) {
         m_position = zip64End;
         return failHere("Zip64 archives are not supported (64-bit end record)");
     }

@@ -164,6 +164,19 @@ TEST_F(Stores, PassOverACertificateWhoseTrustSettingsRejectAPurpose) {
     EXPECT_EQ(readFile(file), readFile(m_madeB.path) + rejecting);
 }
 
+TEST_F(Stores, AFileStoreKeepsTheTrustSettingsOfItsCertificates) {
+    const std::string trusted = outputOf({"openssl", "x509", "-in", m_madeA.path, "-trustout", "-addtrust",
+                                          "emailProtection", "-setalias", "mail only"});
+    const std::string file = m_files.write("trusted.pem", trusted);
+    const auto store = CertificateStore::openFileStore(file.c_str(), false, m_log);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->addCertificate(&m_b, m_log));
+    EXPECT_EQ(readFile(file), trusted + readFile(m_madeB.path));
+    ASSERT_TRUE(store->removeCertificate(&m_a, m_log));
+    ASSERT_TRUE(store->addCertificate(&m_a, m_log));
+    EXPECT_EQ(readFile(file), readFile(m_madeB.path) + readFile(m_madeA.path));
+}
+
 TEST_F(Stores, OnlyAMissingSystemStoreOpens) {
     EXPECT_THAT(namesIn(CertificateStore::openCurrentUserCa(true, m_log)), IsEmpty());
     EXPECT_FALSE(CertificateStore::openZandrelStore(true, m_log) ||

@@ -132,11 +132,20 @@ TEST_F(ArchiveWriting, ChopsOnlyAWholeArchiveAtTheEnd) {
     const std::string archive =
         pythonZip("z.writestr('first', 'PK\\3\\4'); z.writestr('second', ''); z.comment = b'c'");
     const auto damaged = [&](std::size_t at) { return std::string(archive).replace(at, 1, "?"); };
+    // From a pipe zip puts the records of the 64-bit extension before the end record; -fz leaves its values to them.
+    const std::string streamed = directory / "streamed.zip";
+    const std::string forced = directory / "forced.zip";
+    outputOf({"sh", "-c", "zip -q - - > \"$0\"", streamed}, "hello\n");
+    outputOf({"zip", "-q", "-fz", forced, directory.write("a", "hello")});
+    for (const std::string& zip64 : {streamed, forced})
+        ASSERT_NE(readFile(zip64).find("PK\6\6"), std::string::npos);
     const std::pair<std::string, std::string> keptAndCut[] = {
         {"", archive},
         {"prefix", archive},
         {kProgram, archive},
         {archive, archive},
+        {kProgram, readFile(streamed)},
+        {kProgram + readFile(forced), ""},
         {"", ""},
         {kProgram, ""},
         {kProgram + archive + "tail", ""},
