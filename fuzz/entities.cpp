@@ -23,7 +23,8 @@ void checkDecoding(std::string_view text) {
 }
 
 void checkEscaping(std::string_view text) {
-    require(unescapedXml(escapedXml(text)) == text);
+    std::string store;
+    require(unescapedXml(escapedXml(text)) == carriedXml(text, store));
     for (const KeptReferences kept : {KeptReferences::Xml, KeptReferences::Known}) {
         const std::string escaped = escapedXml(text, {.kept = kept});
         require(escaped.find_first_of("<>\"'") == std::string::npos);

@@ -1,9 +1,11 @@
 // Parses any bytes, as text and as data, and writes the tree. What was written must read back as a tree of the same
-// shape and, with trimming, be written again byte for byte.
+// shape and, with trimming, be written again byte for byte. Input with control characters that XML cannot carry may
+// change once, as the writer leaves them out and so may bare the blanks beside them; what it gives must then hold.
 
 #include "base/DataBuffer.h"
 #include "base/LogBase.h"
 #include "base/StringBuffer.h"
+#include "base/XmlEscaping.h"
 #include "xml/LevelWalk.h"
 #include "xml/TreeNode.h"
 
@@ -54,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (trim && hasOnlyPlainTags(*root)) {
         StringBuffer rewritten;
         again->toXml(rewritten);
+        std::string store;
+        if (carriedXml(asText({data, size}), store).size() != size) {
+            const NodeRef settled = TreeNode::parseXmlString(rewritten.view(), log, nullptr, trim);
+            written.clear();
+            settled->toXml(written);
+        }
         if (rewritten.view() != written.view())
             std::abort();
     }

@@ -2,6 +2,7 @@
 // form. Taken as plain text, the input must survive being sent.
 
 #include "Require.h"
+#include "base/XmlEscaping.h"
 #include "clients/xmlrpc/ClsBlogPost1.h"
 #include "clients/xmlrpc/Request.h"
 #include "clients/xmlrpc/Response.h"
@@ -11,24 +12,39 @@ using namespace Zandrel;
 
 namespace {
 
-void checkXmlForm(const ClsBlogPost1& post) {
+/// What of `text` an XML form can carry.
+std::string carried(const XString& text) {
+    std::string store;
+    return std::string(carriedXml(text.getUtf8(), store));
+}
+
+/// `carriesAll`: whether the reply holds only what XML can carry.
+void checkXmlForm(const ClsBlogPost1& post, bool carriesAll) {
     XString written;
     post.ToXmlString(written);
     ClsBlogPost1 copy;
     copy.FromXmlString(written);
-    require(copy.title.equalsX(post.title) && copy.description.equalsX(post.description));
+    require(copy.title.getUtf8() == carried(post.title) && copy.description.getUtf8() == carried(post.description));
     XString rewritten;
     copy.ToXmlString(rewritten);
-    require(rewritten.equalsX(written));
+    if (!rewritten.equalsX(written)) {
+        // The first form leaves out what XML cannot carry, so a field of such characters alone is written empty
+        // once and then not at all; from there the form holds.
+        ClsBlogPost1 again;
+        again.FromXmlString(rewritten);
+        XString settled;
+        again.ToXmlString(settled);
+        require(!carriesAll && settled.equalsX(rewritten));
+    }
 
     SYSTEMTIME date;
     static_cast<void>(post.get_DateCreated(date));
 }
 
-void readValue(TreeNode& value) {
+void readValue(TreeNode& value, bool carriesAll) {
     for (const auto dialect : {ClsBlogPost1::Dialect::Blogger1, ClsBlogPost1::Dialect::MetaWeblog}) {
         if (const auto post = ClsBlogPost1::fromValue(value, dialect))
-            checkXmlForm(*post);
+            checkXmlForm(*post, carriesAll);
     }
     for (const auto rule : {xmlrpc::TextRule::OwnOrFirstChild, xmlrpc::TextRule::FirstChildOrOwn})
         xmlrpc::findMember(value, "url", rule);
@@ -39,17 +55,20 @@ void readReply(const std::string& text) {
     require(response || !(response.isSuccess() || response.isTrue() || response.identifier() || response.array()));
     require(!response.isTrue() || response.firstValue());
     require(!response.string() || response.identifier() == response.string());
+    std::string store;
+    const bool carriesAll = carriedXml(text, store).size() == text.size();
     if (response.firstValue())
-        readValue(*response.firstValue());
+        readValue(*response.firstValue(), carriesAll);
     for (const auto items : {response.array().value_or(xmlrpc::Response::Items()), response.itemsOfAnyArray()}) {
         for (const auto& item : items)
-            readValue(*item);
+            readValue(*item, carriesAll);
     }
 }
 
 void checkEscaping(const std::string& text) {
     const NodeRef value = TreeNode::parseExactly(xmlrpc::exactText(text).xml.c_str());
-    require(xmlrpc::untrimmedText(*value) == text);
+    std::string store;
+    require(xmlrpc::untrimmedText(*value) == carriedXml(text, store));
 }
 
 } // namespace
