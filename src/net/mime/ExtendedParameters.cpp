@@ -73,11 +73,13 @@ std::string charsetOf(std::string_view& text) {
     return charset;
 }
 
+/// A conversion that reports a loss but gives text has still read the charset: ISO-2022-JP keeps the vendor characters
+/// of page 932 so. Only a charset that nothing converts leaves the bytes as they are.
 std::string toUtf8(const std::string& bytes, const std::string& charset) {
     DataBuffer utf8;
-    if (charset.empty() || !EncodingConvert().convertFromName(charset.c_str(), codepage::kUtf8, asBytes(bytes), utf8))
-        return bytes;
-    return std::string(utf8.text());
+    const bool isWhole =
+        !charset.empty() && EncodingConvert().convertFromName(charset.c_str(), codepage::kUtf8, asBytes(bytes), utf8);
+    return isWhole || !utf8.empty() ? std::string(utf8.text()) : bytes;
 }
 
 /// The whole value, or else the pieces from 0 on as far as they run without a gap.
