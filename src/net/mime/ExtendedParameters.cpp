@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 #include "base/DataBuffer.h"
+#include "charset/CharsetNaming.h"
 #include "charset/EncodingConvert.h"
 
 #include <algorithm>
@@ -73,13 +74,15 @@ std::string charsetOf(std::string_view& text) {
     return charset;
 }
 
-/// A conversion that reports a loss but gives text has still read the charset: ISO-2022-JP keeps the vendor characters
-/// of page 932 so. Only a charset that nothing converts leaves the bytes as they are.
+/// Bytes in a charset that nothing converts stay as they are. Others are read as far as their charset reads them, even
+/// where it reports a loss: ISO-2022-JP keeps the vendor characters of page 932 so, and drops a pair that holds none.
 std::string toUtf8(const std::string& bytes, const std::string& charset) {
+    const int codePage = CharsetNaming::charsetNameToCodePage(charset.c_str());
+    if (!EncodingConvert::supports(codePage))
+        return bytes;
     DataBuffer utf8;
-    const bool isWhole =
-        !charset.empty() && EncodingConvert().convertFromName(charset.c_str(), codepage::kUtf8, asBytes(bytes), utf8);
-    return isWhole || !utf8.empty() ? std::string(utf8.text()) : bytes;
+    EncodingConvert().convert(codePage, codepage::kUtf8, asBytes(bytes), utf8);
+    return std::string(utf8.text());
 }
 
 /// The whole value, or else the pieces from 0 on as far as they run without a gap.

@@ -130,12 +130,13 @@ sys.stdout.buffer.write(email.message_from_bytes(sys.stdin.buffer.read(), policy
     }
 }
 
-/// The value of a parameter of a header field, as Python's email package reads it.
+/// The value of a parameter of a header field, as Python's email package reads it, with its handling of errors if one
+/// is given.
 constexpr const char* kPythonParameter = R"(
 import email, email.policy, email.utils, sys
-name, attribute, text = sys.argv[1:]
+name, attribute, text, *errors = sys.argv[1:]
 message = email.message_from_string(name + ': ' + text + '\n\n', policy=email.policy.compat32)
-sys.stdout.write(email.utils.collapse_rfc2231_value(message.get_param(attribute, header=name)))
+sys.stdout.write(email.utils.collapse_rfc2231_value(message.get_param(attribute, header=name), *errors))
 )";
 
 TEST(MimeOddText, GivesExtendedParametersOfAnyField) {
@@ -154,18 +155,22 @@ TEST(MimeOddText, GivesExtendedParametersOfAnyField) {
     }
 }
 
-TEST(MimeOddText, ReadsVendorCharactersInAnExtendedFileName) {
+TEST(MimeOddText, ReadsAnExtendedFileNameAsItsCharsetReadsIt) {
     // Python refuses the pairs of ISO-2022-JP that only page 932 fills: NEC's row 13 and IBM's rows 89 to 92. Windows
-    // writers put them there meaning what page 932 means, which Python reads from the Shift_JIS form of the name.
-    const std::pair<const char*, const char*> names[] = {
-        {"%1B%24B%2D%21%1B%28B-notes.txt", "%87%40-notes.txt"},
-        {"%1B%24B%79%21%2D%22%1B%28B.txt", "%ED%40%87%41.txt"},
+    // writers put them there meaning what page 932 means, which Python reads from the Shift_JIS form of the name. A
+    // pair that no character has is dropped, as Python drops it when told to ignore errors.
+    const struct {
+        const char* jis;
+        std::string asPythonReadsIt;
+        const char* errors;
+    } names[] = {
+        {"%1B%24B%2D%21%1B%28B-notes.txt", "cp932''%87%40-notes.txt", "strict"},
+        {"%1B%24B%79%21%2D%22%1B%28B.txt", "cp932''%ED%40%87%41.txt", "strict"},
+        {"a%1B%24B%29%21%1B%28B.txt", "iso-2022-jp''a%1B%24B%29%21%1B%28B.txt", "ignore"},
     };
-    for (const auto& [jis, sjis] : names) {
-        const std::string windowsForm = "attachment; filename*=cp932''"s + sjis;
-        const std::string expected =
-            outputOf(python(kPythonParameter, {"Content-Disposition", "filename", windowsForm}));
-        ASSERT_EQ(expected.find("\xEF\xBF\xBD"), std::string::npos) << sjis;
+    for (const auto& [jis, asPythonReadsIt, errors] : names) {
+        const std::string expected = outputOf(python(
+            kPythonParameter, {"Content-Disposition", "filename", "attachment; filename*=" + asPythonReadsIt, errors}));
         MimeHeader header;
         header.loadMimeHeaderText("Content-Disposition: attachment; filename*=iso-2022-jp''"s + jis + "\r\n\r\n");
         StringBuffer name;
