@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 #include "base/DataBuffer.h"
+#include "charset/CharsetNaming.h"
 #include "charset/EncodingConvert.h"
 
 #include <algorithm>
@@ -73,10 +74,14 @@ std::string charsetOf(std::string_view& text) {
     return charset;
 }
 
+/// Bytes in a charset that nothing converts stay as they are. Others are read as far as their charset reads them, even
+/// where it reports a loss: ISO-2022-JP keeps the vendor characters of page 932 so, and drops a pair that holds none.
 std::string toUtf8(const std::string& bytes, const std::string& charset) {
-    DataBuffer utf8;
-    if (charset.empty() || !EncodingConvert().convertFromName(charset.c_str(), codepage::kUtf8, asBytes(bytes), utf8))
+    const int codePage = CharsetNaming::charsetNameToCodePage(charset.c_str());
+    if (!EncodingConvert::supports(codePage))
         return bytes;
+    DataBuffer utf8;
+    EncodingConvert().convert(codePage, codepage::kUtf8, asBytes(bytes), utf8);
     return std::string(utf8.text());
 }
 

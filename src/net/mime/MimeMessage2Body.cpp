@@ -18,7 +18,8 @@ constexpr auto npos = std::string_view::npos;
 constexpr std::string_view kNul("\0", 1);
 
 /// Text in these pages can look like UTF-8 by chance, so their label is always believed.
-constexpr int kTrustedPages[] = {kUtf16Le, kUtf16Be, kShiftJis, kGbk, kUnifiedHangul, kBig5, kEucJp, kEucKr, kHz};
+constexpr int kTrustedPages[] = {kUtf16Le,       kUtf16Be, kShiftJis, kGbk,   kGb18030,
+                                 kUnifiedHangul, kBig5,    kEucJp,    kEucKr, kHz};
 
 /// Some pages are known by name only. Converting their text would lose all of it.
 bool needsConversion(int codePage) {

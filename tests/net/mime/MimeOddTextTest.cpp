@@ -130,13 +130,16 @@ sys.stdout.buffer.write(email.message_from_bytes(sys.stdin.buffer.read(), policy
     }
 }
 
-TEST(MimeOddText, GivesExtendedParametersOfAnyField) {
-    constexpr const char* kParam = R"(
+/// The value of a parameter of a header field, as Python's email package reads it, with its handling of errors if one
+/// is given.
+constexpr const char* kPythonParameter = R"(
 import email, email.policy, email.utils, sys
-name, attribute, text = sys.argv[1:]
+name, attribute, text, *errors = sys.argv[1:]
 message = email.message_from_string(name + ': ' + text + '\n\n', policy=email.policy.compat32)
-sys.stdout.write(email.utils.collapse_rfc2231_value(message.get_param(attribute, header=name)))
+sys.stdout.write(email.utils.collapse_rfc2231_value(message.get_param(attribute, header=name), *errors))
 )";
+
+TEST(MimeOddText, GivesExtendedParametersOfAnyField) {
     const std::array<std::string, 3> cases[] = {
         {"Content-Type", "charset", "text/html; charset*=''utf-8"},
         {"Content-Type", "charset", "text/html; charset*0=ut; charset*1=f-8"},
@@ -148,7 +151,31 @@ sys.stdout.write(email.utils.collapse_rfc2231_value(message.get_param(attribute,
         header.loadMimeHeaderText(name + ": " + text + "\r\n\r\n");
         StringBuffer value;
         EXPECT_TRUE(header.getFieldAttribute(name.c_str(), attribute.c_str(), value)) << text;
-        EXPECT_EQ(value.getString(), outputOf(python(kParam, {name, attribute, text}))) << text;
+        EXPECT_EQ(value.getString(), outputOf(python(kPythonParameter, {name, attribute, text}))) << text;
+    }
+}
+
+TEST(MimeOddText, ReadsAnExtendedFileNameAsItsCharsetReadsIt) {
+    // Python refuses the pairs of ISO-2022-JP that only page 932 fills: NEC's row 13 and IBM's rows 89 to 92. Windows
+    // writers put them there meaning what page 932 means, which Python reads from the Shift_JIS form of the name. A
+    // pair that no character has is dropped, as Python drops it when told to ignore errors.
+    const struct {
+        const char* jis;
+        std::string asPythonReadsIt;
+        const char* errors;
+    } names[] = {
+        {"%1B%24B%2D%21%1B%28B-notes.txt", "cp932''%87%40-notes.txt", "strict"},
+        {"%1B%24B%79%21%2D%22%1B%28B.txt", "cp932''%ED%40%87%41.txt", "strict"},
+        {"a%1B%24B%29%21%1B%28B.txt", "iso-2022-jp''a%1B%24B%29%21%1B%28B.txt", "ignore"},
+    };
+    for (const auto& [jis, asPythonReadsIt, errors] : names) {
+        const std::string expected = outputOf(python(
+            kPythonParameter, {"Content-Disposition", "filename", "attachment; filename*=" + asPythonReadsIt, errors}));
+        MimeHeader header;
+        header.loadMimeHeaderText("Content-Disposition: attachment; filename*=iso-2022-jp''"s + jis + "\r\n\r\n");
+        StringBuffer name;
+        EXPECT_TRUE(header.getFieldAttribute("Content-Disposition", "filename", name)) << jis;
+        EXPECT_EQ(name.getString(), expected) << jis;
     }
 }
 

@@ -99,11 +99,12 @@ TEST(MimeParsing, BringsBodiesIntoUtf8) {
         {"text/plain; charset=us-ascii", "8bit", "café", "café"},
         {"text/plain", "8bit", "caf\xE9", "café"},
         {"text/plain; odd; charset=koi8-r", "binary", "\xC4\xC1", "да"},
-        // Each of these three has 0xC2 or 0xC3 before another 8-bit byte.
+        // Each of these five has 0xC2 or 0xC3 before another 8-bit byte.
         {"text/plain; charset=windows-1251", "8bit", "\xC2\xE0\xF1", "Вас"},
         {"text/plain; charset=windows-1251", "base64", "wuDx", "Вас"},
         {"text/plain; charset=iso-8859-7", "Quoted-Printable", "=C3=E5=E9=E1", "Γεια"},
         {"text/plain; charset=gb2312", "8bit", "\xC3\xA9", "茅"},
+        {"text/plain; charset=gb18030", "8bit", "\xC3\xA9\xCC\xA8", "茅台"},
         {"text/plain; charset=gb18030", "base64", "1tDOxKLjlDn8Ng==", "中文€😀"},
         {"text/plain; charset=utf-16", "8bit", "\n\0\xE9\0"s, "\né"},
         {"text/plain; charset=utf-16", "base64", "YWJjZA==", "abcd"},
@@ -226,6 +227,7 @@ const Sample kSamples[] = {
     {"shift_jis", "base64", "こんにちは世界"},
     {"iso-2022-jp", "7bit", "日本語の文章"},
     {"euc-kr", "base64", "안녕하세요"},
+    {"gb18030", "base64", "茅台, 中文 ḿ € 😀"},
 };
 
 /// Prints the outline of a message, with the subject, the file name and the content of each leaf.
