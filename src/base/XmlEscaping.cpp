@@ -166,9 +166,12 @@ bool isPartOf(std::string_view part, const std::string& whole) {
 } // namespace
 
 bool isKeptReference(std::string_view text, KeptReferences kept) {
+    const auto isCarriedNumber = [text](int base) {
+        const references::Number number = references::numberAt(text, base);
+        return number.terminated && number.isXmlCharacter();
+    };
     return kept != KeptReferences::None && !text.empty() &&
-           (references::numberAt(text, 10).terminated || references::numberAt(text, 16).terminated ||
-            isKeptName(references::nameAt(text), kept));
+           (isCarriedNumber(10) || isCarriedNumber(16) || isKeptName(references::nameAt(text), kept));
 }
 
 EscapedPart escapeXmlInto(std::span<char> room, std::string_view text, XmlEscaping rules) {

@@ -37,7 +37,9 @@ struct XmlEscaping {
     bool tabsAndLineEnds = false;
 };
 
-/// Whether `text` begins with a reference that is kept. Its first byte stands for the `&`, whatever it is.
+/// Whether `text` begins with a reference that is kept. Its first byte stands for the `&`, whatever it is. A number
+/// is kept only when it names a character that XML can carry: a reader refuses the whole document for "&#1;", so its
+/// `&` is escaped and the reference stays as text.
 bool isKeptReference(std::string_view text, KeptReferences kept);
 
 /// What `escapeXmlInto` took from the front of the text, and what it wrote.

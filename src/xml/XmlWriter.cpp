@@ -38,7 +38,8 @@ void XmlWriter::appendPrologue(const TreeInfo& document, Declared declared) {
         appendDeclaration(*declaration, declared);
     appendStylesheetPIs(document);
     if (!document.getDoctypeText().empty()) {
-        m_out.append(document.getDoctypeText());
+        std::string store; // the text is kept as it was read, instructions before the root included
+        m_out.append(carriedXml(document.getDoctypeText(), store));
         m_out.append(kLineBreak);
     }
 }

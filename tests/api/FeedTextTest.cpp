@@ -178,5 +178,26 @@ TEST(FeedText, WritesNoControlThatXmlCannotCarry) {
     }
 }
 
+TEST(FeedText, WritesAReferenceThatXmlCannotCarryAsText) {
+    const std::string value = "v&#1;a&#x1F;l&#xFFFE;";
+    Rss rss;
+    rss.NewRss();
+    Rss channel = rss.AddNewChannel();
+    channel.SetString("title", value);
+    channel.SetAttr("title", "a", value);
+    Atom atom;
+    atom.NewEntry();
+    atom.AddElement("title", value);
+    atom.AddLink("alternate", value, "", "");
+    Atom loaded;
+    loaded.LoadXml("<entry><title>" + value + "</title></entry>");
+    for (const std::string& xml : {rss.ToXmlString(), atom.ToXmlString(), loaded.ToXmlString()}) {
+        const Zandrel::test::RunResult lint = Zandrel::test::run({"xmllint", "--noout", "-"}, xml);
+        EXPECT_EQ(lint.status, 0) << lint.errors;
+        const std::string values = valuesOf(xml);
+        EXPECT_NE(values.find("'v&#1;a&#x1F;l&#xFFFE;'\n"), std::string::npos) << values;
+    }
+}
+
 } // namespace
 } // namespace Velmora

@@ -38,10 +38,13 @@ TEST(XmlEscaping, EachFormHasItsOwnSetOfQuotes) {
 }
 
 TEST(XmlEscaping, KeepsOnlyKnownNamesAndCompleteNumbers) {
-    for (const char* kept : {"&amp;", "&apos;", "&copy;", "&divide;", "&aElig;", "&yuml;", "&#169;", "&#x1F600;"})
+    for (const char* kept :
+         {"&amp;", "&apos;", "&copy;", "&divide;", "&aElig;", "&yuml;", "&#169;", "&#x1F600;", "&#9;", "&#xFFFD;"})
         EXPECT_EQ(after(&StringBuffer::escapeXmlKeepEntities, kept), kept);
-    for (const std::string rest :
-         {"", ";", "eacute", "bogus;", "Ntilde;", "#", "#;", "#zz", "#12", "#1a;", "#x;", "#X41;"})
+    // XML's Char production has no code point 0, no control below the blank but TAB, LF and CR, no surrogate, and
+    // neither U+FFFE nor U+FFFF: a reference to one of them is refused by every reader.
+    for (const std::string rest : {"", ";", "eacute", "bogus;", "Ntilde;", "#", "#;", "#zz", "#12", "#1a;", "#x;",
+                                   "#X41;", "#0;", "#1;", "#x1F;", "#xD800;", "#65534;", "#xFFFF;", "#x110000;"})
         EXPECT_EQ(after(&StringBuffer::escapeXmlKeepEntities, '&' + rest), "&amp;" + rest);
 
     EXPECT_EQ(escapedXml("&copy;&quot;&#169;", {.kept = KeptReferences::Xml}), "&amp;copy;&quot;&#169;");

@@ -193,6 +193,16 @@ TEST(XmlWriter, LeavesOutTheControlsThatXmlCannotCarryWhereverItWrites) {
     EXPECT_EQ(meaningOf(text), meaningOf(expected));
 }
 
+TEST(XmlWriter, LeavesOutTheControlsOfThePrologue) {
+    for (const char* read :
+         {"<?php a\x01 ?><r/>", "<!DOCTYPE r SYSTEM \"a\x02.dtd\"><r/>", "<!DOCTYPE r [<!ENTITY e \"\x03e\">]><r/>"}) {
+        const std::string text = written(loaded(read));
+        const RunResult lint = run({"xmllint", "--noout", "-"}, text);
+        EXPECT_EQ(lint.status, 0) << read << ": " << lint.errors;
+        EXPECT_EQ(meaningOf(text), "('r', {}, 0)\n") << read;
+    }
+}
+
 TEST(XmlWriter, WritesLongTextsOfEveryKindWhole) {
     constexpr std::size_t kSize = 3 << 20;
     const auto repeated = [](std::string_view piece) {
