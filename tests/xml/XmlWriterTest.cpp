@@ -175,6 +175,22 @@ TEST(XmlWriter, KeepsTheLevelOfEscapingThatWasRead) {
     EXPECT_EQ(compact(xml), "<a>&lt;</a>");
 }
 
+TEST(XmlWriter, WritesTheBreaksOfAValueAndTheReturnsOfATextAsTheyAre) {
+    ClsXml xml;
+    ASSERT_TRUE(xml.put_Tag("r"));
+    ASSERT_TRUE(xml.AddAttribute("a", "x\ty\nz\rw"));
+    ASSERT_TRUE(xml.put_Content("p\rq\r\ns"));
+    const std::string text = written(xml);
+
+    // Our reader gives them back as they were set; another reader normalises them as XML tells it to.
+    const ClsXml again = loaded(text);
+    StringBuffer value;
+    ASSERT_TRUE(again.GetAttrValueSb("a", value));
+    EXPECT_STREQ(value.getString(), "x\ty\nz\rw");
+    EXPECT_STREQ(again.get_Content(), "p\rq\r\ns");
+    EXPECT_EQ(meaningOf(text), meaningOf("<r a='x y z w'>p\nq\ns</r>"));
+}
+
 TEST(XmlWriter, LeavesOutTheControlsThatXmlCannotCarryWhereverItWrites) {
     const std::string read = "<r><p>a\x01<![CDATA[x\x02y]]]\x03>]]><b/>c</p><q v='\x04w'><![CDATA[\x05z]]]\x06>]]></q>"
                              "<m>\x07<i>j</i></m></r>";
