@@ -121,6 +121,10 @@ std::optional<std::string_view> validUtf8BeforeNul(std::string_view text) {
     return length == std::string_view::npos ? std::nullopt : std::optional(text.substr(0, length));
 }
 
+std::size_t asciiLength(std::string_view text) {
+    return asciiPrefix(asBytes(text), false);
+}
+
 bool utf_isLegalUtf8(ByteView sequence) {
     char32_t codePoint = 0;
     return !sequence.empty() && std::cmp_equal(EncodingUtf8::decodeChar(sequence, codePoint), sequence.size());

@@ -2,6 +2,7 @@
 
 #include "platform/Bytes.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +17,9 @@ bool isValidUtf8(std::string_view text);
 /// What comes before the first NUL of `text` (all of it if there is none), if that is valid as `isValidUtf8` has it;
 /// read in one pass.
 std::optional<std::string_view> validUtf8BeforeNul(std::string_view text);
+
+/// The number of ASCII bytes at the start of `text`, which are passed over many at a time.
+std::size_t asciiLength(std::string_view text);
 
 /// Whether `sequence` is exactly one character in UTF-8. A surrogate counts as a character.
 bool utf_isLegalUtf8(ByteView sequence);

@@ -7,7 +7,7 @@
 #include "charset/CharsetNaming.h"
 #include "charset/EncodingConvert.h"
 #include "charset/UnicodeForms.h"
-#include "xml/IsoPartReferences.h"
+#include "xml/IsoPartTable.h"
 #include "xml/TreeInfo.h"
 #include "xml/TreeNode.h"
 #include "xml/XmlParser.h"
@@ -104,10 +104,8 @@ bool convertWhole(std::string_view utf8, int codePage, DataBuffer& out) {
         out.append(utf8);
         return true;
     }
-    if (isIsoPart(codePage)) {
-        const std::optional<std::string> referenced = withReferencesForIsoPart(utf8, codePage);
-        return referenced && converter.convert(codepage::kUtf8, codePage, asBytes(*referenced), out);
-    }
+    if (isIsoPart(codePage) && !isoPartHolds(utf8, codePage))
+        return false;
     return isUtf16(codePage) ? converter.convertWithBom(codepage::kUtf8, codePage, asBytes(utf8), out)
                              : converter.convert(codepage::kUtf8, codePage, asBytes(utf8), out);
 }

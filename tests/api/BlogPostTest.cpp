@@ -144,5 +144,38 @@ TEST(BlogPost, ReadsAnEntryFromAFileAndSavesItsEdits) {
     EXPECT_FALSE(copy.get_Modified() || copy.get_Created());
 }
 
+TEST(BlogPost, SavesAnEntryDeclaredInLatin1SoThatItReadsBackAsSet) {
+    const struct {
+        const char* name;
+        const char* url;
+        const char* declared;
+    } cases[] = {
+        {"王小明", "http://例え.jp/中", "utf-8"},
+        {"José Müller", "http://a.org/thé", "ISO-8859-1"},
+    };
+    const TempDirectory directory;
+    for (const auto& [name, url, declared] : cases) {
+        BlogPost post;
+        ASSERT_TRUE(post.LoadXmlFile(directory.write(
+            "in.xml", "<?xml version='1.0' encoding='ISO-8859-1'?><entry><link rel='alternate' href='/read'/>"
+                      "<author><name>Ann</name></author></entry>")));
+        post.put_AuthorName(name);
+        post.put_AlternateUrl(url);
+        const std::string path = directory / "out.xml";
+        ASSERT_TRUE(post.SaveToXmlFile(path));
+        EXPECT_THAT(readFile(path), HasSubstr(std::string("encoding=\"") + declared + '"'));
+
+        BlogPost copy;
+        ASSERT_TRUE(copy.LoadXmlFile(path));
+        EXPECT_EQ(copy.get_AuthorName(), name);
+        EXPECT_EQ(copy.get_AlternateUrl(), url);
+        const char* reader = R"(
+import sys, xml.etree.ElementTree as tree
+entry = tree.parse(sys.argv[1]).getroot()
+sys.stdout.buffer.write((entry.find('author/name').text + ' ' + entry.find('link').get('href')).encode()))";
+        EXPECT_EQ(outputOf(python(reader, {path})), std::string(name) + ' ' + url);
+    }
+}
+
 } // namespace
 } // namespace Zandrel

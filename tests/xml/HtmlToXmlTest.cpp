@@ -114,8 +114,8 @@ TEST(HtmlToXml, WritesFilesInTheEncodingThatTheyDeclare) {
         {"", "", "\xE9", "iso-8859-1 é"},          {"koi8-r", "", "\xD1&euro;", "utf-8 я€"},
         {"", "utf-8", "\xE9", "utf-8 é"},          {"", "koi8-r", "\xD1", "koi8-r я"},
         {"koi8-r", "", "\xD1", "koi8-r я"},        {"koi8-r", "windows-1251", "\xD1", "windows-1251 я"},
-        {"koi8-r", "utf-16", "\xD1", "utf-16 я"},  {"koi8-r", "iso-8859-1", "\xD1", "iso-8859-1 я"},
-        {"koi8-r", "nonsense", "\xD1", "utf-8 я"}, {"utf-16", "", "я", "iso-8859-1 я"},
+        {"koi8-r", "utf-16", "\xD1", "utf-16 я"},  {"koi8-r", "iso-8859-1", "\xD1", "utf-8 я"},
+        {"koi8-r", "nonsense", "\xD1", "utf-8 я"}, {"utf-16", "", "я", "utf-8 я"},
     };
     const test::TempDirectory folder;
     std::vector<std::string> files;

@@ -276,52 +276,104 @@ std::string isoSweep() {
     return sweep;
 }
 
-TEST(XmlFiles, WritesWhatAnIsoPartLacksAsReferences) {
+/// A root declared in `encoding` that holds `value` in an attribute, a text and a CDATA section.
+ClsXml holdingEverywhere(const char* encoding, const std::string& value) {
+    ClsXml xml = loaded("<a/>");
+    xml.put_Encoding(encoding);
+    xml.AddAttribute("v", value.c_str());
+    xml.NewChild2("t", value.c_str());
+    xml.NewChild2("c", value.c_str());
+    xml.LastChild()->put_Cdata(true);
+    return xml;
+}
+
+/// What our reader gives back from the file, in the attribute, the text and the CDATA section.
+std::string valuesLoadedFrom(const std::string& path) {
+    ClsXml xml;
+    EXPECT_TRUE(xml.LoadXmlFile(path.c_str())) << path;
+    StringBuffer attribute;
+    xml.GetAttrValueSb("v", attribute);
+    const char* text = xml.GetChildContent("t");
+    const char* section = xml.GetChildContent("c");
+    return std::string(attribute.getString()) + '|' + (text ? text : "") + '|' + (section ? section : "");
+}
+
+TEST(XmlFiles, SavesInUtf8WhatTheDeclaredIsoPartLacks) {
+    std::vector<std::pair<const char*, std::string>> cases = {
+        {"iso-8859-1", "5 \u20AC"},  {"iso-8859-1", "\u4E2D \u2615"}, {"iso-8859-5", "caf\u00E9"},
+        {"iso-8859-7", "e\u0301"},   {"iso-8859-15", "\u00A4"},       {"iso-8859-1", "\u00E9 \u0080"},
+        {"latin5", "\u00DFu\u0151"},
+    };
+    for (const auto& [name, codec] : kIsoParts)
+        cases.emplace_back(name, isoSweep());
+
     const TempDirectory directory;
-    const std::string sweep = isoSweep();
+    std::vector<std::string> paths;
+    std::string values, expected;
+    for (const auto& [name, value] : cases) {
+        ClsXml xml = holdingEverywhere(name, value);
+        paths.push_back(directory / (std::to_string(paths.size()) + ".xml"));
+        ASSERT_TRUE(xml.SaveXml(paths.back().c_str()));
+        const std::string saved = readFile(paths.back());
+        EXPECT_THAT(saved, testing::StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\" ?>")) << name;
+        EXPECT_EQ(valuesLoadedFrom(paths.back()), value + '|' + value + '|' + value) << name;
+        const RunResult lint = run({"xmllint", "--noout", paths.back()});
+        EXPECT_EQ(lint.status, 0) << name << ": " << lint.errors;
+        values += value + '\0';
+        expected += "True True True\n";
+    }
+    // Other readers take the file by its declaration.
+    const char* reader = R"(
+import sys, xml.etree.ElementTree as tree
+values = sys.stdin.buffer.read().decode().split('\0')
+for path, value in zip(sys.argv[1:], values):
+    a = tree.parse(path).getroot()
+    print(a.get('v') == value, a.find('t').text == value, a.find('c').text == value)
+)";
+    EXPECT_EQ(outputOf(python(reader, paths), values), expected);
+}
+
+TEST(XmlFiles, KeepsTheDeclaredIsoPartWhereItsTableHoldsEveryCharacter) {
+    // The characters of bytes 0xA0 to 0xFF, as Python's codec of the part reads them.
+    std::vector<std::string> codecs;
+    for (const auto& [name, codec] : kIsoParts)
+        codecs.emplace_back(codec);
+    const std::string alphabets = outputOf(python(R"(
+import sys
+for codec in sys.argv[1:]:
+    sys.stdout.buffer.write(bytes(range(0xA0, 0x100)).decode(codec, 'ignore').encode() + b'\0')
+)",
+                                                  codecs));
+    const TempDirectory directory;
     std::vector<std::string> arguments;
+    std::string values, expected;
+    std::size_t at = 0;
     for (const auto& [name, codec] : kIsoParts) {
-        ClsXml xml = loaded("<a/>");
-        xml.put_Encoding(name);
-        xml.put_Content(sweep.c_str());
-        xml.AddAttribute("v", sweep.c_str());
-        xml.NewChild2("c", sweep.c_str());
-        xml.FirstChild()->put_Cdata(true);
+        const std::size_t end = alphabets.find('\0', at);
+        const std::string value = "Plain " + alphabets.substr(at, end - at);
+        at = end + 1;
+        ClsXml xml = holdingEverywhere(name, value);
         const std::string path = directory / (std::string(name) + ".xml");
         ASSERT_TRUE(xml.SaveXml(path.c_str()));
-        EXPECT_THAT(readFile(path), HasSubstr(std::string("encoding=\"") + name + '"'));
+        EXPECT_THAT(readFile(path), testing::StartsWith(std::string("<?xml version=\"1.0\" encoding=\"") + name + '"'));
+        EXPECT_EQ(valuesLoadedFrom(path), value + '|' + value + '|' + value) << name;
         const RunResult lint = run({"xmllint", "--noout", path});
         EXPECT_EQ(lint.status, 0) << name << ": " << lint.errors;
         arguments.insert(arguments.end(), {codec, path});
+        values += value + '\0';
+        expected += std::string(codec) + " 3 True True True\n";
     }
-    // The reader takes each byte as the standard's table has it.
+    // Each value is there three times as the codec writes it, and the codec reads the whole file back.
     const char* reader = R"(
 import sys, xml.etree.ElementTree as tree
-sweep = sys.stdin.buffer.read().decode()
-for codec, path in zip(sys.argv[1::2], sys.argv[2::2]):
-    text = open(path, 'rb').read().decode(codec)
-    a = tree.fromstring(text.split('?>', 1)[1])
-    print(codec, a.text == sweep, a.get('v') == sweep, a.find('c').text == sweep)
+values = sys.stdin.buffer.read().decode().split('\0')
+for codec, path, value in zip(sys.argv[1::2], sys.argv[2::2], values):
+    data = open(path, 'rb').read()
+    a = tree.fromstring(data.decode(codec).split('?>', 1)[1])
+    print(codec, data.count(value.encode(codec)), a.get('v') == value, a.find('t').text == value,
+          a.find('c').text == value)
 )";
-    std::string expected;
-    for (const auto& [name, codec] : kIsoParts)
-        expected += std::string(codec) + " True True True\n";
-    EXPECT_EQ(outputOf(python(reader, arguments), sweep), expected);
-}
-
-TEST(XmlFiles, SavesInUtf8WhatAnIsoPartCannotHoldWhereNoReferenceGoes) {
-    const TempDirectory directory;
-    const std::string path = directory / "saved.xml";
-    ClsXml xml = loaded("<caf\xC3\xA9>\xE2\x82\xAC</caf\xC3\xA9>");
-    xml.put_Encoding("iso-8859-1");
-    ASSERT_TRUE(xml.SaveXml(path.c_str()));
-    EXPECT_THAT(readFile(path), HasSubstr("encoding=\"iso-8859-1\""));
-    EXPECT_THAT(readFile(path), HasSubstr("<caf\xE9>&#8364;</caf\xE9>"));
-
-    xml.put_Tag("\xC5\x91"); // a letter of Latin-2 only
-    ASSERT_TRUE(xml.SaveXml(path.c_str()));
-    EXPECT_EQ(meaningOf(readFile(path)), "('\\u0151', {}, ['\\u20ac'])\n");
-    EXPECT_THAT(readFile(path), HasSubstr("encoding=\"utf-8\""));
+    EXPECT_EQ(outputOf(python(reader, arguments), values), expected);
 }
 
 TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
@@ -333,7 +385,7 @@ TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
     } cases[] = {
         {nullptr, "é", "utf-8", "é"},
         {"ISO-8859-1", "é", "ISO-8859-1", "\xE9"},
-        {"iso-8859-1", "é☕", "iso-8859-1", "\xE9&#9749;"},
+        {"iso-8859-1", "é☕", "utf-8", "é☕"},
         {"no-such", "é", "utf-8", "é"},
         {"hz-gb-2312", "\xD6\xD0", "hz-gb-2312", "\xD6\xD0"},      // kept as its bytes, being no page that converts
         {"gb18030", "中🍪", "gb18030", "\xD6\xD0\x94\x39\xBA\x34"}, // as Python writes it
@@ -350,11 +402,7 @@ TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
 
         ClsXml again;
         ASSERT_TRUE(again.LoadXmlFile(path.c_str()));
-        // Our reader keeps references as they were written; other readers resolve them.
-        if (std::string_view(each.bytes).find("&#") == std::string_view::npos)
-            EXPECT_EQ(written(again), written(xml));
-        else
-            EXPECT_EQ(meaningOf(written(again)), meaningOf(written(xml)));
+        EXPECT_EQ(written(again), written(xml));
     }
     EXPECT_FALSE(ClsXml().SaveXml((directory / "missing/a.xml").c_str()));
 }

@@ -29,9 +29,9 @@ public:
 
     // Settings: `HtmlParse` describes most of them.
 
-    /// The encoding that `ConvertFile` writes and declares, and that `ToXml` declares for ANSI text. When it is empty,
-    /// that is the page's own. A name that is not a Latin letter followed by letters, digits and "._-" declares UTF-8
-    /// instead, so that the XML always loads.
+    /// The encoding that `ConvertFile` writes and declares where it holds the whole text (else UTF-8, as `SaveXml`
+    /// does), and that `ToXml` declares for ANSI text. When it is empty, that is the page's own. A name that is not a
+    /// Latin letter followed by letters, digits and "._-" declares UTF-8 instead, so that the XML always loads.
     void put_XmlCharsetX(const XString& name) { m_xmlCharset = name.getUtf8Sb(); }
     void get_XmlCharsetX(XString& out) const { out.setFromUtf8(m_xmlCharset.view()); }
 

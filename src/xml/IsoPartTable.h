@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace Zandrel {
+
+/// Whether the code page is one of the parts of ISO 8859, whose readers take every byte by the standard's table.
+/// Our tables of some parts read a few bytes of 0x80 to 0x9F, which the standard leaves to the C1 controls, as
+/// other characters (0x80 as the euro): a byte written for one of those would be read otherwise elsewhere.
+bool isIsoPart(int codePage);
+
+/// Whether the part's table holds every character of `utf8`, which is valid UTF-8, so that its conversion to the part
+/// is read alike by every reader, ours included: ASCII, and the characters of bytes 0xA0 to 0xFF that are written as
+/// they are read. None of 0x80 to 0x9F counts.
+bool isoPartHolds(std::string_view utf8, int codePage);
+
+} // namespace Zandrel
