@@ -6,9 +6,9 @@
 #include "platform/FileOperations.h"
 #include "platform/TemporaryFile.h"
 #include "zip/archive/ClsZip2.h"
-#include "zip/archive/TrailingZip.h"
 #include "zip/archive/VerifierComment.h"
 #include "zip/entry/ZipCallback.h"
+#include "zip/format/TrailingZip.h"
 #include "zip/format/ZipOutput.h"
 
 #include <algorithm>

@@ -1,10 +1,11 @@
 #include "zip/format/ZipWalk.h"
 
-#include "base/LogBase.h"
+#include "base/HeldLog.h"
 #include "compress/pipeline/ZipCryptParams.h"
 #include "foundation/MemoryData.h"
 #include "platform/Paths.h"
 #include "zip/format/ReadAhead.h"
+#include "zip/format/TrailingZip.h"
 #include "zip/format/ZipNames.h"
 
 #include <algorithm>
@@ -79,12 +80,18 @@ public:
     Walker(MemoryData& source, LogBase& log, ZipWalk::Entries& entries, int codePage)
         : m_source(source), m_log(log), m_entries(entries), m_codePage(codePage) {}
 
+    /// Reads the archive that begins at `start`, or else at the first signature.
+    bool walk(std::optional<std::uint64_t> start, ZipEndRecord& endRecord, StringBuffer& comment);
+
+    /// Where the walk began; nothing if it found no start.
+    std::optional<std::uint64_t> start() const { return m_start; }
+
+private:
     bool findZipData();
     bool readLocalEntries();
     bool readCentralDirectory();
     bool readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment);
 
-private:
     bool readLocalHeader(ZipWalkEntry& entry);
     bool takeZip64Sizes(ZipWalkEntry& entry, const std::string& extra);
     bool skipData(ZipWalkEntry& entry, bool hasZip64Field);
@@ -114,11 +121,20 @@ private:
     int m_codePage;
 
     std::uint64_t m_position = 0;
+    std::optional<std::uint64_t> m_start;
     int m_fruitlessSearches = 0;
     int m_hint = 0; ///< the entry that the next central record is expected to describe
     std::vector<std::pair<std::string_view, int>> m_sortedNames; ///< made when the hint first fails
     std::unordered_set<const ZipWalkEntry*> m_wideEntries; ///< whose local sizes are in a zip64 field or descriptor
 };
+
+bool Walker::walk(std::optional<std::uint64_t> start, ZipEndRecord& endRecord, StringBuffer& comment) {
+    m_position = start.value_or(0);
+    if (!start && !findZipData())
+        return false;
+    m_start = m_position;
+    return readLocalEntries() && readCentralDirectory() && readEndRecord(endRecord, comment);
+}
 
 bool Walker::findZipData() {
     if (!m_source.bytesAt(0, kLastStartWord + kWordSize))
@@ -354,13 +370,47 @@ bool Walker::failHere(const char* text) {
     return false;
 }
 
+/// Reads the archive that ends the source, from its first local header as its directory gives it, where the walk from
+/// `triedStart` failed: a prefix, such as a program, may hold signatures of its own. Gives where it began. Nothing is
+/// logged, since the failure that was met first is the one to tell.
+std::optional<std::uint64_t> walkFromEnd(MemoryData& source, std::optional<std::uint64_t> triedStart,
+                                         ZipWalk::Entries& entries, StringBuffer& comment, ZipEndRecord& endRecord,
+                                         int codePage) {
+    const auto start = findTrailingZip(source);
+    if (!start || start == triedStart)
+        return std::nullopt;
+    LogNull quiet;
+    ZipEndRecord record;
+    Walker walker(source, quiet, entries, codePage);
+    if (!walker.walk(start, record, comment))
+        return std::nullopt;
+    endRecord = record;
+    return start;
+}
+
 } // namespace
 
 bool ZipWalk::walk(MemoryData& source, LogBase& log, Entries& entries, StringBuffer& comment, ZipEndRecord& endRecord,
                    int codePage) {
-    Walker walker(source, log, entries, codePage);
-    return walker.findZipData() && walker.readLocalEntries() && walker.readCentralDirectory() &&
-           walker.readEndRecord(endRecord, comment);
+    const int earlierEntries = entries.getSize();
+    HeldLog story;
+    Walker walker(source, story, entries, codePage);
+    if (walker.walk(std::nullopt, endRecord, comment))
+        return true;
+
+    Entries found;
+    const auto start = walkFromEnd(source, walker.start(), found, comment, endRecord, codePage);
+    if (!start) {
+        story.tellTo(log);
+        return false;
+    }
+    while (entries.getSize() > earlierEntries)
+        entries.pop();
+    for (auto& entry : found.removeAllNoDelete())
+        entries.appendPtr(std::move(entry));
+    log.logInfo("Read the archive that ends the data from its directory");
+    log.logDataLong("archiveStart", static_cast<std::int64_t>(*start));
+    return true;
 }
 
 bool ZipWalk::walkFile(const char* utf8Path, LogBase& log, Entries& entries, StringBuffer& comment,

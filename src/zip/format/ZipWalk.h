@@ -10,6 +10,9 @@ class MemoryData;
 
 /// Reads the directory of an archive from front to back: the local headers, the central records, each of which is
 /// matched to its entry by name, and the end record. Other bytes may precede the archive or lie between its entries.
+/// Where the walk from the first signature fails, as behind a prefix that holds signatures of its own, and an archive
+/// with its directory ends the source (`findTrailingZip`), that archive is walked from its first local header instead;
+/// should that fail too, the first failure is the one told.
 ///
 /// One entry for each local header is appended to `entries`, and the archive's comment to `comment`. `endRecord`
 /// receives the bytes that follow the central directory, whether or not they are an end record. `codePage` is that of

@@ -1,5 +1,6 @@
 #include "ArchiveFixture.h"
 #include "support/ScriptedServer.h"
+#include "zip/PeerZips.h"
 #include "zip/format/AgreedValues.h"
 
 namespace Zandrel::test {
@@ -28,6 +29,34 @@ TEST_F(ArchiveOpening, LeavesTheArchiveEmptyWhenItRefusesAnother) {
     ClsZip2 homeless(nullptr);
     EXPECT_FALSE(homeless.OpenFromMemory(asBytes(whole)));
     EXPECT_EQ(homeless.AppendNew(x("a")), nullptr);
+}
+
+/// The program's own signatures lead a reading from the first of them astray, where other readers begin at the end.
+TEST_F(ArchiveOpening, FindsTheArchiveBehindAProgramThatHoldsSignatures) {
+    const std::string prefix = zipProgram();
+    outputOf({"zip", "-qj", path, directory.write("a.txt", "hello\n"), directory.write("b.txt", "world\n")});
+    const std::string program = directory.write("program", prefix + readFile(path));
+    const std::string listing = "a.txt=hello\n;b.txt=world\n;";
+    ASSERT_EQ(readByPython(program), listing);
+    // unzip warns of the prefix, since the archive's offsets count from its own start.
+    EXPECT_EQ(run({"unzip", "-Z1", program}).output, "a.txt\nb.txt\n");
+    EXPECT_THAT(run({"unzip", "-t", program}).output, HasSubstr("No errors detected"));
+
+    ASSERT_TRUE(zip.OpenZip(x(program))) << story();
+    EXPECT_EQ(names(), Names({"a.txt", "b.txt"}));
+    EXPECT_EQ(dataOf("a.txt") + dataOf("b.txt"), "hello\nworld\n");
+    EXPECT_FALSE(zip.IsPasswordProtected(x(program)));
+    DataBuffer image;
+    ASSERT_TRUE(zip.WriteToMemory(image));
+    EXPECT_EQ(readByPython(directory.write("copy.zip", image.text())), listing);
+
+    add("c.txt", "again");
+    ASSERT_TRUE(zip.RewriteAppend(x(program), nullptr)) << story();
+    EXPECT_EQ(readByPython(program), listing + "c.txt=again;");
+    EXPECT_EQ(run({"unzip", "-t", program}).status, 0);
+    EXPECT_TRUE(readFile(program).substr(0, prefix.size()) == prefix);
+    EXPECT_EQ(names(), Names({"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(dataOf("c.txt"), "again");
 }
 
 TEST_F(ArchiveOpening, ChecksATraditionalPasswordAndTakesOverTheEncryption) {

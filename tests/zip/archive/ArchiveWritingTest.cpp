@@ -2,6 +2,7 @@
 #include "support/EnforcedMode.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestData.h"
+#include "zip/PeerZips.h"
 
 #include <csignal>
 
@@ -139,12 +140,27 @@ TEST_F(ArchiveWriting, ChopsOnlyAWholeArchiveAtTheEnd) {
     outputOf({"zip", "-q", "-fz", forced, directory.write("a", "hello")});
     for (const std::string& zip64 : {streamed, forced})
         ASSERT_NE(readFile(zip64).find("PK\6\6"), std::string::npos);
+    // Zero bytes after the end record belong to its archive, within the reach of readers' search for that record.
+    const std::string padded = bsdtarZip({{"a", "hello"}});
+    ASSERT_EQ(padded.back(), '\0');
+    const std::string reached = kProgram + archive + std::string(65'535, '\0');
+    const std::string unreached = reached + '\0';
+    ASSERT_EQ(readByPython(directory.write("reached", reached)), "first=PK\3\4;second=;c");
+    ASSERT_NE(
+        run(python("import sys, zipfile; zipfile.ZipFile(sys.argv[1])", {directory.write("unreached", unreached)}))
+            .status,
+        0);
     const std::pair<std::string, std::string> keptAndCut[] = {
         {"", archive},
         {"prefix", archive},
         {kProgram, archive},
         {archive, archive},
         {kProgram, readFile(streamed)},
+        {randomBytes(5000), padded},
+        {kProgram, archive + std::string(1000, '\0')},
+        {kProgram, reached.substr(kProgram.size())},
+        {unreached, ""},
+        {kProgram + archive + std::string(1000, '\0') + "tail", ""},
         {kProgram + readFile(forced), ""},
         {"", ""},
         {kProgram, ""},
@@ -160,6 +176,22 @@ TEST_F(ArchiveWriting, ChopsOnlyAWholeArchiveAtTheEnd) {
         EXPECT_TRUE(readFile(directory / "file") == kept) << kept.size() << " + " << cut.size();
     }
     EXPECT_FALSE(zip.ChopZip(x(directory / "missing")));
+}
+
+TEST_F(ArchiveWriting, ReplacesAPaddedArchiveBehindAPrefix) {
+    const std::string prefix = randomBytes(5000);
+    const std::string program = directory.write("program", prefix + bsdtarZip({{"old", "before"}}));
+    ASSERT_EQ(readByPython(program), "old=before;");
+    add("new", "after");
+    ASSERT_TRUE(zip.RewriteAppend(x(program), nullptr)) << story();
+    EXPECT_EQ(readByPython(program), "new=after;");
+    EXPECT_EQ(outputOf({"unzip", "-Z1", program}), "new\n");
+    EXPECT_EQ(run({"unzip", "-t", program}).status, 0);
+    EXPECT_TRUE(readFile(program).substr(0, prefix.size()) == prefix);
+
+    ASSERT_TRUE(zip.OpenZip(x(program))) << story();
+    EXPECT_EQ(names(), Names({"new"}));
+    EXPECT_EQ(dataOf("new"), "after");
 }
 
 /// An opened archive with an entry yet to be written.

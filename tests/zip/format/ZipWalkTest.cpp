@@ -3,6 +3,7 @@
 #include "charset/CodePages.h"
 #include "support/LineLog.h"
 #include "support/TestData.h"
+#include "zip/PeerZips.h"
 #include "zip/PythonZip.h"
 
 #include <gmock/gmock.h>
@@ -242,6 +243,49 @@ TEST(ZipWalk, RefusesZip64WhereItNeedsTheWideValues) {
             << toHex(archive);
     }
     ASSERT_TRUE(Walk(plain).succeeded);
+}
+
+/// A prefix that holds signatures of its own leads the walk from the first of them astray; the archive is then found
+/// from its end record, as other readers find it.
+TEST(ZipWalk, ReadsTheArchiveThatEndsAPrefixHoldingSignatures) {
+    const std::string program = zipProgram();
+    ASSERT_NE(program.find("PK\3\4"), std::string::npos);
+    const std::string fakeHeader = "#!/bin/sh\nexit # PK\3\4" + std::string(26, '\xFF') + "\n";
+    const TempDirectory files;
+    outputOf({"zip", "-qj", files / "z.zip", files.write("a.txt", "hello\n"), files.write("b.txt", "world\n")});
+    const std::string archives[] = {
+        readFile(files / "z.zip"),
+        pythonZip("z.writestr('docs/a', 'x' * 1000, ZIP_DEFLATED); z.writestr('b', ''); z.comment = b'note'"),
+        pythonZip("z.writestr('a', 'PK\\3\\4 inside'); z.writestr('b', 'y')", true),
+        bsdtarZip({{"a", "hello"}, {"b", "world"}}),
+    };
+    for (const std::string& prefix : {program, fakeHeader}) {
+        for (const std::string& archive : archives) {
+            const std::string whole = prefix + archive;
+            Walk walk(whole);
+            ASSERT_TRUE(walk.succeeded) << prefix.size() << " + " << toHex(archive.substr(0, 40));
+            EXPECT_EQ(listing(walk), pythonListing(whole));
+            EXPECT_EQ(walk[0].localHeaderOffset(), prefix.size());
+            EXPECT_EQ(walk.comment.view(), outputOf(python("import sys, zipfile; print(zipfile.ZipFile(sys.argv[1])"
+                                                           ".comment.decode(), end='')",
+                                                           {files.write("whole.zip", whole)})));
+            EXPECT_EQ(walk.log.take(), std::vector<std::string>({"info: Read the archive that ends the data from its "
+                                                                 "directory",
+                                                                 "archiveStart=" + std::to_string(prefix.size())}));
+        }
+    }
+
+    // Where no whole archive ends the data either, the failure told is that of the walk from the first signature.
+    std::string damaged = archives[1];
+    damaged.replace(damaged.find("PK\1\2"), 4, "PK\1?");
+    const std::string refused = fakeHeader + damaged;
+    EXPECT_NE(
+        run(python("import sys, zipfile; zipfile.ZipFile(sys.argv[1])", {files.write("refused.zip", refused)})).status,
+        0);
+    Walk walk(refused);
+    EXPECT_FALSE(walk.succeeded);
+    EXPECT_THAT(walk.log.take(), testing::ElementsAre("error: Failed to get filename after file header",
+                                                      "filePosition=" + std::to_string(fakeHeader.find("PK") + 30)));
 }
 
 TEST(ZipWalk, SaysWhereAnArchiveIsBroken) {

@@ -1,4 +1,4 @@
-#include "zip/archive/TrailingZip.h"
+#include "zip/format/TrailingZip.h"
 
 #include "foundation/MemoryData.h"
 #include "platform/Endian.h"
@@ -28,17 +28,36 @@ struct Ending {
     ZipEndRecord record;
 };
 
-/// The last end record whose comment ends the file.
+/// How many zero bytes end `bytes`.
+std::size_t zeroPaddingOf(const std::uint8_t* bytes, std::size_t size) {
+    std::size_t padding = 0;
+    while (padding < size && bytes[size - 1 - padding] == 0)
+        ++padding;
+    return padding;
+}
+
+/// Where readers look for the end record: the longest comment fits, and padding takes room from it.
+constexpr std::size_t kEndSearchSize = ZipEndRecord::kSize + 64 * 1024;
+
+/// The last end record whose comment ends the file, else the last one that only zero bytes follow, as a writer that
+/// pads its output to whole blocks leaves it.
 std::optional<Ending> findEnding(MemoryData& file) {
     const std::uint64_t size = file.getSize();
-    const std::size_t tailSize = std::min<std::uint64_t>(size, ZipEndRecord::kSize + zipFormat::kMaxTextSize);
+    const std::size_t tailSize = std::min<std::uint64_t>(size, kEndSearchSize);
     const std::uint8_t* tail = file.getBytes(size - tailSize, tailSize);
+    const std::size_t padding = tail ? zeroPaddingOf(tail, tailSize) : 0;
+    std::optional<Ending> padded;
     for (std::size_t fromEnd = ZipEndRecord::kSize; tail && fromEnd <= tailSize; ++fromEnd) {
         const ZipEndRecord record = ZipEndRecord::read(tail + (tailSize - fromEnd));
-        if (record.signature == ZipEndRecord::kSignature && ZipEndRecord::kSize + record.commentSize == fromEnd)
+        if (record.signature != ZipEndRecord::kSignature)
+            continue;
+        const std::size_t recordSize = ZipEndRecord::kSize + record.commentSize;
+        if (recordSize == fromEnd)
             return Ending{size - fromEnd, record};
+        if (!padded && recordSize < fromEnd && fromEnd - recordSize <= padding)
+            padded = Ending{size - fromEnd, record};
     }
-    return std::nullopt;
+    return padded;
 }
 
 bool holdsWord(MemoryData& file, std::uint64_t offset, std::uint32_t word) {
