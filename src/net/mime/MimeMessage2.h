@@ -243,9 +243,8 @@ public:
     static const char* findHeaderEnd(const char* text);
 
     // Writing MIME text. An entity with sub-parts is a multipart whatever its type, and its own body is left out. A
-    // part or a message without header fields is written with the empty line alone, and a message so without even
-    // that when the first line of its body can begin no header. Signed content that was parsed is written as it was
-    // read, whatever has been done to it since.
+    // part or a message without header fields is written with the empty line alone. Signed content that was parsed is
+    // written as it was read, whatever has been done to it since.
 
     void renderMime(DataBuffer& out) const;
     void renderMimeText(StringBuffer& out) const;

@@ -134,10 +134,14 @@ std::string fieldsAndBody(const MimeMessage2& entity) {
 }
 
 TEST(MimeOddText, BeginsTheBodyAfterALineEndAtTheStart) {
-    // Text with LF line ends has them in its body as CR LF. Those that begin with two line ends were read right before.
+    // Text with LF line ends has them in its body as CR LF, unless it begins with CR LF, as the one with a LF inside
+    // its body does. Those that begin with two line ends were read right before.
     const char* const cases[] = {
-        "\r\nbody line\r\n",      "\nbody\n",         "\r\nNote: one", "\r\nNote: one\r\n\r\ntwo",
-        "\nSubject: x\n\nmore\n", "\r\n\r\nbody\r\n", "\n\nbody\n",    "\r\n\r\n\r\nbody",
+        "\r\nbody line\r\n",     "\nbody\n",
+        "\r\nNote: one",         "\r\nNote: one\r\n\r\ntwo",
+        "\r\nfirst\nsecond\r\n", "\nSubject: x\n\nmore\n",
+        "\r\n\r\nbody\r\n",      "\n\nbody\n",
+        "\r\n\r\n\r\nbody",
     };
     for (const std::string text : cases) {
         const bool hasCrLf = text.find('\r') != std::string::npos;
