@@ -15,9 +15,9 @@ namespace {
 using namespace codepage;
 
 constexpr std::array kPages = {
-    kUtf8,          kUtf16Le,   kUtf16Be,     kUtf32Le,     kUtf32Be, kUtf7, kIso2022Jp,
-    kIso2022Kr,     kShiftJis,  kEucJp,       kMacJapanese, kGbk,     kBig5, 1361,
-    kUnifiedHangul, kMacArabic, kWindows1252, kIsoArabic,   kUsAscii, 37,    kHz,
+    kUtf8,        kUtf16Le,   kUtf16Be,     kUtf32Le, kUtf32Be, kUtf7,    kIso2022Jp,     kIso2022Kr,
+    kShiftJis,    kEucJp,     kMacJapanese, kGbk,     kBig5,    1361,     kUnifiedHangul, kMacArabic,
+    kWindows1252, kIsoArabic, kUsAscii,     37,       kHz,      kGb18030,
 };
 
 void convertAsChosen(ByteView choices, ByteView text) {
@@ -36,7 +36,8 @@ void checkThatValidTextSurvives(ByteView text) {
     if (!isValidUtf8(original.text()))
         return;
 
-    for (const int form : {kUtf16Le, kUtf16Be, kUtf32Le, kUtf32Be, kUtf7}) {
+    // GB18030 has a code for every character too.
+    for (const int form : {kUtf16Le, kUtf16Be, kUtf32Le, kUtf32Be, kUtf7, kGb18030}) {
         DataBuffer there;
         DataBuffer back;
         require(EncodingConvert().convert(kUtf8, form, original.view(), there));

@@ -1,6 +1,7 @@
 // The input is MIME text. Its tree is rendered, and the rendering is read again.
 
 #include "Require.h"
+#include "base/Ascii.h"
 #include "net/mime/MimeWalk.h"
 #include "support/MimeTrees.h"
 
@@ -25,6 +26,16 @@ void checkAsAttachment(std::string_view bytes) {
     require(test::outlineOf(*test::parsedMime(test::renderedMime(message))) == expected + ']');
 }
 
+/// A body of 7-bit text comes back as it was, line ends and all, from a message without fields.
+void checkWithoutFields(std::string_view bytes) {
+    if (!ascii::is7bit(bytes) || bytes.find('\0') != std::string_view::npos ||
+        bytes.find(MimeMessage2::kNulMarker) != std::string_view::npos)
+        return;
+    MimeMessage2 message;
+    message.bodyBuffer().append(bytes);
+    require(test::outlineOf(*test::parsedMime(test::renderedMime(message))) == bytes);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,5 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     message->stripFilenamePaths();
     test::parsedMime(test::renderedMime(*message));
     checkAsAttachment(text);
+    checkWithoutFields(text);
     return 0;
 }

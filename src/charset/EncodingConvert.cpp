@@ -104,6 +104,10 @@ Text inCodecForm(Text text, DataBuffer& storage) {
 bool reportsUndecodable(Text source, int toCodePage) {
     if (source.codePage == kUtf16Le) // an odd last byte
         return toCodePage == kUtf8 || (toCodePage != kUtf16Le && source.bytes.size() == 1);
+    // GB18030 has a code for every character, so bytes that it cannot read are no GB18030 text: as in ISO-2022-JP,
+    // such bytes are reported whatever the target.
+    if (source.codePage == kGb18030)
+        return true;
     return source.codePage != kUtf8 && toCodePage == kUtf16Le;
 }
 

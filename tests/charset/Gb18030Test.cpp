@@ -4,6 +4,7 @@
 #include "support/Process.h"
 
 #include <optional>
+#include <random>
 #include <sstream>
 
 namespace Zandrel {
@@ -91,6 +92,7 @@ TEST(Gb18030, ReadsEveryOneAndTwoByteCodeAsPythonDoes) {
         }
     }
     EXPECT_EQ(differences(kGb18030, kUtf16Le, codes, "gb18030", "utf-16-le"), "");
+    EXPECT_EQ(differences(kGb18030, kUtf8, codes, "gb18030", "utf-8"), "");
 }
 
 TEST(Gb18030, ReadsFourByteCodesAsPythonDoes) {
@@ -115,6 +117,37 @@ TEST(Gb18030, ReadsFourByteCodesAsPythonDoes) {
     for (const std::uint32_t place : places)
         codes.push_back(fourByteCode(place));
     EXPECT_EQ(differences(kGb18030, kUtf16Le, codes, "gb18030", "utf-16-le"), "");
+    EXPECT_EQ(differences(kGb18030, kUtf8, codes, "gb18030", "utf-8"), "");
+}
+
+TEST(Gb18030, ReadsRandomCodesAsPythonDoes) {
+    // Codes of the four-byte form, about a third of which name no character, and any four bytes, among them codes
+    // cut short and bytes that begin no code. Python's refusals must be reported, whatever the target.
+    std::mt19937 random(18030);
+    std::uniform_int_distribution<int> lead(0x81, 0xFE);
+    std::uniform_int_distribution<int> digit('0', '9');
+    std::uniform_int_distribution<int> byte(0, 0xFF);
+    std::vector<std::string> codes;
+    for (int i = 0; i < 30000; ++i)
+        codes.push_back({static_cast<char>(lead(random)), static_cast<char>(digit(random)),
+                         static_cast<char>(lead(random)), static_cast<char>(digit(random))});
+    for (int i = 0; i < 10000; ++i)
+        codes.push_back({static_cast<char>(byte(random)), static_cast<char>(byte(random)),
+                         static_cast<char>(byte(random)), static_cast<char>(byte(random))});
+    EXPECT_EQ(differences(kGb18030, kUtf8, codes, "gb18030", "utf-8"), "");
+    EXPECT_EQ(differences(kGb18030, kWindows1252, codes, "gb18030", "cp1252"), "");
+}
+
+TEST(Gb18030, ReportsACodeThatNamesNoCharacter) {
+    // The code lies between the last of the BMP and the first of the supplementary planes. Each of its bytes that
+    // begins no code is dropped by itself, and the text round it is kept.
+    const std::string text = fromHex("61 84 31 a5 30 62");
+    ASSERT_FALSE(pythonAnswers("gb18030", "utf-8", {text})[0].has_value());
+    expectConversions({
+        {kGb18030, kUtf8, "61 84 31 a5 30 62", "61 31 30 62", false},
+        {kGb18030, kGbk, "61 84 31 a5 30 62", "61 31 30 62", false},
+        {kGb18030, kIso2022Jp, "61 84 31 a5 30 62", "61 31 30 62", false},
+    });
 }
 
 TEST(Gb18030, WritesEveryCodePointAsPythonDoes) {

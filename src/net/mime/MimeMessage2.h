@@ -223,10 +223,9 @@ public:
 
     /// Replace the entity. Unless the header ends in CR LF CR LF, the line ends of the text are made CR LF. A body
     /// begins right after the empty line that ends its header, blank lines and all. A line that is not a header field
-    /// ends the header, and begins the body. Text that begins with a line end has an empty header, except that a
-    /// message that begins with one line end, not two, is all body under "content-type: text/plain". A part that is a
-    /// line end alone is an empty part. A part of a multipart/digest without a type is message/rfc822, and a multipart
-    /// without its boundary has one part that holds its whole text.
+    /// ends the header, and begins the body. Text that begins with a line end has an empty header, and its body begins
+    /// after that line end. A part that is a line end alone is an empty part. A part of a multipart/digest without a
+    /// type is message/rfc822, and a multipart without its boundary has one part that holds its whole text.
     void loadMime(const StringBuffer& text, LogBase& log) { loadMimeBytes(asBytes(text.view()), log); }
     void loadMimeBytes(ByteView text, LogBase& log);
 
@@ -244,9 +243,8 @@ public:
     static const char* findHeaderEnd(const char* text);
 
     // Writing MIME text. An entity with sub-parts is a multipart whatever its type, and its own body is left out. A
-    // part or a message without header fields is written with the empty line alone, and a message so without even
-    // that when the first line of its body can begin no header. Signed content that was parsed is written as it was
-    // read, whatever has been done to it since.
+    // part or a message without header fields is written with the empty line alone. Signed content that was parsed is
+    // written as it was read, whatever has been done to it since.
 
     void renderMime(DataBuffer& out) const;
     void renderMimeText(StringBuffer& out) const;

@@ -60,7 +60,6 @@ private:
     using PartTexts = std::vector<std::string_view>;
 
     static void loadHeaderOf(MimeMessage2& entity, std::string_view header, bool inDigest);
-    void readHeaderless(MimeMessage2& entity, std::string_view text, std::string_view lineEnd);
     void readParts(MimeMessage2& entity, std::string_view body, int depth);
     static std::optional<PartTexts> split(MimeMessage2& entity, std::string_view body);
     static void readLeaf(MimeMessage2& entity, const char* encoding, std::string_view body);
@@ -77,13 +76,9 @@ private:
 
 void MimeMessage2::Parser::readEntity(MimeMessage2& entity, std::string_view text, int depth, bool inDigest) {
     std::string_view blank = findBlankLine(text);
-    const std::string_view firstLineEnd = leadingLineEnd(text);
-    if (!firstLineEnd.empty()) {
-        if (depth == 0 && blank.data() != text.data())
-            return readHeaderless(entity, text, firstLineEnd);
-        // The header is empty, and the body begins right after the empty line.
+    // Text that begins with a line end has no fields, and its body begins right after that line end.
+    if (const std::string_view firstLineEnd = leadingLineEnd(text); !firstLineEnd.empty())
         blank = firstLineEnd;
-    }
     std::string_view header = blank.empty() ? text : text.substr(0, offsetOf(blank, text));
     std::string_view body = blank.empty() ? std::string_view() : text.substr(header.size() + blank.size());
     std::string_view lineEnds = blank;
@@ -115,11 +110,6 @@ void MimeMessage2::Parser::loadHeaderOf(MimeMessage2& entity, std::string_view h
     entity.loadHeader(header);
     if (inDigest && !entity.m_header.hasField("content-type"))
         entity.m_type.mediaType = kDigestPartType;
-}
-
-void MimeMessage2::Parser::readHeaderless(MimeMessage2& entity, std::string_view text, std::string_view lineEnd) {
-    entity.loadHeader("content-type: text/plain");
-    entity.setBodyBytes(asBytes(lineEnd == kLineEnd ? text : normalised(text, lineEnd)), {}, true);
 }
 
 void MimeMessage2::Parser::finish() {

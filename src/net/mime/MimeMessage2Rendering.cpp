@@ -36,19 +36,12 @@ void appendHeader(const MimeMessage2& entity, StringBuffer& out) {
     out.append(kBlankLine);
 }
 
-/// A part without fields has the empty line alone, so that its body begins where it began.
-void appendPartHeader(const MimeMessage2& part, StringBuffer& out) {
-    if (part.getNumHeaderFields() == 0)
+/// An entity without fields has the empty line alone, so that its body begins where it began, line ends and all.
+void appendEntityHeader(const MimeMessage2& entity, StringBuffer& out) {
+    if (entity.getNumHeaderFields() == 0)
         out.append(kLineEnd);
     else
-        appendHeader(part, out);
-}
-
-/// Whether readers take `text` for a body with no empty line before it, since its first line can begin no header.
-/// Other text, written after a header without fields, needs the empty line alone: a second would begin the body.
-bool beginsAsBody(std::string_view text) {
-    const std::string_view firstLine = text.substr(0, std::min(text.find_first_of(kLineEnd), text.size()));
-    return !text.empty() && mimeframing::findStrayLine(firstLine) == 0;
+        appendHeader(entity, out);
 }
 
 void appendBoundaryLine(const MimeMessage2& multipart, std::string_view ending, StringBuffer& out) {
@@ -73,22 +66,12 @@ std::string withoutDirectory(std::string_view path) {
 } // namespace
 
 void MimeMessage2::renderMimeText(StringBuffer& out) const {
-    const auto appendBody = [this](StringBuffer& text) {
-        if (getNumParts() > 0 && m_useMultipartPreamble) {
-            text.append(mimeframing::kPreamble);
-            text.append(kBlankLine);
-        }
-        renderBodyText(text);
-    };
-    if (getNumHeaderFields() > 0) {
-        appendHeader(*this, out);
-        return appendBody(out);
+    appendEntityHeader(*this, out);
+    if (getNumParts() > 0 && m_useMultipartPreamble) {
+        out.append(mimeframing::kPreamble);
+        out.append(kBlankLine);
     }
-    StringBuffer body;
-    appendBody(body);
-    if (!beginsAsBody(body.view()))
-        out.append(kLineEnd);
-    out.appendSb(body);
+    renderBodyText(out);
 }
 
 void MimeMessage2::renderBodyText(StringBuffer& out) const {
@@ -97,7 +80,7 @@ void MimeMessage2::renderBodyText(StringBuffer& out) const {
             return true;
         appendBoundaryLine(*parent, "", out);
         if (&entity != parent->signedPart() || entity.m_rawText.empty()) {
-            appendPartHeader(entity, out);
+            appendEntityHeader(entity, out);
             return true;
         }
         out.append(entity.signedBytes().text());

@@ -114,6 +114,46 @@ TEST(MimeOddText, IsReadAsPythonReadsItBeforeAndAfterRendering) {
     }
 }
 
+/// The number of header fields and the body of a message, as Python's email package reads it under each of two
+/// policies, one reading a line. Given "crlf", the LF line ends of the body are written CR LF.
+constexpr const char* kPythonFieldsAndBody = R"(
+import email, email.policy, sys
+text = sys.stdin.buffer.read()
+for policy in (email.policy.compat32, email.policy.default):
+    message = email.message_from_bytes(text, policy=policy)
+    body = message.get_payload()
+    if sys.argv[1:] == ['crlf']:
+        body = body.replace('\r\n', '\n').replace('\n', '\r\n')
+    print(len(message.keys()), body.encode('ascii').hex())
+)";
+
+std::string fieldsAndBody(const MimeMessage2& entity) {
+    const std::string line = std::to_string(entity.getNumHeaderFields()) + ' ' +
+                             ascii::toHex(entity.bodyBuffer().text(), ascii::kLowerHexDigits) + '\n';
+    return line + line;
+}
+
+TEST(MimeOddText, BeginsTheBodyAfterALineEndAtTheStart) {
+    // Text with LF line ends has them in its body as CR LF, unless it begins with CR LF, as the one with a LF inside
+    // its body does. Those that begin with two line ends were read right before.
+    const char* const cases[] = {
+        "\r\nbody line\r\n",     "\nbody\n",
+        "\r\nNote: one",         "\r\nNote: one\r\n\r\ntwo",
+        "\r\nfirst\nsecond\r\n", "\nSubject: x\n\nmore\n",
+        "\r\n\r\nbody\r\n",      "\n\nbody\n",
+        "\r\n\r\n\r\nbody",
+    };
+    for (const std::string text : cases) {
+        const bool hasCrLf = text.find('\r') != std::string::npos;
+        const std::string expected = outputOf(python(kPythonFieldsAndBody, {hasCrLf ? "" : "crlf"}), text);
+        const auto parsed = parsedMime(text);
+        EXPECT_EQ(fieldsAndBody(*parsed), expected) << text;
+        const std::string rendered = renderedMime(*parsed);
+        EXPECT_EQ(outputOf(python(kPythonFieldsAndBody), rendered), expected) << text << '\n' << rendered;
+        EXPECT_EQ(fieldsAndBody(*parsedMime(rendered)), expected) << text << '\n' << rendered;
+    }
+}
+
 TEST(MimeOddText, KeepsAMultipartWithoutItsBoundaryAsOnePart) {
     constexpr const char* kPayload = R"(
 import email, email.policy, sys

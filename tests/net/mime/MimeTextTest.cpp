@@ -50,15 +50,6 @@ TEST(MimeParsing, EndsTheHeaderAtTheEarliestBlankLine) {
     EXPECT_EQ(MimeMessage2::findHeaderEnd("A: 1\r\n"), nullptr);
 }
 
-TEST(MimeParsing, KeepsAllOfATextWithoutAHeader) {
-    for (const char* text : {"\r\nNote: one", "\r\nNote: one\r\n\r\ntwo"}) {
-        const auto entity = parsedMime(text);
-        EXPECT_EQ(got(*entity, &MimeMessage2::getHeaderText), "content-type: text/plain");
-        EXPECT_EQ(outlineOf(*entity), text);
-    }
-    EXPECT_EQ(outlineOf(*parsedMime("\r\n\r\none\r\n\r\ntwo")), "\r\none\r\n\r\ntwo");
-}
-
 TEST(MimeParsing, SplitsAtWholeBoundaryLinesOnly) {
     const std::pair<std::string, std::string> cases[] = {
         {"pre\r\n--b\r\nA: 1\r\n\r\none\r\n--b\r\nA: 1\r\n\r\ntwo\r\n\r\n--b--\r\n--b\r\nA: 1\r\n\r\nx",
