@@ -395,8 +395,10 @@ bool ZipWalk::walk(MemoryData& source, LogBase& log, Entries& entries, StringBuf
     const int earlierEntries = entries.getSize();
     HeldLog story;
     Walker walker(source, story, entries, codePage);
-    if (walker.walk(std::nullopt, endRecord, comment))
+    if (walker.walk(std::nullopt, endRecord, comment)) {
+        story.tellTo(log);
         return true;
+    }
 
     Entries found;
     const auto start = walkFromEnd(source, walker.start(), found, comment, endRecord, codePage);
