@@ -167,6 +167,8 @@ for page in sys.argv[1:]:
         "<!-- -- <meta charset=big5> - -> --><meta charset=koi8-r>",
         "<p>a <!-- <meta charset=big5> -- > <meta charset=utf-8> --> b<meta charset=koi8-r>",
         "<p title='-->'><meta charset=koi8-r>",
+        "<p title=\"<!--\"><meta charset=koi8-r>",
+        "<p title='<!--'><!-- <meta charset=big5> --><meta charset=koi8-r>",
     };
     std::string found;
     for (const std::string& page : pages) {

@@ -27,9 +27,29 @@ constexpr std::string_view kMetaStart = "<meta";
 constexpr std::string_view kCommentStart = "<!--";
 constexpr std::string_view kCommentEnd = "-->";
 
+/// Whether a tag begins here: a `<`, perhaps a `/`, and a letter.
+bool opensTag(std::string_view text) {
+    const std::size_t name = text.starts_with("</") ? 2 : 1;
+    return text.size() > name && ascii::isLetter(text[name]);
+}
+
+/// Where the tag ends that holds `at`, when one opens between `from` and it; `at` itself when none does. A tag
+/// without an end holds the rest of the text.
+std::size_t endOfTagAround(std::string_view text, std::size_t from, std::size_t at) {
+    for (std::size_t open = text.find('<', from); open < at; open = text.find('<', open + 1)) {
+        if (!opensTag(text.substr(open)))
+            continue;
+        const std::size_t end = findTagEnd(text.substr(open));
+        if (end == npos || open + end > at)
+            return end == npos ? text.size() : open + end;
+        open += end;
+    }
+    return at;
+}
+
 /// Moves past the next meta tag that no comment holds, and gives it as `takeNextTag` does. A comment ends at the
 /// first "-->" after its "<", as a browser's search for the charset has it, so "<!-->" is a whole one; a comment
-/// that never ends hides the rest of the page.
+/// that never ends hides the rest of the page. A "<!--" in the quoted value of another tag opens none.
 std::string_view takeNextMetaTagOutsideComments(std::string_view& text) {
     std::size_t meta = ascii::findNoCase(text, kMetaStart);
     // Every search starts where the last one left off, so that many comments take no more than one pass.
@@ -37,6 +57,10 @@ std::string_view takeNextMetaTagOutsideComments(std::string_view& text) {
         const std::size_t comment = text.substr(0, meta).find(kCommentStart, from);
         if (comment == npos)
             break;
+        if (const std::size_t tagEnd = endOfTagAround(text, from, comment); tagEnd != comment) {
+            from = tagEnd;
+            continue;
+        }
         const std::size_t end = text.find(kCommentEnd, comment + 2);
         from = end == npos ? text.size() : end + kCommentEnd.size();
         if (meta < from)
