@@ -188,6 +188,11 @@ constexpr PageNames kPageNames[] = {
 
 static_assert(std::ranges::is_sorted(kPageNames, {}, &PageNames::codePage));
 
+/// The labels of GB2312 and GBK that browsers read with their GB18030 decoder, normalised as names are.
+constexpr std::string_view kHtmlGb18030Labels[] = {
+    "chinese", "csgb2312", "csiso58gb231280", "gb2312", "gb-2312", "gb-2312-80", "gbk", "iso-ir-58", "x-gbk",
+};
+
 using AliasIndex = std::unordered_map<std::string_view, int>;
 
 AliasIndex indexAliases() {
@@ -229,6 +234,11 @@ int CharsetNaming::charsetNameToCodePage(const char* name) {
     const std::string alias = normalised(viewOf(name));
     const auto found = index.find(alias);
     return found == index.end() ? numberedCodePage(alias) : found->second;
+}
+
+int CharsetNaming::htmlCharsetToCodePage(const char* name) {
+    const bool isGb = std::ranges::find(kHtmlGb18030Labels, normalised(viewOf(name))) != std::end(kHtmlGb18030Labels);
+    return isGb ? codepage::kGb18030 : charsetNameToCodePage(name);
 }
 
 bool CharsetNaming::isKnownCharsetName(const char* name) {

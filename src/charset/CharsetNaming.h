@@ -12,6 +12,11 @@ public:
     /// that we convert, and "cpNNN" and "windows-NNN" for each of those pages. 0 for a null or unknown name.
     static int charsetNameToCodePage(const char* name);
 
+    /// The page in which a browser reads an HTML page that names this charset. It differs from `charsetNameToCodePage`
+    /// only for the labels that browsers give to GB2312 and GBK, which name GB18030: it reads their text alike, and
+    /// also the four-byte codes that pages so labelled hold.
+    static int htmlCharsetToCodePage(const char* name);
+
     static bool isKnownCharsetName(const char* name);
 
     /// The lower-case name that the library writes for a page, as a constant; "" when it has none.

@@ -1,5 +1,6 @@
 #include "charset/Charset.h"
 
+#include "base/Ascii.h"
 #include "base/DataBuffer.h"
 #include "base/StringBuffer.h"
 #include "charset/CharsetNaming.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <tuple>
 
 namespace Zandrel {
@@ -81,6 +84,32 @@ TEST(CharsetNaming, KeepsTheMeaningOfTheLabelsThatItKnew) {
     };
     for (const auto& [name, codePage] : cases)
         EXPECT_EQ(CharsetNaming::charsetNameToCodePage(name), codePage) << name;
+}
+
+TEST(CharsetNaming, ReadsTheLabelsOfGbkInAPageAsBrowsersDo) {
+    // The labels of the web, each with the encoding whose decoder browsers use for it: GB18030's reads GBK too.
+    const char* labels = R"(
+import webencodings
+for label, name in sorted(webencodings.LABELS.items()):
+    print(label, 'gb18030' if name == 'gbk' else name))";
+    std::istringstream lines(test::outputOf(test::python(labels)));
+    int gbLabels = 0;
+    for (std::string label, name; lines >> label >> name;) {
+        std::string shouted = label;
+        std::ranges::transform(shouted, shouted.begin(), [](char c) { return ascii::toUpper(c); });
+        for (const std::string& spelling : {label, shouted}) {
+            const int read = CharsetNaming::htmlCharsetToCodePage(spelling.c_str());
+            if (name == "gb18030") {
+                EXPECT_EQ(read, codepage::kGb18030) << spelling;
+            } else {
+                EXPECT_EQ(read, CharsetNaming::charsetNameToCodePage(spelling.c_str())) << spelling;
+            }
+        }
+        gbLabels += name == "gb18030" ? 1 : 0;
+    }
+    EXPECT_EQ(gbLabels, 10);
+    // Elsewhere, as in a message or an XML declaration, a label of GB2312 still names page 936.
+    EXPECT_EQ(CharsetNaming::charsetNameToCodePage("gb2312"), codepage::kGbk);
 }
 
 TEST(CharsetNaming, ReadsBackEveryNameThatItWrites) {

@@ -5,6 +5,7 @@
 #include "foundation/XString.h"
 #include "support/Process.h"
 #include "support/TestData.h"
+#include "support/WrittenPages.h"
 #include "xml/html/Html.h"
 
 #include <gmock/gmock.h>
@@ -143,6 +144,41 @@ for page in sys.argv[1:]:
     EXPECT_EQ(found, test::outputOf(test::python(kPrescan, pages)));
 }
 
+TEST(HtmlHelp, PassesOverCommentsAsABrowserDoes) {
+    // A parser of HTML5 shows which meta tags stand outside comments; a Content-Type goes first, as above.
+    constexpr const char* kBrowser = R"(
+import html5lib, sys
+from html5lib._inputstream import ContentAttrParser, EncodingBytes
+def named_by(content):
+    return (ContentAttrParser(EncodingBytes(content.encode())).parse() or b'').decode()
+for page in sys.argv[1:]:
+    metas = list(html5lib.parse(page, namespaceHTMLElements=False).iter('meta'))
+    typed = [named_by(meta.get('content', '')) for meta in metas if meta.get('http-equiv', '').lower() == 'content-type']
+    print(next(filter(None, typed), '') or next((meta.get('charset') for meta in metas if meta.get('charset')), ''))
+)";
+    const std::vector<std::string> pages = {
+        R"(<!--<meta http-equiv="Content-Type" content="text/html; charset=iso-8859-1">--><meta charset="utf-8">)",
+        R"(<!-- <meta charset="shift_jis"> --><meta charset="utf-8">)",
+        "<!--><meta charset=koi8-r>",
+        "<!---><meta charset=koi8-r>",
+        "<!-- <meta charset=koi8-r>",
+        "<!-- a --><!-- b <meta charset=big5> --><META CHARSET=koi8-r>",
+        "<meta charset=koi8-r><!-- <meta http-equiv=content-type content='text/html; charset=utf-8'> -->",
+        "<!-- -- <meta charset=big5> - -> --><meta charset=koi8-r>",
+        "<p>a <!-- <meta charset=big5> -- > <meta charset=utf-8> --> b<meta charset=koi8-r>",
+        "<p title='-->'><meta charset=koi8-r>",
+        "<p title=\"<!--\"><meta charset=koi8-r>",
+        "<p title='<!--'><!-- <meta charset=big5> --><meta charset=koi8-r>",
+    };
+    std::string found;
+    for (const std::string& page : pages) {
+        StringBuffer charset;
+        HtmlHelp::getMetaCharset(StringBuffer(page), charset);
+        found.append(charset.view()).append("\n");
+    }
+    EXPECT_EQ(found, test::outputOf(test::python(kBrowser, pages)));
+}
+
 TEST(HtmlHelp, ReadsTheHeadOfAPage) {
     const XString page = XString::fromUtf8(R"(<TITLE> 日本 </Title><BASE href="http://a/b/">
         <meta name=description content=""><meta NAME="Description" content="About">
@@ -199,6 +235,23 @@ TEST(HtmlHelp, ReencodesAPage) {
         EXPECT_EQ(page.text(),
                   R"(<html><head><META http-equiv="Content-Type" content="text/html;charset=windows-1251">)"
                   "</head><body> \xFF</body></html>");
+    }
+}
+
+TEST(HtmlHelp, ReencodesAPageLabelledGbkAsABrowserReadsIt) {
+    // Browsers read these labels in GB18030, which also reads the euro sign that page 936 writes as 0x80.
+    const std::string comment = "<!-- <meta charset=utf-8> -->";
+    const std::vector<test::WrittenPage> pages = test::writtenPages({
+        {comment + R"(<meta charset="gb2312"><p>)", "中 😀", "gb18030"},
+        {comment + R"(<meta charset="GBK"><p>)", "中文 丂 €", "CP936"},
+        {comment + R"(<meta charset="chinese"><p>)", "中 € 😀", "gb18030"},
+        {comment + R"(<meta charset="x-gbk"><p>)", "€ 丂", "CP936"},
+    });
+    for (const auto& [bytes, text] : pages) {
+        DataBuffer page(bytes);
+        LogNull log;
+        EXPECT_TRUE(HtmlHelp::convertHtmlCharset(page, "utf-8", nullptr, log));
+        EXPECT_THAT(std::string(page.text()), testing::EndsWith("<p>" + text + "</body></html>")) << text;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/ClsStringArray.h"
 #include "support/Process.h"
 #include "support/TestData.h"
+#include "support/WrittenPages.h"
 #include "xml/ClsXml.h"
 #include "xml/html/ClsHtmlToXml.h"
 
@@ -164,6 +165,49 @@ for file in sys.argv[1:]:
     for (std::size_t index = 0; index < files.size(); ++index)
         expected += "Grüße\n";
     EXPECT_EQ(test::outputOf(test::python(reader, files)), expected);
+}
+
+TEST(HtmlToXml, ReadsAPageAsABrowserDoesAndWritesWhatItDeclares) {
+    // A meta tag in a comment is no declaration, and the labels of GB2312 and GBK are read in GB18030.
+    const std::vector<test::WrittenPage> pages = test::writtenPages({
+        {R"(<!--<meta http-equiv="Content-Type" content="text/html; charset=iso-8859-1">--><meta charset="utf-8"><p>)",
+         "Grüße", "utf-8"},
+        {R"(<!-- <meta charset="shift_jis"> --><meta charset="utf-8"><p>)", "Grüße", "utf-8"},
+        {R"(<meta charset="gb2312"><p>)", "中 😀", "gb18030"},
+        {R"(<meta http-equiv="Content-Type" content="text/html; charset=GBK"><p>)", "中文 丂 €", "CP936"},
+        {R"(<meta charset="gb_2312-80"><p>)", "中文", "gb2312"},
+    });
+    const test::TempDirectory folder;
+    std::vector<std::string> files;
+    std::string expected;
+    for (const auto& [bytes, text] : pages) {
+        const std::string page = folder.write("page.html", bytes);
+        ClsHtmlToXml converter;
+        ASSERT_TRUE(converter.SetHtmlFromFile(XString::fromUtf8(page)));
+        XString html;
+        converter.get_HtmlX(html);
+        EXPECT_THAT(std::string(html.utf8View()), testing::EndsWith("<p>" + text)) << text;
+
+        files.push_back(folder / ("page" + std::to_string(files.size()) + ".xml"));
+        ASSERT_TRUE(converter.ConvertFile(XString::fromUtf8(page), XString::fromUtf8(files.back())));
+        ClsXml document;
+        ASSERT_TRUE(document.LoadXmlFile(files.back().c_str()));
+        const std::unique_ptr<ClsXml> found = document.SearchForTag(nullptr, "text");
+        ASSERT_TRUE(found);
+        EXPECT_STREQ(found->get_Content(), text.c_str());
+        expected.append(text).append(" ").append(text).append("\n");
+    }
+    // xmllint reads each file in the encoding that it declares, and so does ElementTree once Python's codec of that
+    // name has decoded the bytes, which must all be of that encoding.
+    const char* readers = R"py(
+import re, subprocess, sys, xml.etree.ElementTree as tree
+for file in sys.argv[1:]:
+    linted = subprocess.run(['xmllint', '--encode', 'utf-8', file], capture_output=True, check=True).stdout
+    data = open(file, 'rb').read()
+    declared = re.match(rb'<\?xml[^>]*encoding="([^"]+)"', data).group(1).decode()
+    texts = [tree.fromstring(linted).find('.//text').text, tree.fromstring(data.decode(declared)).find('.//text').text]
+    sys.stdout.buffer.write((' '.join(texts) + '\n').encode()))py";
+    EXPECT_EQ(test::outputOf(test::python(readers, files)), expected);
 }
 
 TEST(HtmlToXml, DeclaresOnlyAnEncodingNameThatXmlTakes) {

@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 #include "charset/Charset.h"
+#include "charset/CharsetNaming.h"
 #include "charset/EncodingConvert.h"
 #include "net/http/HttpResponseHeader.h"
 #include "xml/TreeNode.h"
@@ -13,12 +14,18 @@ namespace Zandrel {
 
 namespace {
 
+bool isHtml(const HttpResponseHeader& head) {
+    return ascii::findNoCase(head.fields().valueOf("Content-Type"), "text/html") != std::string_view::npos;
+}
+
 int namedCodePage(const HttpResponseHeader& head, const DataBuffer& body) {
     StringBuffer name;
     head.getCharset(name);
-    const bool isHtml = ascii::findNoCase(head.fields().valueOf("Content-Type"), "text/html") != std::string_view::npos;
-    if (name.empty() && isHtml && !body.is7bit())
+    if (name.empty() && isHtml(head) && !body.is7bit())
         HtmlHelp::getMetaCharset(StringBuffer(body.text()), name);
+    // A page labelled GB2312 or GBK is read as a browser reads it, in GB18030.
+    if (isHtml(head) && CharsetNaming::htmlCharsetToCodePage(name.getString()) == codepage::kGb18030)
+        return codepage::kGb18030;
     Charset charset;
     charset.setByName(name.getString());
     return charset.getCodePage();
@@ -39,7 +46,10 @@ StringBuffer bodyText(const HttpResponseHeader& head, DataBuffer body) {
         if (beginsAsXml(body.text()))
             std::ignore = TreeNode::convertXmlToUtf8(body);
     } else if (codePage != codepage::kUtf8 && codePage != codepage::kUsAscii) {
-        EncodingConvert().convert(codePage, codepage::kUtf8, body.view(), converted);
+        if (isHtml(head))
+            HtmlHelp::pageToUtf8(codePage, body.view(), converted);
+        else
+            EncodingConvert().convert(codePage, codepage::kUtf8, body.view(), converted);
     }
     return StringBuffer((converted.empty() ? body : converted).text());
 }

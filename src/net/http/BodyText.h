@@ -7,8 +7,10 @@ namespace Zandrel {
 
 class HttpResponseHeader;
 
-/// A response's body in UTF-8. Its charset is the one that Content-Type names, else that of an HTML page's meta tag,
-/// else that of an XML document's byte-order mark or declaration. Without one that we know, the bytes stay as they are.
+/// A response's body in UTF-8. Its charset is the one that Content-Type names, else that of an HTML page's meta tag
+/// outside comments, else that of an XML document's byte-order mark or declaration. Without one that we know, the
+/// bytes stay as they are. An HTML page is read as browsers read it (`HtmlHelp::pageToUtf8`), so one labelled GB2312
+/// or GBK is read in GB18030.
 StringBuffer bodyText(const HttpResponseHeader& head, DataBuffer body);
 
 } // namespace Zandrel

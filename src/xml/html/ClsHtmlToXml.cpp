@@ -33,6 +33,16 @@ StringBuffer pageAsUtf8(const DataBuffer& bytes, const char* assumed) {
     return page;
 }
 
+/// The page's label as it stands, unless an XML reader would take it for another charset than the page was read in:
+/// the labels of GB2312 and GBK name GB18030 in a page, and a reader of GB2312 refuses its four-byte codes. Empty
+/// for none, and for UTF-16 and UTF-32, which no 8-bit page is in.
+std::string pageCharsetToDeclare(const char* label) {
+    const int readIn = CharsetNaming::htmlCharsetToCodePage(label);
+    if (codepage::isWide(readIn))
+        return {};
+    return readIn == CharsetNaming::charsetNameToCodePage(label) ? label : CharsetNaming::canonicalName(readIn);
+}
+
 /// Entities are decoded even where ANSI text is plain ASCII.
 int ansiCodePageForEntities() {
     return ansiCodePage() == codepage::kUsAscii ? codepage::kLatin1 : ansiCodePage();
@@ -142,10 +152,10 @@ std::string ClsHtmlToXml::encodingToDeclare(const char* page, int codePage) cons
     if (name.empty()) {
         StringBuffer label;
         HtmlHelp::getMetaCharsetFromText(page, label);
-        const bool isUsable =
-            !label.empty() && !codepage::isWide(CharsetNaming::charsetNameToCodePage(label.getString()));
-        name = isUsable ? label.detachBuffer() : CharsetNaming::canonicalName(codePage);
+        name = pageCharsetToDeclare(label.getString());
     }
+    if (name.empty())
+        name = CharsetNaming::canonicalName(codePage);
     return isEncodingName(name) ? name : kUtf8Name;
 }
 

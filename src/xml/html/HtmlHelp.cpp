@@ -7,6 +7,7 @@
 #include "charset/CharsetNaming.h"
 #include "charset/CodePages.h"
 #include "charset/EncodingConvert.h"
+#include "charset/EncodingGb18030.h"
 #include "charset/UnicodeForms.h"
 #include "foundation/XString.h"
 #include "xml/html/HtmlScanning.h"
@@ -22,14 +23,65 @@ using namespace html;
 /// Where a charset name that is not in quotes ends.
 constexpr std::string_view kCharsetNameEnds = "\"; \t\r\n\f";
 
+constexpr std::string_view kMetaStart = "<meta";
+constexpr std::string_view kCommentStart = "<!--";
+constexpr std::string_view kCommentEnd = "-->";
+
+/// Whether a tag begins here: a `<`, perhaps a `/`, and a letter.
+bool opensTag(std::string_view text) {
+    const std::size_t name = text.starts_with("</") ? 2 : 1;
+    return text.size() > name && ascii::isLetter(text[name]);
+}
+
+/// Where the tag ends that holds `at`, when one opens between `from` and it; `at` itself when none does. A tag
+/// without an end holds the rest of the text.
+std::size_t endOfTagAround(std::string_view text, std::size_t from, std::size_t at) {
+    for (std::size_t open = text.find('<', from); open < at; open = text.find('<', open + 1)) {
+        if (!opensTag(text.substr(open)))
+            continue;
+        const std::size_t end = findTagEnd(text.substr(open));
+        if (end == npos || open + end > at)
+            return end == npos ? text.size() : open + end;
+        open += end;
+    }
+    return at;
+}
+
+/// Moves past the next meta tag that no comment holds, and gives it as `takeNextTag` does. A comment ends at the
+/// first "-->" after its "<", as a browser's search for the charset has it, so "<!-->" is a whole one; a comment
+/// that never ends hides the rest of the page. A "<!--" in the quoted value of another tag opens none.
+std::string_view takeNextMetaTagOutsideComments(std::string_view& text) {
+    std::size_t meta = ascii::findNoCase(text, kMetaStart);
+    // Every search starts where the last one left off, so that many comments take no more than one pass.
+    for (std::size_t from = 0; meta != npos;) {
+        const std::size_t comment = text.substr(0, meta).find(kCommentStart, from);
+        if (comment == npos)
+            break;
+        if (const std::size_t tagEnd = endOfTagAround(text, from, comment); tagEnd != comment) {
+            from = tagEnd;
+            continue;
+        }
+        const std::size_t end = text.find(kCommentEnd, comment + 2);
+        from = end == npos ? text.size() : end + kCommentEnd.size();
+        if (meta < from)
+            meta = ascii::findNoCase(text, kMetaStart, from);
+    }
+    text.remove_prefix(meta == npos ? text.size() : meta);
+    return takeNextTag(text, kMetaStart);
+}
+
 /// Visits the meta tags of a page.
 class MetaTags {
 public:
-    explicit MetaTags(std::string_view page) : m_rest(page) {}
+    enum class Comments { Searched, Passed };
+
+    explicit MetaTags(std::string_view page, Comments comments = Comments::Searched)
+        : m_rest(page), m_comments(comments) {}
 
     /// Moves to the next meta tag, whatever it holds.
     bool next() {
-        m_source = takeNextTag(m_rest, "<meta");
+        m_source =
+            m_comments == Comments::Passed ? takeNextMetaTagOutsideComments(m_rest) : takeNextTag(m_rest, kMetaStart);
         if (!m_source.empty())
             HtmlHelp::cleanTag(m_source, m_cleaned);
         return !m_source.empty();
@@ -79,6 +131,7 @@ public:
 
 private:
     std::string_view m_rest;
+    Comments m_comments;
     std::string_view m_source;
     StringBuffer m_cleaned;
 };
@@ -102,16 +155,17 @@ std::string charsetInContent(std::string_view content) {
     return {};
 }
 
-/// A Content-Type meta tag goes first, for it is the older form, and pages that carry both mean it.
+/// A Content-Type meta tag goes first, for it is the older form, and pages that carry both mean it. What a comment
+/// holds is no declaration: pages keep there the tags of an old charset, or of one meant for other readers.
 void findMetaCharset(std::string_view page, StringBuffer& out) {
-    for (MetaTags tag(page); tag.find("content-type");) {
+    for (MetaTags tag(page, MetaTags::Comments::Passed); tag.find("content-type");) {
         std::string charset = charsetInContent(tag.content().view());
         if (charset.empty())
             charset = tag.attribute("charset").getString();
         if (!charset.empty())
             return out.setString(std::move(charset));
     }
-    for (MetaTags tag(page); tag.next();) {
+    for (MetaTags tag(page, MetaTags::Comments::Passed); tag.next();) {
         if (StringBuffer charset = tag.spacedAttribute("charset"); !charset.empty())
             return out.setString(charset.detachBuffer());
     }
@@ -148,13 +202,37 @@ bool looksLikeUtf8(std::string_view text) {
     return isValidUtf8(text) || std::adjacent_find(text.begin(), text.end(), isLatinPair) != text.end();
 }
 
-/// False, with the text unchanged, when the conversion yields nothing.
-bool convertInPlace(StringBuffer& text, int fromCodePage, int toCodePage) {
-    DataBuffer converted;
-    EncodingConvert().convert(fromCodePage, toCodePage, asBytes(text.view()), converted);
+/// Page 936 writes the euro sign as one byte, which GB18030 has no character for; it gives the sign two.
+constexpr std::uint8_t kSingleByteEuro = 0x80;
+constexpr std::string_view kGb18030Euro = "\xA2\xE3";
+
+/// GB18030 text with each single 0x80, one that begins a character, written as GB18030's euro sign.
+std::string withGb18030Euros(ByteView bytes) {
+    const EncodingGb18030 gb18030;
+    std::string text;
+    std::size_t copied = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes[at] == kSingleByteEuro) {
+            text.append(asText(bytes.subspan(copied, at - copied))).append(kGb18030Euro);
+            copied = ++at;
+        } else {
+            at += bytes[at] < kSingleByteEuro ? 1 : gb18030.invalidLength(bytes.subspan(at));
+        }
+    }
+    return text.append(asText(bytes.subspan(copied)));
+}
+
+/// Replaces the text with its conversion. False, with the text unchanged, when the conversion yielded nothing.
+bool takeConverted(StringBuffer& text, const DataBuffer& converted) {
     if (!converted.empty())
         text.setString(converted.text());
     return !converted.empty();
+}
+
+bool convertInPlace(StringBuffer& text, int fromCodePage, int toCodePage) {
+    DataBuffer converted;
+    EncodingConvert().convert(fromCodePage, toCodePage, asBytes(text.view()), converted);
+    return takeConverted(text, converted);
 }
 
 } // namespace
@@ -269,8 +347,20 @@ void HtmlHelp::ensureUtf8(StringBuffer& text) {
 }
 
 bool HtmlHelp::convertToUtf8(StringBuffer& page, const char* label) {
-    const int codePage = CharsetNaming::charsetNameToCodePage(label);
-    return !codepage::isWide(codePage) && convertInPlace(page, codePage, codepage::kUtf8);
+    const int codePage = CharsetNaming::htmlCharsetToCodePage(label);
+    if (codepage::isWide(codePage))
+        return false;
+    DataBuffer converted;
+    pageToUtf8(codePage, asBytes(page.view()), converted);
+    return takeConverted(page, converted);
+}
+
+bool HtmlHelp::pageToUtf8(int codePage, ByteView bytes, DataBuffer& out) {
+    const bool hasSingleEuros =
+        codePage == codepage::kGb18030 && std::ranges::find(bytes, kSingleByteEuro) != bytes.end();
+    if (!hasSingleEuros)
+        return EncodingConvert().convert(codePage, codepage::kUtf8, bytes, out);
+    return EncodingConvert().convert(codePage, codepage::kUtf8, asBytes(withGb18030Euros(bytes)), out);
 }
 
 bool HtmlHelp::convertHtmlCharset(DataBuffer& page, const char* target, const char* assumed, LogBase& /*log*/) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Bytes.h"
+
 #include <string_view>
 
 namespace Zandrel {
@@ -29,8 +31,9 @@ public:
     // What the head of a page says
 
     /// The charset that the page's meta tags name: that of the first `http-equiv="Content-Type"` tag that names one,
-    /// else the `charset` attribute of the first tag that has one. Without any, `out` stays. The HTTP client decodes
-    /// a page by it, and the HTML converter chooses its source charset.
+    /// else the `charset` attribute of the first tag that has one. Tags inside comments are passed over, as browsers
+    /// pass them. Without any, `out` stays. The HTTP client decodes a page by it, and the HTML converter chooses its
+    /// source charset.
     static void getMetaCharset(const StringBuffer& page, StringBuffer& out);
     static void getMetaCharsetFromText(const char* page, StringBuffer& out);
 
@@ -62,9 +65,14 @@ public:
     static void setCharsetMeta(StringBuffer& page, const char* charset);
     static void removeCharsetMetas(StringBuffer& page);
 
-    /// Converts an 8-bit page from the charset `label`. False, with the page unchanged, when the label is unknown or
-    /// speaks of UTF-16 or UTF-32, and when the conversion yields nothing.
+    /// Converts an 8-bit page from the charset `label`, read as a browser reads it (`htmlCharsetToCodePage`). False,
+    /// with the page unchanged, when the label is unknown or speaks of UTF-16 or UTF-32, and when the conversion
+    /// yields nothing.
     static bool convertToUtf8(StringBuffer& page, const char* label);
+
+    /// Appends to `out` the bytes of a page in `codePage`, in UTF-8, as a browser reads them: in GB18030, a single
+    /// 0x80 is the euro sign too, as page 936 writes it. The result is that of `EncodingConvert::convert`.
+    static bool pageToUtf8(int codePage, ByteView bytes, DataBuffer& out);
 
     /// Converts from Latin-1, unless the text looks like UTF-8 already.
     static void ensureUtf8(StringBuffer& text);

@@ -4,6 +4,7 @@
 #include "support/Process.h"
 #include "support/ScriptedServer.h"
 #include "support/TestData.h"
+#include "support/WrittenPages.h"
 
 #include <gmock/gmock.h>
 
@@ -232,6 +233,30 @@ TEST(HttpText, IsConvertedByTheFieldThePageOrTheDeclaration) {
         const ScriptedServer server({httpResponse(body, "Content-Type: " + type + "\r\n")});
         HttpMan http;
         EXPECT_EQ(getText(http, server.url()), text) << type;
+    }
+}
+
+TEST(HttpText, IsReadAsABrowserReadsThePage) {
+    // A meta tag in a comment is no declaration, and the labels of GB2312 and GBK are read in GB18030.
+    const std::string type = "Content-Type: text/html\r\n";
+    const std::string gb2312Type = "Content-Type: text/html; charset=gb2312\r\n";
+    const std::pair<std::string, PageToWrite> cases[] = {
+        {type,
+         {R"(<!--<meta http-equiv="Content-Type" content="text/html; charset=iso-8859-1">--><meta charset="utf-8">)",
+          "Grüße", "utf-8"}},
+        {type, {R"(<!-- <meta charset="shift_jis"> --><meta charset="utf-8">)", "Grüße", "utf-8"}},
+        {type, {R"(<meta charset="gb2312"><p>)", "中 😀", "gb18030"}},
+        {type, {R"(<meta http-equiv="Content-Type" content="text/html; charset=GBK"><p>)", "中文 丂 €", "CP936"}},
+        {gb2312Type, {"<p>", "中 😀 €", "gb18030"}},
+    };
+    std::vector<PageToWrite> pages;
+    for (const auto& [fields, page] : cases)
+        pages.push_back(page);
+    const std::vector<WrittenPage> written = writtenPages(pages);
+    for (std::size_t index = 0; index < written.size(); ++index) {
+        const ScriptedServer server({httpResponse(written[index].bytes, cases[index].first)});
+        HttpMan http;
+        EXPECT_EQ(getText(http, server.url()), pages[index].head + written[index].text) << written[index].text;
     }
 }
 
