@@ -91,37 +91,52 @@ void countLongTextBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::ssize(longText()));
 }
 
+/// Written as escaped text, or as one CDATA section: the same prose either way.
+enum class LongTextForm { Escaped, Cdata };
+
+template <LongTextForm form>
 void requireWholeText(std::string_view written) {
-    require(written.size() > longText().size() && written.rfind("</description>") != std::string_view::npos,
+    require(written.size() > longText().size() && written.rfind("</description>") != std::string_view::npos &&
+                (form == LongTextForm::Escaped || written.find("<![CDATA[") != std::string_view::npos),
             "the written text is incomplete");
 }
 
+template <LongTextForm form>
 void writeLongOurs(benchmark::State& state) {
     ClsXml document;
     document.put_Tag("item");
     document.NewChild2("description", longText().c_str());
+    document.FirstChild()->put_Cdata(form == LongTextForm::Cdata);
     StringBuffer out;
     for (auto _ : state)
         document.GetXml(out);
-    requireWholeText(out.view());
+    requireWholeText<form>(out.view());
     countLongTextBytes(state);
 }
 
+template <LongTextForm form>
 void writeLongPugixml(benchmark::State& state) {
     pugi::xml_document document;
-    document.append_child("item").append_child("description").text().set(longText().c_str());
+    pugi::xml_node description = document.append_child("item").append_child("description");
+    if (form == LongTextForm::Cdata)
+        description.append_child(pugi::node_cdata).set_value(longText().c_str());
+    else
+        description.text().set(longText().c_str());
     StringWriter out;
     for (auto _ : state) {
         out.text.clear();
         document.save(out, "");
     }
-    requireWholeText(out.text);
+    requireWholeText<form>(out.text);
     countLongTextBytes(state);
 }
 
 const Registration loading({"xml-load", "pugixml", loadAndFree<ClsXml>, loadAndFree<pugi::xml_document>});
 const Registration writing({"xml-write", "pugixml", writeOurs, writePugixml});
-const Registration writingLong({"xml-write-long", "pugixml", writeLongOurs, writeLongPugixml});
+const Registration writingLong({"xml-write-long", "pugixml", writeLongOurs<LongTextForm::Escaped>,
+                                writeLongPugixml<LongTextForm::Escaped>});
+const Registration writingCdata({"xml-write-cdata", "pugixml", writeLongOurs<LongTextForm::Cdata>,
+                                 writeLongPugixml<LongTextForm::Cdata>});
 
 } // namespace
 } // namespace Zandrel::bench

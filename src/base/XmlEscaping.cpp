@@ -101,27 +101,93 @@ constexpr unsigned escapeBit(char c) {
 constexpr std::size_t kBlockSize = 16;
 constexpr std::size_t kAppendStageSize = 1024;
 
+#if defined(__SSE2__) // part of every x86-64 processor
+__m128i loadBlock(const char* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+/// The lanes that hold a control, TAB, LF and CR among them.
+__m128i controlLanes(__m128i block) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kFirstXmlCharacter - 1)), block);
+}
+
+std::uint32_t laneBits(__m128i lanes) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes));
+}
+#else
+/// The bytes that may be a control, TAB, LF and CR among them.
+std::uint64_t controlHits(std::uint64_t word) {
+    using namespace wordbytes;
+    return zeroBytes(word & spread(static_cast<char>(~(kFirstXmlCharacter - 1))));
+}
+
+/// The block's bits of candidates, from the hits that `hits` finds in each of its two words.
+template <typename Hits>
+std::uint32_t blockBits(const char* bytes, Hits hits) {
+    constexpr std::uint64_t kGather = 0x0102040810204080; // moves the high bit of each byte into the top byte
+    const auto bits = [&](std::uint64_t word) {
+        return static_cast<std::uint32_t>(((hits(word) >> 7) * kGather) >> 56);
+    };
+    return bits(loadLittle<std::uint64_t>(bytes)) | bits(loadLittle<std::uint64_t>(bytes + 8)) << 8;
+}
+#endif
+
 /// Bit i is set where byte i of the block at `bytes` may be a character of an entity or a control. The masks fold
 /// "<>" into one value, '"', '#', '&' and '\'' into another, and take every control with TAB, LF and CR, so a few
 /// bits are false and the caller looks at each byte it finds.
 std::uint32_t entityCandidates(const char* bytes) {
-#if defined(__SSE2__) // part of every x86-64 processor
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+#if defined(__SSE2__)
+    const __m128i block = loadBlock(bytes);
     const __m128i angles = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
     const __m128i quotes = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(5)), _mm_set1_epi8('\''));
-    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kFirstXmlCharacter - 1)), block);
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(angles, quotes), controls)));
+    return laneBits(_mm_or_si128(_mm_or_si128(angles, quotes), controlLanes(block)));
 #else
     using namespace wordbytes;
-    constexpr std::uint64_t kGather = 0x0102040810204080; // moves the high bit of each byte into the top byte
-    const auto candidates = [](std::uint64_t word) {
-        const std::uint64_t hits = zeroBytes((word | spread(2)) ^ spread('>')) |
-                                   zeroBytes((word | spread(5)) ^ spread('\'')) |
-                                   zeroBytes(word & spread(static_cast<char>(~(kFirstXmlCharacter - 1))));
-        return static_cast<std::uint32_t>(((hits >> 7) * kGather) >> 56);
-    };
-    return candidates(loadLittle<std::uint64_t>(bytes)) | candidates(loadLittle<std::uint64_t>(bytes + 8)) << 8;
+    return blockBits(bytes, [](std::uint64_t word) {
+        return zeroBytes((word | spread(2)) ^ spread('>')) | zeroBytes((word | spread(5)) ^ spread('\'')) |
+               controlHits(word);
+    });
 #endif
+}
+
+/// Bit i is set where byte i of the block at `bytes` may be ']' or a control: what a CDATA section looks at. TAB,
+/// LF and CR are among the controls.
+std::uint32_t cdataCandidates(const char* bytes) {
+#if defined(__SSE2__)
+    const __m128i block = loadBlock(bytes);
+    return laneBits(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(']')), controlLanes(block)));
+#else
+    using namespace wordbytes;
+    return blockBits(bytes, [](std::uint64_t word) { return zeroBytes(word ^ spread(']')) | controlHits(word); });
+#endif
+}
+
+/// Calls `visit` with the position of each byte of `text` for which `isSpecial` holds, in order, until it returns
+/// false; then says whether it got to the end.
+template <typename IsSpecial, typename Visit>
+bool visitEach(std::string_view text, IsSpecial isSpecial, Visit&& visit) {
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (isSpecial(at) && !visit(at))
+            return false;
+    return true;
+}
+
+/// As `visitEach`, a block at a time: `candidates` marks the bytes of a block that may be special.
+template <typename Candidates, typename IsSpecial, typename Visit>
+bool visitBlocks(std::string_view text, Candidates candidates, IsSpecial isSpecial, Visit&& visit) {
+    if (text.size() < kBlockSize)
+        return visitEach(text, isSpecial, visit);
+    for (std::size_t start = 0; start < text.size(); start += kBlockSize) {
+        // The last block is read again from the end, so that no byte is left for a slower loop.
+        const std::size_t block = std::min(start, text.size() - kBlockSize);
+        std::uint32_t found = candidates(text.data() + block) & ~0U << (start - block);
+        for (; found != 0; found &= found - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(found));
+            if (isSpecial(at) && !visit(at))
+                return false;
+        }
+    }
+    return true;
 }
 
 /// Calls `visit` with the position of each byte of `text` that has one of the `active` bits, in order, until it
@@ -129,23 +195,9 @@ std::uint32_t entityCandidates(const char* bytes) {
 template <typename Visit>
 bool visitSpecials(std::string_view text, unsigned active, Visit&& visit) {
     const auto isSpecial = [&](std::size_t at) { return (escapeBit(text[at]) & active) != 0; };
-    if ((active & kLineEndBits) != 0 || text.size() < kBlockSize) {
-        for (std::size_t at = 0; at < text.size(); ++at)
-            if (isSpecial(at) && !visit(at))
-                return false;
-        return true;
-    }
-    for (std::size_t start = 0; start < text.size(); start += kBlockSize) {
-        // The last block is read again from the end, so that no byte is left for a slower loop.
-        const std::size_t block = std::min(start, text.size() - kBlockSize);
-        std::uint32_t candidates = entityCandidates(text.data() + block) & ~0U << (start - block);
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(candidates));
-            if (isSpecial(at) && !visit(at))
-                return false;
-        }
-    }
-    return true;
+    if ((active & kLineEndBits) != 0)
+        return visitEach(text, isSpecial, visit);
+    return visitBlocks(text, entityCandidates, isSpecial, visit);
 }
 
 bool isKeptName(std::string_view name, KeptReferences kept) {
@@ -220,18 +272,60 @@ std::string_view carriedXml(std::string_view text, std::string& store) {
     return store;
 }
 
-std::string cdataSections(std::string_view text) {
-    constexpr std::string_view kStart = "<![CDATA[", kEnd = "]]>";
-    std::string store;
-    std::string_view rest = carriedXml(text, store);
-    std::string sections;
-    sections.reserve(rest.size() + kStart.size() + kEnd.size());
-    sections += kStart;
-    for (std::size_t mark = rest.find(kEnd); mark != std::string_view::npos; mark = rest.find(kEnd)) {
-        sections.append(rest.substr(0, mark + 2)).append(kEnd).append(kStart);
-        rest.remove_prefix(mark + 2);
+std::string_view CdataPieces::next() {
+    constexpr std::string_view kStart = "<![CDATA[", kEnd = "]]>", kSplit = "]]><![CDATA[";
+    for (;;) {
+        switch (m_stage) {
+        case Stage::Opening: m_stage = Stage::Text; return kStart;
+        case Stage::Text:
+            if (const std::string_view run = nextRun(); !run.empty())
+                return run;
+            break;
+        case Stage::Split: m_stage = Stage::Text; return kSplit;
+        case Stage::Closing: m_stage = Stage::Done; return kEnd;
+        case Stage::Done: return {};
+        }
     }
-    sections.append(rest).append(kEnd);
+}
+
+/// The text up to the next control, which is left out, or through the "]]" of an end mark; sets the stage that follows.
+std::string_view CdataPieces::nextRun() {
+    const std::size_t start = m_at;
+    const std::string_view rest = m_text.substr(start);
+    const auto isSpecial = [rest](std::size_t at) { return rest[at] == ']' || !isXmlByte(rest[at]); };
+    const auto nextCarriedIsEnd = [rest](std::size_t from) {
+        const auto carried = std::find_if(rest.begin() + static_cast<std::ptrdiff_t>(from), rest.end(), isXmlByte);
+        return carried != rest.end() && *carried == '>';
+    };
+    std::size_t end = m_text.size();
+    m_at = end;
+    m_stage = Stage::Closing;
+    visitBlocks(rest, cdataCandidates, isSpecial, [&](std::size_t offset) {
+        const std::size_t at = start + offset;
+        if (at != m_lookedAtEnd) // a carried byte other than ']' came between
+            m_brackets = 0;
+        m_lookedAtEnd = at + 1;
+        if (m_text[at] != ']') { // a control, left out
+            end = at;
+            m_at = at + 1;
+            m_stage = Stage::Text;
+            return false;
+        }
+        m_brackets = std::min(m_brackets + 1, 2U);
+        if (m_brackets < 2 || !nextCarriedIsEnd(offset + 1))
+            return true;
+        end = m_at = at + 1; // the section ends after the "]]", and the next begins with the '>'
+        m_stage = Stage::Split;
+        return false;
+    });
+    return m_text.substr(start, end - start);
+}
+
+std::string cdataSections(std::string_view text) {
+    constexpr std::size_t kMarks = std::string_view("<![CDATA[]]>").size();
+    std::string sections;
+    sections.reserve(text.size() + kMarks);
+    putCdataSections(text, [&sections](std::string_view piece) { sections.append(piece); });
     return sections;
 }
 

@@ -23,8 +23,37 @@ enum class KeptReferences {
 /// section. `store` holds the copy, when one is needed.
 std::string_view carriedXml(std::string_view text, std::string& store);
 
-/// `text` as CDATA: one section, or several where the text holds the end mark, which a section cannot. What XML cannot
-/// carry is left out first, so that it cannot hide an end mark.
+/// Cuts `text` into the pieces of CDATA: one section, or several where the text holds the end mark, which a section
+/// cannot. What XML cannot carry is left out first, so that it cannot hide an end mark. The pieces are the marks and
+/// runs of `text`, which must outlive them; the text is read once, and copied by whoever takes the pieces.
+class CdataPieces {
+public:
+    explicit CdataPieces(std::string_view text) : m_text(text) {}
+
+    /// The next piece; an empty one once the closing mark has been given.
+    std::string_view next();
+
+private:
+    enum class Stage { Opening, Text, Split, Closing, Done };
+
+    std::string_view nextRun();
+
+    std::string_view m_text;
+    Stage m_stage = Stage::Opening;
+    std::size_t m_at = 0;          ///< where the text not yet given begins
+    std::size_t m_lookedAtEnd = 0; ///< just past the last ']' or control looked at
+    unsigned m_brackets = 0;       ///< how many ']' end the bytes kept before `m_lookedAtEnd`, up to two
+};
+
+/// Hands the pieces of `text` as CDATA to `put`, in order.
+template <typename Put>
+void putCdataSections(std::string_view text, Put&& put) {
+    CdataPieces pieces(text);
+    for (std::string_view piece = pieces.next(); !piece.empty(); piece = pieces.next())
+        put(piece);
+}
+
+/// The pieces of `text` as CDATA, in one string.
 std::string cdataSections(std::string_view text);
 
 /// The default escapes all five characters, always. Every form leaves out the control characters below the blank other

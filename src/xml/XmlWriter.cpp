@@ -129,7 +129,7 @@ void XmlWriter::appendContentEscaped(const TreeNode& node) {
 }
 
 void XmlWriter::appendSections(std::string_view text) {
-    put(cdataSections(text));
+    putCdataSections(text, [this](std::string_view piece) { put(piece); });
 }
 
 void XmlWriter::breakLine() {

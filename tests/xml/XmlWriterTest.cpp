@@ -1,4 +1,5 @@
 #include "base/Utf8.h"
+#include "base/XmlEscaping.h"
 #include "support/Files.h"
 #include "support/Process.h"
 #include "support/SampleFeed.h"
@@ -255,6 +256,54 @@ e = tree.fromstring(document)
 print()") + each.read + " == value)";
         EXPECT_EQ(outputOf(python(read), each.value + '\0' + written(xml)), "True\n") << each.kind;
     }
+}
+
+TEST(XmlWriter, SplitsCdataAtEveryEndMarkWhereverTheScanMeetsIt) {
+    // The text is looked at sixteen bytes at a time, from its start and again after each control that is left out;
+    // the writer stages what it writes in pieces of 2 KiB.
+    const auto at = [](std::size_t offset, std::string_view rest) { return std::string(offset, 'w').append(rest); };
+    const std::string cases[] = {
+        // Shorter than a block, looked at a byte at a time.
+        "", "]]>", "]]", "]", "\x01", "]]\x01>", "]\x02]>", "a]]>b]]>c", "]]>]]>]]>", "]]]>", "]]>>", "]a]>", "]]a>",
+        "]]\t>", "]]\n>", "]]\r>", "caf\xc3\xa9]]>\xe6\x9d\xb1",
+        // An end mark or a control across the edge of a block, at the end of the text, or far from other marks.
+        at(13, "]]>"), at(14, "]]>"), at(15, "]]>"), at(16, "]]>"), at(33, "]]>"), at(14, "]]\x01>"),
+        at(15, "]\x02\x03]>"), at(15, "]\t]>"), at(15, "\x04]]>"), at(16, "\x05\x06]]\x07\x08>"),
+        at(30, "]]\x0B\x0C\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C>"), at(40, "]]"),
+        at(40, "]]\x1F"), at(40, "\x1E]"), at(17, "]]>]]]>]]]]>") + at(17, "\x01]]>"),
+        // Runs of brackets, and marks across the edge of the writer's stage.
+        std::string(40, ']') + ">", at(20, std::string(33, ']')), at(2045, "]]>"),
+        at(2046, "]\x01]>") + at(2047, "\x02")};
+    std::string input;
+    for (const std::string& text : cases) {
+        ClsXml xml = loaded("<e/>");
+        xml.put_Cdata(true);
+        ASSERT_TRUE(xml.put_Content(text.c_str()));
+        const std::string document = written(xml);
+        const std::string alone = "<e>" + cdataSections(text) + "</e>";
+        input.append(text).append(1, '\0').append(document).append(1, '\0').append(alone).append(1, '\0');
+        input.append(loaded(document).get_Content()).append("\0\n\0", 3); // fields hold no NUL, and may be empty
+    }
+    input.resize(input.size() - 3);
+    // Python's reader sees the text less what XML cannot carry, with its line ends read as XML reads them, in one
+    // section more than the end marks that it holds (the writer writes no content for an empty one); our reader sees it
+    // less those controls too, its line ends as they were or as XML reads them.
+    const Command read = python(R"(
+import sys, xml.etree.ElementTree as tree
+for case in sys.stdin.buffer.read().decode().split('\0\n\0'):
+    text, document, alone, ours = case.split('\0')
+    carried = ''.join(c for c in text if c >= ' ' or c in '\t\n\r')
+    line_ends_read = carried.replace('\r\n', '\n').replace('\r', '\n')
+    sections = carried.count(']]>') + 1
+    read = all((tree.fromstring(each).text or '') == line_ends_read and each.count('<![CDATA[') == count
+               for each, count in ((document, sections if text else 0), (alone, sections)))
+    print(read and ours in (carried, line_ends_read) or ascii(text))
+)");
+    const std::string results = outputOf(read, input);
+    std::string expected;
+    for (std::size_t count = 0; count < std::size(cases); ++count)
+        expected += "True\n";
+    EXPECT_EQ(results, expected);
 }
 
 /// The parts of ISO 8859 that have a table, by our name and Python's codec.
