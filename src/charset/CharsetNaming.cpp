@@ -193,6 +193,9 @@ constexpr std::string_view kHtmlGb18030Labels[] = {
     "chinese", "csgb2312", "csiso58gb231280", "gb2312", "gb-2312", "gb-2312-80", "gbk", "iso-ir-58", "x-gbk",
 };
 
+/// The names of page 874 that name ISO 8859-11 rather than the Windows page, normalised as names are.
+constexpr std::string_view kIsoThaiLabels[] = {"iso-8859-11", "iso8859-11", "iso885911", "tis-620"};
+
 using AliasIndex = std::unordered_map<std::string_view, int>;
 
 AliasIndex indexAliases() {
@@ -243,6 +246,10 @@ int CharsetNaming::htmlCharsetToCodePage(const char* name) {
 
 bool CharsetNaming::isKnownCharsetName(const char* name) {
     return charsetNameToCodePage(name) != codepage::kNone;
+}
+
+bool CharsetNaming::isIsoThaiName(const char* name) {
+    return std::ranges::find(kIsoThaiLabels, normalised(viewOf(name))) != std::end(kIsoThaiLabels);
 }
 
 const char* CharsetNaming::canonicalName(int codePage) {

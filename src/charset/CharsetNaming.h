@@ -19,6 +19,10 @@ public:
 
     static bool isKnownCharsetName(const char* name);
 
+    /// Whether the name is one of ISO 8859-11's, TIS-620 among them. Page 874 reads such text, but it is the Windows
+    /// page, whose bytes 0x80 to 0x9F are characters that the standard leaves to the C1 controls.
+    static bool isIsoThaiName(const char* name);
+
     /// The lower-case name that the library writes for a page, as a constant; "" when it has none.
     static const char* canonicalName(int codePage);
 

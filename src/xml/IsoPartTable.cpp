@@ -1,5 +1,6 @@
 #include "xml/IsoPartTable.h"
 
+#include "charset/CharsetNaming.h"
 #include "charset/CodeLookup.h"
 #include "charset/CodePageTables.h"
 #include "charset/EncodingUtf8.h"
@@ -12,7 +13,8 @@
 namespace Zandrel {
 namespace {
 
-/// Parts 1 to 9, 13, 15, and 8 in logical order; the other parts have no table or are read by another page's.
+/// Parts 1 to 9, 13, 15, and 8 in logical order. Part 11 is read by page 874's table, whose other names are the
+/// Windows page's; the other parts have no table.
 constexpr int kIsoParts[] = {28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605, 38598};
 
 /// Below it, every part has ASCII; from it to `kFirstGraphic`, the C1 controls, which our tables partly replace.
@@ -44,8 +46,9 @@ private:
 
 } // namespace
 
-bool isIsoPart(int codePage) {
-    return std::ranges::find(kIsoParts, codePage) != std::end(kIsoParts);
+bool isIsoPart(const char* name) {
+    return std::ranges::find(kIsoParts, CharsetNaming::charsetNameToCodePage(name)) != std::end(kIsoParts) ||
+           CharsetNaming::isIsoThaiName(name);
 }
 
 bool isoPartHolds(std::string_view utf8, int codePage) {

@@ -4,10 +4,11 @@
 
 namespace Zandrel {
 
-/// Whether the code page is one of the parts of ISO 8859, whose readers take every byte by the standard's table.
-/// Our tables of some parts read a few bytes of 0x80 to 0x9F, which the standard leaves to the C1 controls, as
-/// other characters (0x80 as the euro): a byte written for one of those would be read otherwise elsewhere.
-bool isIsoPart(int codePage);
+/// Whether an encoding of this name is one of the parts of ISO 8859, whose readers take every byte by the standard's
+/// table. Our tables of some parts read a few bytes of 0x80 to 0x9F, which the standard leaves to the C1 controls, as
+/// other characters (0x80 as the euro), and part 11 is read by the table of the Windows page 874, whose bytes 0x80 to
+/// 0x9F are characters: a byte written for one of those would be read otherwise elsewhere.
+bool isIsoPart(const char* name);
 
 /// Whether the part's table holds every character of `utf8`, which is valid UTF-8, so that its conversion to the part
 /// is read alike by every reader, ours included: ASCII, and the characters of bytes 0xA0 to 0xFF that are written as

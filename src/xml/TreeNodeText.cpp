@@ -94,8 +94,8 @@ NodeRef parseConverted(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress
     return root;
 }
 
-/// False when anything would be lost, or read otherwise by other readers.
-bool convertWhole(std::string_view utf8, int codePage, DataBuffer& out) {
+/// False when anything would be lost, or read otherwise by other readers of the encoding of that name.
+bool convertWhole(std::string_view utf8, const char* encoding, int codePage, DataBuffer& out) {
     EncodingConvert converter;
     if (!isValidUtf8(utf8)) {
         // The loader keeps the bytes of an encoding that it cannot convert, so they still match their label.
@@ -104,7 +104,7 @@ bool convertWhole(std::string_view utf8, int codePage, DataBuffer& out) {
         out.append(utf8);
         return true;
     }
-    if (isIsoPart(codePage) && !isoPartHolds(utf8, codePage))
+    if (isIsoPart(encoding) && !isoPartHolds(utf8, codePage))
         return false;
     return isUtf16(codePage) ? converter.convertWithBom(codepage::kUtf8, codePage, asBytes(utf8), out)
                              : converter.convert(codepage::kUtf8, codePage, asBytes(utf8), out);
@@ -216,7 +216,7 @@ void TreeNode::toXmlFileData(DataBuffer& out) {
     if (wantsAnother) {
         toXmlKeepingDeclaration(text);
         out.clear();
-        if (convertWhole(text.view(), codePage, out))
+        if (convertWhole(text.view(), encoding.getString(), codePage, out))
             return;
         text.clear();
     }

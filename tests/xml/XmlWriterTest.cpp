@@ -312,6 +312,7 @@ constexpr std::pair<const char*, const char*> kIsoParts[] = {
     {"iso-8859-4", "iso8859_4"},   {"iso-8859-5", "iso8859_5"},   {"iso-8859-6", "iso8859_6"},
     {"iso-8859-7", "iso8859_7"},   {"iso-8859-8", "iso8859_8"},   {"latin5", "iso8859_9"},
     {"iso-8859-13", "iso8859_13"}, {"iso-8859-15", "iso8859_15"}, {"iso-8859-8-i", "iso8859_8"},
+    {"iso-8859-11", "iso8859_11"},
 };
 
 /// Every character of the first few alphabets and the symbols nearby, the C1 controls among them, and some beyond.
@@ -349,9 +350,9 @@ std::string valuesLoadedFrom(const std::string& path) {
 
 TEST(XmlFiles, SavesInUtf8WhatTheDeclaredIsoPartLacks) {
     std::vector<std::pair<const char*, std::string>> cases = {
-        {"iso-8859-1", "5 \u20AC"},  {"iso-8859-1", "\u4E2D \u2615"}, {"iso-8859-5", "caf\u00E9"},
-        {"iso-8859-7", "e\u0301"},   {"iso-8859-15", "\u00A4"},       {"iso-8859-1", "\u00E9 \u0080"},
-        {"latin5", "\u00DFu\u0151"},
+        {"iso-8859-1", "5 \u20AC"},  {"iso-8859-1", "\u4E2D \u2615"},  {"iso-8859-5", "caf\u00E9"},
+        {"iso-8859-7", "e\u0301"},   {"iso-8859-15", "\u00A4"},        {"iso-8859-1", "\u00E9 \u0080"},
+        {"latin5", "\u00DFu\u0151"}, {"iso-8859-11", "\u0E01 \u20AC"}, {"TIS_620", "\u0E01 \u2026"},
     };
     for (const auto& [name, codec] : kIsoParts)
         cases.emplace_back(name, isoSweep());
@@ -438,6 +439,7 @@ TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
         {"no-such", "é", "utf-8", "é"},
         {"hz-gb-2312", "\xD6\xD0", "hz-gb-2312", "\xD6\xD0"},      // kept as its bytes, being no page that converts
         {"gb18030", "中🍪", "gb18030", "\xD6\xD0\x94\x39\xBA\x34"}, // as Python writes it
+        {"windows-874", "€…", "windows-874", "\x80\x85"},          // and as its codec cp874 writes these
     };
     const TempDirectory directory;
     const std::string path = directory / "saved.xml";
