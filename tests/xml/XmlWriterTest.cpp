@@ -179,17 +179,20 @@ TEST(XmlWriter, KeepsTheLevelOfEscapingThatWasRead) {
 TEST(XmlWriter, WritesTheBreaksOfAValueAndTheReturnsOfATextAsTheyAre) {
     ClsXml xml;
     ASSERT_TRUE(xml.put_Tag("r"));
-    ASSERT_TRUE(xml.AddAttribute("a", "x\ty\nz\rw"));
+    ASSERT_TRUE(xml.AddAttribute("a", "x\ty\nz\rw\r\nv"));
     ASSERT_TRUE(xml.put_Content("p\rq\r\ns"));
+    xml.NewChild2("c", "d\r\ne\rf");
+    xml.FirstChild()->put_Cdata(true);
     const std::string text = written(xml);
 
     // Our reader gives them back as they were set; another reader normalises them as XML tells it to.
     const ClsXml again = loaded(text);
     StringBuffer value;
     ASSERT_TRUE(again.GetAttrValueSb("a", value));
-    EXPECT_STREQ(value.getString(), "x\ty\nz\rw");
+    EXPECT_STREQ(value.getString(), "x\ty\nz\rw\r\nv");
     EXPECT_STREQ(again.get_Content(), "p\rq\r\ns");
-    EXPECT_EQ(meaningOf(text), meaningOf("<r a='x y z w'>p\nq\ns</r>"));
+    EXPECT_STREQ(again.GetChildContent("c"), "d\r\ne\rf");
+    EXPECT_EQ(meaningOf(text), meaningOf("<r a='x y z w v'>p\nq\ns<c>d\ne\nf</c></r>"));
 }
 
 TEST(XmlWriter, LeavesOutTheControlsThatXmlCannotCarryWhereverItWrites) {
