@@ -140,13 +140,15 @@ TEST(Gb18030, ReadsRandomCodesAsPythonDoes) {
 
 TEST(Gb18030, ReportsACodeThatNamesNoCharacter) {
     // The code lies between the last of the BMP and the first of the supplementary planes. Each of its bytes that
-    // begins no code is dropped by itself, and the text round it is kept.
+    // begins no code is dropped by itself, and the text round it is kept, but UTF-7 and UTF-32 write nothing of it.
     const std::string text = fromHex("61 84 31 a5 30 62");
     ASSERT_FALSE(pythonAnswers("gb18030", "utf-8", {text})[0].has_value());
     expectConversions({
         {kGb18030, kUtf8, "61 84 31 a5 30 62", "61 31 30 62", false},
         {kGb18030, kGbk, "61 84 31 a5 30 62", "61 31 30 62", false},
         {kGb18030, kIso2022Jp, "61 84 31 a5 30 62", "61 31 30 62", false},
+        {kGb18030, kUtf7, "61 84 31 a5 30 62", "", false},
+        {kGb18030, kUtf32Le, "61 84 31 a5 30 62", "", false},
     });
 }
 

@@ -221,11 +221,12 @@ public:
 
     // Reading MIME text. It never fails and logs nothing. The text may hold NULs, and must not lie in this tree.
 
-    /// Replace the entity. Unless the header ends in CR LF CR LF, the line ends of the text are made CR LF. A body
-    /// begins right after the empty line that ends its header, blank lines and all. A line that is not a header field
-    /// ends the header, and begins the body. Text that begins with a line end has an empty header, and its body begins
-    /// after that line end. A part that is a line end alone is an empty part. A part of a multipart/digest without a
-    /// type is message/rfc822, and a multipart without its boundary has one part that holds its whole text.
+    /// Replace the entity. Unless the header ends in CR LF CR LF, or is empty and the text begins with CR LF, the line
+    /// ends of the text are made CR LF. A body begins right after the empty line that ends its header, blank lines and
+    /// all. A line that is not a header field ends the header, and begins the body. Text that begins with a line end
+    /// has an empty header, and its body begins after that line end. A part that is a line end alone is an empty part.
+    /// A part of a multipart/digest without a type is message/rfc822, and a multipart without its boundary has one part
+    /// that holds its whole text.
     void loadMime(const StringBuffer& text, LogBase& log) { loadMimeBytes(asBytes(text.view()), log); }
     void loadMimeBytes(ByteView text, LogBase& log);
 
