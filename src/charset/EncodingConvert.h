@@ -13,10 +13,10 @@ class StringBuffer;
 /// Converts text between any two supported code pages, by way of UTF-16. It holds only its settings.
 ///
 /// Every conversion appends to `out`, which must not hold the input. What cannot be converted is dropped and the rest
-/// still arrives, so callers that accept a loss ignore the result. It is false when a code page or name is not
-/// supported, when the target lacks a character, when undefined bytes are converted to UTF-16 or UTF-7, and when
-/// ISO-2022-JP or GB18030 text holds what is no character of it. Other invalid input is mostly dropped without a
-/// report: `isValidUtf8` finds it in UTF-8.
+/// still arrives, so callers that accept a loss ignore the result; a UTF-7 or UTF-32 target alone gets nothing of a
+/// text that could not be read whole. It is false when a code page or name is not supported, when the target lacks a
+/// character, when undefined bytes are converted to UTF-16 or UTF-7, and when ISO-2022-JP or GB18030 text holds what is
+/// no character of it. Other invalid input is mostly dropped without a report: `isValidUtf8` finds it in UTF-8.
 class EncodingConvert {
 public:
     /// Whether text can be converted to and from the page. Some pages that have a name cannot.
