@@ -188,13 +188,18 @@ constexpr PageNames kPageNames[] = {
 
 static_assert(std::ranges::is_sorted(kPageNames, {}, &PageNames::codePage));
 
+constexpr std::string_view kTis620 = "tis-620";
+
 /// The labels of GB2312 and GBK that browsers read with their GB18030 decoder, normalised as names are.
 constexpr std::string_view kHtmlGb18030Labels[] = {
     "chinese", "csgb2312", "csiso58gb231280", "gb2312", "gb-2312", "gb-2312-80", "gbk", "iso-ir-58", "x-gbk",
 };
 
-/// The names of page 874 that name ISO 8859-11 rather than the Windows page, normalised as names are.
-constexpr std::string_view kIsoThaiLabels[] = {"iso-8859-11", "iso8859-11", "iso885911", "tis-620"};
+/// The names of pages 1252, 1254 and 874 that name ISO 8859-1, -9 and -11 rather than the Windows page, normalised
+/// as names are.
+constexpr std::string_view kIsoLabelsOfWindowsPages[] = {
+    "iso8859-1", "iso88591", "l1", "iso8859-9", "iso88599", "l5", "iso-8859-11", "iso8859-11", "iso885911", kTis620,
+};
 
 using AliasIndex = std::unordered_map<std::string_view, int>;
 
@@ -248,8 +253,12 @@ bool CharsetNaming::isKnownCharsetName(const char* name) {
     return charsetNameToCodePage(name) != codepage::kNone;
 }
 
-bool CharsetNaming::isIsoThaiName(const char* name) {
-    return std::ranges::find(kIsoThaiLabels, normalised(viewOf(name))) != std::end(kIsoThaiLabels);
+bool CharsetNaming::isIsoNameOfWindowsPage(const char* name) {
+    return std::ranges::find(kIsoLabelsOfWindowsPages, normalised(viewOf(name))) != std::end(kIsoLabelsOfWindowsPages);
+}
+
+bool CharsetNaming::isTis620Name(const char* name) {
+    return normalised(viewOf(name)) == kTis620;
 }
 
 const char* CharsetNaming::canonicalName(int codePage) {

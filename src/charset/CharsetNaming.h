@@ -19,9 +19,13 @@ public:
 
     static bool isKnownCharsetName(const char* name);
 
-    /// Whether the name is one of ISO 8859-11's, TIS-620 among them. Page 874 reads such text, but it is the Windows
-    /// page, whose bytes 0x80 to 0x9F are characters that the standard leaves to the C1 controls.
-    static bool isIsoThaiName(const char* name);
+    /// Whether the name is one of ISO 8859-1, -9 or -11 (TIS-620 among them) that a Windows page reads: "l1" and
+    /// "iso88591" name 1252, "l5" 1254, and "tis-620" 874, as browsers read them. Those pages' bytes 0x80 to 0x9F are
+    /// characters that the standard leaves to the C1 controls, as other readers of the name take them.
+    static bool isIsoNameOfWindowsPage(const char* name);
+
+    /// Whether the name is TIS-620's, which is ISO 8859-11 without the no-break space at 0xA0.
+    static bool isTis620Name(const char* name);
 
     /// The lower-case name that the library writes for a page, as a constant; "" when it has none.
     static const char* canonicalName(int codePage);

@@ -13,22 +13,25 @@
 namespace Zandrel {
 namespace {
 
-/// Parts 1 to 9, 13, 15, and 8 in logical order. Part 11 is read by page 874's table, whose other names are the
-/// Windows page's; the other parts have no table.
+/// Parts 1 to 9, 13, 15, and 8 in logical order. Part 11 is read by page 874's table, and some names of parts 1 and 9
+/// by those of pages 1252 and 1254, whose other names are the Windows pages'; the other parts have no table.
 constexpr int kIsoParts[] = {28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605, 38598};
 
 /// Below it, every part has ASCII; from it to `kFirstGraphic`, the C1 controls, which our tables partly replace.
 constexpr char32_t kFirstControl = 0x80;
 constexpr unsigned kFirstGraphic = 0xA0;
+/// TIS-620 leaves 0xA0 undefined; part 11 adds the no-break space there.
+constexpr unsigned kFirstTis620Graphic = 0xA1;
 constexpr unsigned kLastByte = 0xFF;
 constexpr char32_t kLastUnit = 0xFFFF;
 
 /// The characters that the part's table has: ASCII, and those of bytes 0xA0 to 0xFF that are written as read.
 class PartTable {
 public:
-    explicit PartTable(int codePage)
-        : m_toUnicode(CodePageTables::loadToUnicodeTable(codePage)),
-          m_fromUnicode(CodePageTables::loadFromUnicodeTable(codePage)) {}
+    explicit PartTable(const char* name)
+        : m_toUnicode(CodePageTables::loadToUnicodeTable(CharsetNaming::charsetNameToCodePage(name))),
+          m_fromUnicode(CodePageTables::loadFromUnicodeTable(CharsetNaming::charsetNameToCodePage(name))),
+          m_firstGraphic(CharsetNaming::isTis620Name(name) ? kFirstTis620Graphic : kFirstGraphic) {}
 
     bool has(char32_t c) const {
         if (c < kFirstControl)
@@ -36,23 +39,24 @@ public:
         if (c > kLastUnit || !m_toUnicode || !m_fromUnicode)
             return false;
         const std::uint16_t code = m_fromUnicode->codes[c];
-        return code >= kFirstGraphic && code <= kLastByte && m_toUnicode->units[code] == c;
+        return code >= m_firstGraphic && code <= kLastByte && m_toUnicode->units[code] == c;
     }
 
 private:
     const UnicodeLookup* m_toUnicode;
     const CodeLookup* m_fromUnicode;
+    unsigned m_firstGraphic;
 };
 
 } // namespace
 
 bool isIsoPart(const char* name) {
     return std::ranges::find(kIsoParts, CharsetNaming::charsetNameToCodePage(name)) != std::end(kIsoParts) ||
-           CharsetNaming::isIsoThaiName(name);
+           CharsetNaming::isIsoNameOfWindowsPage(name);
 }
 
-bool isoPartHolds(std::string_view utf8, int codePage) {
-    const PartTable table(codePage);
+bool isoPartHolds(std::string_view utf8, const char* name) {
+    const PartTable table(name);
     const ByteView bytes = asBytes(utf8);
     for (std::size_t at = asciiLength(utf8); at < bytes.size(); at += asciiLength(utf8.substr(at))) {
         char32_t codePoint = 0;

@@ -104,7 +104,7 @@ bool convertWhole(std::string_view utf8, const char* encoding, int codePage, Dat
         out.append(utf8);
         return true;
     }
-    if (isIsoPart(encoding) && !isoPartHolds(utf8, codePage))
+    if (isIsoPart(encoding) && !isoPartHolds(utf8, encoding))
         return false;
     return isUtf16(codePage) ? converter.convertWithBom(codepage::kUtf8, codePage, asBytes(utf8), out)
                              : converter.convert(codepage::kUtf8, codePage, asBytes(utf8), out);

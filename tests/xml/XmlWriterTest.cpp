@@ -309,13 +309,17 @@ for case in sys.stdin.buffer.read().decode().split('\0\n\0'):
     EXPECT_EQ(results, expected);
 }
 
-/// The parts of ISO 8859 that have a table, by our name and Python's codec.
+/// The parts of ISO 8859 that have a table, by our name and Python's codec. We read the names l1, iso8859-9 and
+/// tis-620 as the Windows pages 1252, 1254 and 874.
 constexpr std::pair<const char*, const char*> kIsoParts[] = {
-    {"iso-8859-1", "iso8859_1"},   {"iso-8859-2", "iso8859_2"},   {"ISO-8859-3", "iso8859_3"},
-    {"iso-8859-4", "iso8859_4"},   {"iso-8859-5", "iso8859_5"},   {"iso-8859-6", "iso8859_6"},
-    {"iso-8859-7", "iso8859_7"},   {"iso-8859-8", "iso8859_8"},   {"latin5", "iso8859_9"},
-    {"iso-8859-13", "iso8859_13"}, {"iso-8859-15", "iso8859_15"}, {"iso-8859-8-i", "iso8859_8"},
-    {"iso-8859-11", "iso8859_11"},
+    {"iso-8859-1", "iso8859_1"},   {"iso-8859-2", "iso8859_2"},
+    {"ISO-8859-3", "iso8859_3"},   {"iso-8859-4", "iso8859_4"},
+    {"iso-8859-5", "iso8859_5"},   {"iso-8859-6", "iso8859_6"},
+    {"iso-8859-7", "iso8859_7"},   {"iso-8859-8", "iso8859_8"},
+    {"latin5", "iso8859_9"},       {"iso-8859-13", "iso8859_13"},
+    {"iso-8859-15", "iso8859_15"}, {"iso-8859-8-i", "iso8859_8"},
+    {"iso-8859-11", "iso8859_11"}, {"l1", "latin_1"},
+    {"iso8859-9", "iso8859_9"},    {"tis-620", "tis_620"},
 };
 
 /// Every character of the first few alphabets and the symbols nearby, the C1 controls among them, and some beyond.
@@ -353,9 +357,12 @@ std::string valuesLoadedFrom(const std::string& path) {
 
 TEST(XmlFiles, SavesInUtf8WhatTheDeclaredIsoPartLacks) {
     std::vector<std::pair<const char*, std::string>> cases = {
-        {"iso-8859-1", "5 \u20AC"},  {"iso-8859-1", "\u4E2D \u2615"},  {"iso-8859-5", "caf\u00E9"},
-        {"iso-8859-7", "e\u0301"},   {"iso-8859-15", "\u00A4"},        {"iso-8859-1", "\u00E9 \u0080"},
-        {"latin5", "\u00DFu\u0151"}, {"iso-8859-11", "\u0E01 \u20AC"}, {"TIS_620", "\u0E01 \u2026"},
+        {"iso-8859-1", "5 \u20AC"},   {"iso-8859-1", "\u4E2D \u2615"},
+        {"iso-8859-5", "caf\u00E9"},  {"iso-8859-7", "e\u0301"},
+        {"iso-8859-15", "\u00A4"},    {"iso-8859-1", "\u00E9 \u0080"},
+        {"latin5", "\u00DFu\u0151"},  {"iso-8859-11", "\u0E01 \u20AC"},
+        {"TIS_620", "\u0E01 \u2026"}, {"TIS-620", "\u0E01\u00A0\u0E02"},
+        {"L1", "5 \u20AC"},           {"l5", "\u011F \u2019"},
     };
     for (const auto& [name, codec] : kIsoParts)
         cases.emplace_back(name, isoSweep());
