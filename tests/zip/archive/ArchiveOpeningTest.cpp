@@ -57,6 +57,16 @@ TEST_F(ArchiveOpening, FindsTheArchiveBehindAProgramThatHoldsSignatures) {
     EXPECT_TRUE(readFile(program).substr(0, prefix.size()) == prefix);
     EXPECT_EQ(names(), Names({"a.txt", "b.txt", "c.txt"}));
     EXPECT_EQ(dataOf("c.txt"), "again");
+
+    const std::string locked = directory / "locked.zip";
+    outputOf({"zip", "-qj", "-P", "secret", locked, directory / "a.txt"});
+    const std::string lockedProgram = directory.write("locked-program", prefix + readFile(locked));
+    ASSERT_EQ(readByPython(lockedProgram, "secret"), "a.txt=hello\n;");
+    EXPECT_TRUE(zip.IsPasswordProtected(x(lockedProgram)));
+    zip.put_Password("secret");
+    ASSERT_TRUE(zip.OpenZip(x(lockedProgram))) << story();
+    EXPECT_TRUE(zip.get_PasswordProtect());
+    EXPECT_EQ(dataOf("a.txt"), "hello\n");
 }
 
 TEST_F(ArchiveOpening, ChecksATraditionalPasswordAndTakesOverTheEncryption) {

@@ -245,12 +245,14 @@ TEST(ZipWalk, RefusesZip64WhereItNeedsTheWideValues) {
     ASSERT_TRUE(Walk(plain).succeeded);
 }
 
-/// A prefix that holds signatures of its own leads the walk from the first of them astray; the archive is then found
-/// from its end record, as other readers find it.
+/// A prefix that holds signatures of its own leads the walk from the first of them astray, and one of a few bytes hides
+/// the first header from the search for a start; the archive is then found from its end record, as other readers find
+/// it.
 TEST(ZipWalk, ReadsTheArchiveThatEndsAPrefixHoldingSignatures) {
     const std::string program = zipProgram();
     ASSERT_NE(program.find("PK\3\4"), std::string::npos);
     const std::string fakeHeader = "#!/bin/sh\nexit # PK\3\4" + std::string(26, '\xFF') + "\n";
+    const std::string shortPrefix = "#!\n\n\n\n";
     const TempDirectory files;
     outputOf({"zip", "-qj", files / "z.zip", files.write("a.txt", "hello\n"), files.write("b.txt", "world\n")});
     const std::string archives[] = {
@@ -259,7 +261,7 @@ TEST(ZipWalk, ReadsTheArchiveThatEndsAPrefixHoldingSignatures) {
         pythonZip("z.writestr('a', 'PK\\3\\4 inside'); z.writestr('b', 'y')", true),
         bsdtarZip({{"a", "hello"}, {"b", "world"}}),
     };
-    for (const std::string& prefix : {program, fakeHeader}) {
+    for (const std::string& prefix : {program, fakeHeader, shortPrefix}) {
         for (const std::string& archive : archives) {
             const std::string whole = prefix + archive;
             Walk walk(whole);
