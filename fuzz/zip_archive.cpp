@@ -3,7 +3,7 @@
 
 #include "Require.h"
 #include "zip/archive/ClsZip2.h"
-#include "zip/archive/TrailingZip.h"
+#include "zip/format/TrailingZip.h"
 
 using namespace Zandrel;
 
