@@ -169,6 +169,19 @@ for page in sys.argv[1:]:
         "<p title='-->'><meta charset=koi8-r>",
         "<p title=\"<!--\"><meta charset=koi8-r>",
         "<p title='<!--'><!-- <meta charset=big5> --><meta charset=koi8-r>",
+        // A stray quote opens no value, and a value is read whole.
+        "< <a title=don't><!-- <meta charset=big5> --><meta charset=koi8-r>",
+        "<img alt=\"a\"b\"><!-- <meta charset=big5> --><meta charset=koi8-r>",
+        "<p title=\"<!-- <meta charset=big5>\"><meta charset=koi8-r>",
+        // No comment opens in a doctype, a processing instruction, or the text of a script, a style or a title.
+        "<!DOCTYPE x \"<!--\"><?x <!-- ?><meta charset=koi8-r>",
+        "<script>var s = \"<!--\"; '<meta charset=big5>'</script><meta charset=koi8-r>",
+        "<SCRIPT>a = '</scripts>'; b = '<!--'</Script ><meta charset=koi8-r>",
+        "<title>x<!--</title><style>/* <!-- */</style><meta charset=koi8-r>",
+        "<script><!-- document.write('<meta charset=big5>') //--></script><meta charset=koi8-r>",
+        // "--!>" ends a comment too.
+        "<!-- <meta charset=big5> --!><meta charset=koi8-r>",
+        "<!--!><meta charset=big5>--><meta charset=koi8-r>",
     };
     std::string found;
     for (const std::string& page : pages) {

@@ -13,7 +13,9 @@
 #include "xml/html/HtmlScanning.h"
 #include "xml/html/TagCleaner.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 namespace Zandrel {
 namespace {
@@ -26,30 +28,113 @@ constexpr std::string_view kCharsetNameEnds = "\"; \t\r\n\f";
 constexpr std::string_view kMetaStart = "<meta";
 constexpr std::string_view kCommentStart = "<!--";
 constexpr std::string_view kCommentEnd = "-->";
+constexpr std::string_view kCommentEndWithBang = "--!>";
+constexpr std::string_view kTagNameEnds = " \t\r\n\f/>";
 
-/// Whether a tag begins here: a `<`, perhaps a `/`, and a letter.
-bool opensTag(std::string_view text) {
-    const std::size_t name = text.starts_with("</") ? 2 : 1;
-    return text.size() > name && ascii::isLetter(text[name]);
+/// The elements whose text holds no markup, so that a "<!--" in a script or a title opens no comment.
+constexpr std::string_view kTextOnlyElements[] = {
+    "iframe", "noembed", "noframes", "script", "style", "textarea", "title", "xmp",
+};
+
+constexpr bool isHtmlSpace(char c) {
+    return ascii::isWhitespace(c) || c == '\f';
 }
 
-/// Where the tag ends that holds `at`, when one opens between `from` and it; `at` itself when none does. A tag
-/// without an end holds the rest of the text.
-std::size_t endOfTagAround(std::string_view text, std::size_t from, std::size_t at) {
-    for (std::size_t open = text.find('<', from); open < at; open = text.find('<', open + 1)) {
-        if (!opensTag(text.substr(open)))
+constexpr bool endsTagName(char c) {
+    return kTagNameEnds.find(c) != npos;
+}
+
+/// The position of the `>` that ends the tag at the start of `tag`, as a browser reads its attributes: a quote opens a
+/// value only straight after the value's `=`, so that a stray quote in a name or in a bare value hides nothing. `npos`
+/// when the tag has no end.
+std::size_t findTagEndAsBrowser(std::string_view tag) {
+    const auto skip = [&](std::size_t at, auto test) {
+        while (at < tag.size() && test(tag[at]))
+            ++at;
+        return at;
+    };
+    std::size_t at = skip(1, [](char c) { return !isHtmlSpace(c) && c != '>'; });
+    for (;;) {
+        at = skip(at, [](char c) { return isHtmlSpace(c) || c == '/'; });
+        if (at == tag.size() || tag[at] == '>')
+            return at == tag.size() ? npos : at;
+        // The name takes an `=` that begins it.
+        at = skip(at + 1, [](char c) { return !endsTagName(c) && c != '='; });
+        at = skip(at, isHtmlSpace);
+        if (at == tag.size() || tag[at] != '=')
             continue;
-        const std::size_t end = findTagEnd(text.substr(open));
-        if (end == npos || open + end > at)
-            return end == npos ? text.size() : open + end;
-        open += end;
+        at = skip(at + 1, isHtmlSpace);
+        if (at < tag.size() && isQuote(tag[at])) {
+            at = tag.find(tag[at], at + 1);
+            if (at == npos)
+                return npos;
+            ++at;
+        } else {
+            at = skip(at, [](char c) { return !isHtmlSpace(c) && c != '>'; });
+        }
+    }
+}
+
+/// Where the text of an element without markup ends, at its end tag or else at the end of the page, when the start tag
+/// `tag` opens one; `after`, where that tag ends, for every other element.
+std::size_t endOfTextOnlyElement(std::string_view text, std::string_view tag, std::size_t after) {
+    const std::string_view name = before(tag.substr(1), kTagNameEnds);
+    const auto isName = [&](std::string_view element) { return ascii::equalsNoCase(name, element); };
+    if (std::ranges::none_of(kTextOnlyElements, isName))
+        return after;
+    const std::string endTag = "</" + std::string(name);
+    for (std::size_t close = ascii::findNoCase(text, endTag, after); close != npos;
+         close = ascii::findNoCase(text, endTag, close + 1)) {
+        const std::size_t next = close + endTag.size();
+        if (next == text.size() || endsTagName(text[next]))
+            return close;
+    }
+    return text.size();
+}
+
+/// Where the markup that opens at `open` ends: a tag, with the text of a script or another element without markup,
+/// or a construct such as a doctype or a processing instruction, which runs to its `>`. Markup without an end runs to
+/// the end of the text. `open` itself where its `<` opens no markup.
+std::size_t endOfMarkup(std::string_view text, std::size_t open) {
+    const std::string_view rest = text.substr(open);
+    const bool isEndTag = rest.starts_with("</");
+    const std::size_t name = isEndTag ? 2 : 1;
+    if (rest.size() > name && ascii::isLetter(rest[name])) {
+        const std::size_t end = findTagEndAsBrowser(rest);
+        if (end == npos)
+            return text.size();
+        return isEndTag ? open + end + 1 : endOfTextOnlyElement(text, rest, open + end + 1);
+    }
+    if (!isEndTag && !rest.starts_with("<!") && !rest.starts_with("<?"))
+        return open;
+    const std::size_t end = rest.find('>');
+    return end == npos ? text.size() : open + end + 1;
+}
+
+/// Where the markup ends that holds `at`, when some opens between `from` and it; `at` itself when none does.
+std::size_t endOfMarkupAround(std::string_view text, std::size_t from, std::size_t at) {
+    for (std::size_t open = text.find('<', from); open < at;) {
+        const std::size_t end = endOfMarkup(text, open);
+        if (end > at)
+            return end;
+        open = text.find('<', std::max(end, open + 1));
     }
     return at;
 }
 
-/// Moves past the next meta tag that no comment holds, and gives it as `takeNextTag` does. A comment ends at the
-/// first "-->" after its "<", as a browser's search for the charset has it, so "<!-->" is a whole one; a comment
-/// that never ends hides the rest of the page. A "<!--" in the quoted value of another tag opens none.
+/// Where the comment that opens at `open` ends: past the first "-->" after its "<", so that "<!-->" is a whole one,
+/// or past a "--!>" that comes first, which browsers take as an end too. A comment that never ends runs to the end.
+std::size_t endOfComment(std::string_view text, std::size_t open) {
+    const std::size_t end = text.find(kCommentEnd, open + 2);
+    const std::size_t bangEnd = text.substr(0, end).find(kCommentEndWithBang, open + kCommentStart.size());
+    if (bangEnd < end)
+        return bangEnd + kCommentEndWithBang.size();
+    return end == npos ? text.size() : end + kCommentEnd.size();
+}
+
+/// Moves past the next meta tag that no comment holds, and gives it as `takeNextTag` does. Comments are found as a
+/// browser finds them: a comment that never ends hides the rest of the page, and a "<!--" opens none inside a tag's
+/// quoted value, a doctype, or the text of a script, a style or a title.
 std::string_view takeNextMetaTagOutsideComments(std::string_view& text) {
     std::size_t meta = ascii::findNoCase(text, kMetaStart);
     // Every search starts where the last one left off, so that many comments take no more than one pass.
@@ -57,12 +142,8 @@ std::string_view takeNextMetaTagOutsideComments(std::string_view& text) {
         const std::size_t comment = text.substr(0, meta).find(kCommentStart, from);
         if (comment == npos)
             break;
-        if (const std::size_t tagEnd = endOfTagAround(text, from, comment); tagEnd != comment) {
-            from = tagEnd;
-            continue;
-        }
-        const std::size_t end = text.find(kCommentEnd, comment + 2);
-        from = end == npos ? text.size() : end + kCommentEnd.size();
+        const std::size_t markupEnd = endOfMarkupAround(text, from, comment);
+        from = markupEnd != comment ? markupEnd : endOfComment(text, comment);
         if (meta < from)
             meta = ascii::findNoCase(text, kMetaStart, from);
     }
