@@ -29,9 +29,8 @@ constexpr char32_t kLastUnit = 0xFFFF;
 class PartTable {
 public:
     explicit PartTable(const char* name)
-        : m_toUnicode(CodePageTables::loadToUnicodeTable(CharsetNaming::charsetNameToCodePage(name))),
-          m_fromUnicode(CodePageTables::loadFromUnicodeTable(CharsetNaming::charsetNameToCodePage(name))),
-          m_firstGraphic(CharsetNaming::isTis620Name(name) ? kFirstTis620Graphic : kFirstGraphic) {}
+        : PartTable(CharsetNaming::charsetNameToCodePage(name),
+                    CharsetNaming::isTis620Name(name) ? kFirstTis620Graphic : kFirstGraphic) {}
 
     bool has(char32_t c) const {
         if (c < kFirstControl)
@@ -43,6 +42,10 @@ public:
     }
 
 private:
+    PartTable(int codePage, unsigned firstGraphic)
+        : m_toUnicode(CodePageTables::loadToUnicodeTable(codePage)),
+          m_fromUnicode(CodePageTables::loadFromUnicodeTable(codePage)), m_firstGraphic(firstGraphic) {}
+
     const UnicodeLookup* m_toUnicode;
     const CodeLookup* m_fromUnicode;
     unsigned m_firstGraphic;
