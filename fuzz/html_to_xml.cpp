@@ -1,9 +1,12 @@
 // The input is a page. It must convert to XML that loads and declares UTF-8, or as ANSI text a well-formed encoding
-// name, whose element and attribute names are all names that XML takes, with as many link texts as links, and the
-// text helpers must cope with it.
+// name and only characters of that encoding, whose element and attribute names are all names that XML takes, with as
+// many link texts as links, and the text helpers must cope with it.
 
 #include "Require.h"
 #include "base/HashMap.h"
+#include "charset/CharsetNaming.h"
+#include "charset/CodePages.h"
+#include "charset/EncodingConvert.h"
 #include "charset/UnicodeForms.h"
 #include "foundation/ClsStringArray.h"
 #include "xml/ClsXml.h"
@@ -36,6 +39,21 @@ bool hasOnlyXmlNames(const TreeNode& root) {
     return true;
 }
 
+/// Whether a reader of the encoding finds a character in every byte of the text: then the text reads back whole.
+bool holdsOnlyCharactersOf(const StringBuffer& encoding, std::string_view text) {
+    const int codePage = CharsetNaming::charsetNameToCodePage(encoding.getString());
+    if (codePage == codepage::kUtf8)
+        return isValidUtf8(text);
+    if (!EncodingConvert::supports(codePage))
+        return true;
+    const EncodingConvert convert;
+    DataBuffer characters;
+    DataBuffer written;
+    convert.convert(codePage, codepage::kUtf8, asBytes(text), characters);
+    convert.convert(codepage::kUtf8, codePage, characters.view(), written);
+    return written.text() == text;
+}
+
 void checkConverting(std::string_view input) {
     ClsHtmlToXml converter;
     converter.put_Nbsp(static_cast<int>(input.size() % 3));
@@ -46,7 +64,7 @@ void checkConverting(std::string_view input) {
     XString xml;
     converter.get_HtmlX(html);
     require(converter.ToXml(xml));
-    require(!isValidUtf8(html.utf8View()) || isValidUtf8(xml.utf8View()));
+    require(isValidUtf8(xml.utf8View()));
 
     ClsXml document;
     require(document.LoadXml(xml.getUtf8()));
@@ -64,6 +82,7 @@ void checkConverting(std::string_view input) {
     require(ansiDocument.LoadXml(ansiXml.getUtf8()));
     require(hasOnlyXmlNames(ansiDocument.getNode()));
     require(!ansiDocument.getNode().getEncoding(encoding) || isEncodingName(encoding.view()));
+    require(holdsOnlyCharactersOf(encoding, ansiXml.getAnsiSb().view()));
 
     ClsStringArray hrefs;
     ClsStringArray texts;

@@ -2,6 +2,7 @@
 // form. Taken as plain text, the input must survive being sent.
 
 #include "Require.h"
+#include "base/References.h"
 #include "base/XmlEscaping.h"
 #include "clients/xmlrpc/ClsBlogPost1.h"
 #include "clients/xmlrpc/Request.h"
@@ -16,6 +17,18 @@ namespace {
 std::string carried(const XString& text) {
     std::string store;
     return std::string(carriedXml(text.getUtf8(), store));
+}
+
+/// Whether the text refers to a character that XML cannot carry, such as `&#xE;`, which readers leave out.
+bool refersToWhatXmlCannotCarry(std::string_view text) {
+    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+        for (const int base : {10, 16}) {
+            const references::Number number = references::numberAt(text.substr(at), base);
+            if (number.size != 0 && !number.isXmlCharacter())
+                return true;
+        }
+    }
+    return false;
 }
 
 /// `carriesAll`: whether the reply holds only what XML can carry.
@@ -56,7 +69,7 @@ void readReply(const std::string& text) {
     require(!response.isTrue() || response.firstValue());
     require(!response.string() || response.identifier() == response.string());
     std::string store;
-    const bool carriesAll = carriedXml(text, store).size() == text.size();
+    const bool carriesAll = carriedXml(text, store).size() == text.size() && !refersToWhatXmlCannotCarry(text);
     if (response.firstValue())
         readValue(*response.firstValue(), carriesAll);
     for (const auto items : {response.array().value_or(xmlrpc::Response::Items()), response.itemsOfAnyArray()}) {

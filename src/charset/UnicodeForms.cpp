@@ -95,9 +95,9 @@ std::size_t asciiPrefix(ByteView text, bool nulEnds) {
     return count;
 }
 
-/// The length of `text`, or of what comes before its first NUL where `nulEnds`; npos where that is not UTF-8 as
-/// `isValidUtf8` has it. Most text is mostly ASCII, which is passed over in words.
-std::size_t validUtf8Length(ByteView text, bool nulEnds) {
+/// Where the UTF-8 that `isValidUtf8` takes ends at the start of `text`: at its end, at a NUL where `nulEnds`, or at
+/// the first character that is ill-formed. Most text is mostly ASCII, which is passed over in words.
+std::size_t validUtf8Prefix(ByteView text, bool nulEnds) {
     for (std::size_t at = 0;;) {
         at += asciiPrefix(text.subspan(at), nulEnds);
         if (at == text.size() || text[at] == 0)
@@ -105,12 +105,55 @@ std::size_t validUtf8Length(ByteView text, bool nulEnds) {
         char32_t codePoint = 0;
         const int length = EncodingUtf8::decodeChar(text.subspan(at), codePoint);
         if (length < 0 || utf8::isSurrogate(codePoint))
-            return std::string_view::npos;
+            return at;
         at += static_cast<std::size_t>(length);
     }
 }
 
+/// The length of `text`, or of what comes before its first NUL where `nulEnds`; npos where that is not valid UTF-8.
+std::size_t validUtf8Length(ByteView text, bool nulEnds) {
+    const std::size_t length = validUtf8Prefix(text, nulEnds);
+    return length == text.size() || text[length] == 0 ? length : std::string_view::npos;
+}
+
+/// The length of the longest start of `bytes` that could begin a well-formed character, at least 1: what the Unicode
+/// standard's practice for ill-formed UTF-8, which browsers follow, replaces by one U+FFFD.
+std::size_t maximalSubpart(ByteView bytes) {
+    struct Lead {
+        std::uint8_t first, last; ///< the range of the lead bytes
+        std::uint8_t low, high;   ///< the range of the byte after them
+        std::size_t length;
+    };
+    static constexpr Lead kLeads[] = {
+        {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3}, {0xE1, 0xEC, 0x80, 0xBF, 3},
+        {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3}, {0xF0, 0xF0, 0x90, 0xBF, 4},
+        {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
+    };
+    const auto lead =
+        std::ranges::find_if(kLeads, [&](const Lead& l) { return bytes[0] >= l.first && bytes[0] <= l.last; });
+    if (lead == std::end(kLeads) || bytes.size() < 2 || bytes[1] < lead->low || bytes[1] > lead->high)
+        return 1;
+    std::size_t length = 2;
+    while (length < lead->length && length < bytes.size() && utf8::isContinuation(bytes[length]))
+        ++length;
+    return length;
+}
+
 } // namespace
+
+std::string withIllFormedUtf8Replaced(std::string_view text) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string repaired;
+    for (ByteView rest = asBytes(text);;) {
+        const std::size_t valid = validUtf8Prefix(rest, false);
+        repaired.append(asText(rest.first(valid)));
+        if (valid == rest.size())
+            return repaired;
+        rest = rest.subspan(valid);
+        rest = rest.subspan(maximalSubpart(rest));
+        repaired.append(kReplacement);
+    }
+}
 
 bool isValidUtf8(std::string_view text) {
     return validUtf8Length(asBytes(text), false) != std::string_view::npos;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Zandrel {
@@ -13,6 +14,10 @@ class DataBuffer;
 /// Whether all of `text` is well-formed UTF-8 (RFC 3629): no overlong form, no surrogate, nothing above U+10FFFF and
 /// nothing cut off. Stricter than the converters, which let surrogates through.
 bool isValidUtf8(std::string_view text);
+
+/// The text with each maximal part of an ill-formed sequence, such as a Latin-1 letter among UTF-8, as U+FFFD: valid
+/// UTF-8 that reads as a browser reads the bytes as UTF-8.
+std::string withIllFormedUtf8Replaced(std::string_view text);
 
 /// What comes before the first NUL of `text` (all of it if there is none), if that is valid as `isValidUtf8` has it;
 /// read in one pass.

@@ -4,6 +4,8 @@
 #include "charset/EncodingUtf8.h"
 #include "support/Process.h"
 
+#include <random>
+
 namespace Zandrel {
 namespace {
 
@@ -135,6 +137,39 @@ TEST(UnicodeForms, WholeTextRoutinesKeepWhatPrecedesAFault) {
     expectRewrites(utf_utf8ToUtf32Le, {{"f4908080", "", false}, {"41 c3", "41000000", false}});
     expectRewrites(utf_utf16ToUtf8, {{"", ""}, {"3dd8 00de 3dd8 41", "f09f9880 eda0bd"}, {"41", "", false}});
     expectRewrites(utf_utf32ToUtf8, {{"", ""}, {"00002000 41", "efbfbd"}, {"410000", "", false}});
+}
+
+TEST(UnicodeForms, ReplacesEachIllFormedPartAsPythonDecodesIt) {
+    // Cut-off characters, overlong forms, surrogates, values above U+10FFFF and stray bytes, then random mixtures of
+    // the bytes at the edges of the ranges; Python replaces each maximal ill-formed part, as browsers do.
+    std::vector<std::string> texts = {
+        "caf\xC3\xA9 na\xEFve",      "\xE2\x82",
+        "\xE2\x82\xACx\xF0\x9F\x98", "\xC0\xAF\xE0\x80\xAF",
+        "\xED\xA0\x80\xED\x9F\xBF",  "\xF4\x90\x80\x80\xF5\x80",
+        "\x80\xBF\xFE\xFF",          "\xF0\x80\x80\x80",
+        "\xF1\x80\x80\xE1\x80\xC2",  "",
+    };
+    constexpr unsigned char kEdges[] = {0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                        0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF};
+    std::mt19937 random(7);
+    for (int count = 0; count < 3000; ++count) {
+        std::string text(random() % 9, '\0');
+        for (char& c : text)
+            c = static_cast<char>(kEdges[random() % std::size(kEdges)]);
+        texts.push_back(text);
+    }
+    std::string input;
+    std::string replaced;
+    for (const std::string& text : texts) {
+        input.append(text).append("\n");
+        replaced.append(withIllFormedUtf8Replaced(text)).append("\n");
+    }
+    EXPECT_EQ(replaced,
+              outputOf(python("import sys\n"
+                              "for line in sys.stdin.buffer.read().split(b'\\n')[:-1]:\n"
+                              "    sys.stdout.buffer.write(line.decode('utf-8', 'replace').encode() + b'\\n')"),
+                       input));
+    EXPECT_TRUE(isValidUtf8(replaced));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace Zandrel {
 namespace {
 
@@ -227,7 +229,48 @@ TEST(HtmlHelp, CompletesTheSkeleton) {
 }
 
 TEST(HtmlHelp, LeavesUtf8WholeAndConvertsLatin1) {
-    expectEdits(HtmlHelp::ensureUtf8, {{"caf\xE9", "café"}, {"日本 €", "日本 €"}, {"é\xFF", "é\xFF"}});
+    // Text taken as UTF-8 reads as Python's decoder with replacement reads it.
+    expectEdits(HtmlHelp::ensureUtf8, {{"caf\xE9", "café"}, {"日本 €", "日本 €"}, {"é\xFF", "é\uFFFD"}});
+}
+
+TEST(HtmlHelp, FindsTheCharsetAsTheBrowsersPrescanFindsIt) {
+    // html5lib's prescan of the first bytes, and the encoding that the WHATWG labels give to the label that we find.
+    // Where the prescan finds none, ours is empty or names no encoding. Each page has at most one Content-Type meta
+    // tag, and puts it first, since ours goes first.
+    constexpr const char* kPrescan = R"(
+import sys, webencodings
+from html5lib._inputstream import EncodingParser
+args = sys.argv[1:]
+for page, ours in zip(args[::2], args[1::2]):
+    found = EncodingParser(page.encode()).getEncoding()
+    named = webencodings.lookup(ours) if ours else None
+    print(found.name if found else '-', named.name if named else '-')
+)";
+    const std::vector<std::string> pages = {
+        "<metal charset=koi8-r><meta charset=ibm866>",
+        "<meta charset=x-bogus><meta charset=koi8-r>",
+        "<METADATA charset=big5><Meta\tcharset=koi8-r>",
+        "<meta-x charset=big5><meta\ncharset=\"koi8-r\">",
+        "<metal http-equiv=content-type content='text/html; charset=big5'><meta charset=koi8-r>",
+        "<meta http-equiv=content-type content='text/html; charset=x-bogus'><meta charset=koi8-r>",
+        "<meta http-equiv=content-type content='text/html; charset=x-bogus'><meta charset=unheard-of>",
+        "<meta charset=x-bogus><meta charset=iso-8859-2>",
+        "<meta charset=\"\"><meta charset=windows-1251>",
+        "<meta charset=x-bogus>",
+        "<metal charset=koi8-r>",
+        "<meta>",
+    };
+    std::vector<std::string> arguments;
+    for (const std::string& page : pages) {
+        StringBuffer charset;
+        HtmlHelp::getMetaCharset(StringBuffer(page), charset);
+        arguments.insert(arguments.end(), {page, charset.getString()});
+    }
+    std::istringstream lines(test::outputOf(test::python(kPrescan, arguments)));
+    std::size_t index = 0;
+    for (std::string prescan, ours; lines >> prescan >> ours; ++index)
+        EXPECT_EQ(ours, prescan) << pages.at(index);
+    EXPECT_EQ(index, pages.size());
 }
 
 TEST(HtmlHelp, ReencodesAPage) {

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace Zandrel {
 namespace {
 
@@ -210,21 +212,77 @@ for file in sys.argv[1:]:
     EXPECT_EQ(test::outputOf(test::python(readers, files)), expected);
 }
 
+TEST(HtmlToXml, WritesTextOfTheEncodingThatItDeclaresWhateverThePage) {
+    // xmllint must take each document, and its text must be what Python's codec finds in the page's text: in UTF-8
+    // with each ill-formed part replaced, as browsers read it, and in a page's own charset without what is none.
+    enum class View { Bytes, Utf8, Ansi };
+    const struct {
+        View view;
+        std::string head;
+        std::string text;
+        const char* codec;
+        const char* errors;
+    } cases[] = {
+        {View::Bytes, "<meta charset=x-bogus><p>", "caf\xC3\xA9 na\xEFve", "utf-8", "replace"},
+        {View::Bytes, "<meta charset=utf-8><p>", "caf\xE9 \xF0\x9F\x98", "utf-8", "replace"},
+        {View::Utf8, "<p>",
+         "a\xFF\xC3"
+         "b\xED\xA0\x80"
+         "c",
+         "utf-8", "replace"},
+        {View::Ansi, "<script>", "]]\x8F><", "cp1252", "ignore"},
+        {View::Ansi, "<script>", "]\x81]\x8D\x90>\x9D]]>", "cp1252", "ignore"},
+        {View::Ansi, "<meta charset=koi8-r><p>", "\xC4\xC1 \xFF", "koi8_r", "strict"},
+        {View::Ansi, "<meta charset=utf-8><p>", "caf\xE9", "utf-8", "replace"},
+    };
+    const test::TempDirectory folder;
+    std::vector<std::string> arguments;
+    for (const auto& [view, head, text, codec, errors] : cases) {
+        ClsHtmlToXml converter;
+        const std::string page = head + text;
+        if (view == View::Bytes)
+            converter.SetHtmlBytes(DataBuffer(page));
+        else
+            converter.put_HtmlX(view == View::Ansi ? XString::fromAnsi(page.c_str()) : XString::fromUtf8(page.c_str()));
+        const XString xml = converted(converter);
+        const std::string file = folder.write("page" + std::to_string(arguments.size()) + ".xml",
+                                              view == View::Ansi ? xml.getAnsiSb().view() : xml.utf8View());
+        arguments.insert(arguments.end(), {file, test::toHex(text), codec, errors});
+    }
+    const char* readers = R"py(
+import subprocess, sys, xml.etree.ElementTree as tree
+args = sys.argv[1:]
+for file, text, codec, errors in zip(*[iter(args)] * 4):
+    linted = subprocess.run(['xmllint', '--encode', 'utf-8', file], capture_output=True, check=True).stdout
+    found = ''.join(tree.fromstring(linted).find('.//text').itertext())
+    wanted = bytes.fromhex(text).decode(codec, errors)
+    print(ascii(found) if found != wanted else 'same', ascii(wanted))
+)py";
+    std::istringstream lines(test::outputOf(test::python(readers, arguments)));
+    std::size_t index = 0;
+    for (std::string line; std::getline(lines, line); ++index)
+        EXPECT_THAT(line, testing::StartsWith("same")) << cases[index].head << " " << line;
+    EXPECT_EQ(index, std::size(cases));
+}
+
 TEST(HtmlToXml, DeclaresOnlyAnEncodingNameThatXmlTakes) {
     const struct {
         const char* page;
         const char* xmlCharset;
         const char* declared;
+        const char* declaredInFile; ///< where it differs
     } cases[] = {
-        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=\r\r<x\">", "", "utf-8"},
-        {"<meta http-equiv=content-type content='text/html; charset=koi8-r/x'><p>x", "", "utf-8"},
+        // A label that names no encoding is declared as none is: the ANSI page, and Latin-1 in a file.
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=\r\r<x\">", "", "windows-1252", "iso-8859-1"},
+        {"<meta http-equiv=content-type content='text/html; charset=koi8-r/x'><p>x", "", "windows-1252", "iso-8859-1"},
         {"<meta http-equiv=content-type content='text/html; charset=koi8-r'><p>x", "", "koi8-r"},
+        {"<meta charset=iso-646.irv:1991><p>x", "", "utf-8"},
         {"<p>x", "iso 8859-1", "utf-8"},
         {"<p>x", "8859-1", "utf-8"},
         {"<p>x", "windows-1251", "windows-1251"},
     };
     const test::TempDirectory folder;
-    for (const auto& [page, xmlCharset, declared] : cases) {
+    for (const auto& [page, xmlCharset, declared, declaredInFile] : cases) {
         // ANSI text keeps the name that it is given, where UTF-8 text would declare UTF-8 anyway.
         ClsHtmlToXml converter;
         converter.put_HtmlX(XString::fromAnsi(page));
@@ -238,7 +296,9 @@ TEST(HtmlToXml, DeclaresOnlyAnEncodingNameThatXmlTakes) {
         const std::string html = folder.write("page.html", page);
         const std::string file = folder / "page.xml";
         ASSERT_TRUE(converter.ConvertFile(XString::fromUtf8(html), XString::fromUtf8(file)));
-        EXPECT_THAT(test::readFile(file), HasSubstr(std::string("encoding=\"") + declared + "\"")) << page;
+        EXPECT_THAT(test::readFile(file),
+                    HasSubstr(std::string("encoding=\"") + (declaredInFile ? declaredInFile : declared) + "\""))
+            << page;
     }
 }
 

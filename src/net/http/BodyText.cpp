@@ -18,16 +18,13 @@ bool isHtml(const HttpResponseHeader& head) {
     return ascii::findNoCase(head.fields().valueOf("Content-Type"), "text/html") != std::string_view::npos;
 }
 
-int namedCodePage(const HttpResponseHeader& head, const DataBuffer& body) {
-    StringBuffer name;
-    head.getCharset(name);
-    if (name.empty() && isHtml(head) && !body.is7bit())
-        HtmlHelp::getMetaCharset(StringBuffer(body.text()), name);
-    // A page labelled GB2312 or GBK is read as a browser reads it, in GB18030.
-    if (isHtml(head) && CharsetNaming::htmlCharsetToCodePage(name.getString()) == codepage::kGb18030)
+/// The code page of a charset that Content-Type names, read as a browser reads it for a page, so that one labelled
+/// GB2312 or GBK is read in GB18030.
+int namedCodePage(const HttpResponseHeader& head, const StringBuffer& label) {
+    if (isHtml(head) && CharsetNaming::htmlCharsetToCodePage(label.getString()) == codepage::kGb18030)
         return codepage::kGb18030;
     Charset charset;
-    charset.setByName(name.getString());
+    charset.setByName(label.getString());
     return charset.getCodePage();
 }
 
@@ -37,10 +34,27 @@ bool beginsAsXml(std::string_view body) {
            ascii::startsWithNoCase(ascii::trimLeft(body), "<?xml");
 }
 
+/// Whether the body is read as a page is, from its meta tag or else as the HTML converter reads it: a page whose
+/// Content-Type names no charset that we convert, unless it is a document of XML that no meta tag labels. A page of
+/// ASCII alone is its own text.
+bool isReadAsPage(const HttpResponseHeader& head, const StringBuffer& label, const DataBuffer& body) {
+    if (!isHtml(head) || body.is7bit() || EncodingConvert::supports(namedCodePage(head, label)))
+        return false;
+    if (!beginsAsXml(body.text()))
+        return true;
+    StringBuffer metaLabel;
+    HtmlHelp::getMetaCharset(StringBuffer(body.text()), metaLabel);
+    return !metaLabel.empty();
+}
+
 } // namespace
 
 StringBuffer bodyText(const HttpResponseHeader& head, DataBuffer body) {
-    const int codePage = namedCodePage(head, body);
+    StringBuffer label;
+    head.getCharset(label);
+    if (isReadAsPage(head, label, body))
+        return HtmlHelp::readPage(body.view(), label.empty() ? nullptr : label.getString());
+    const int codePage = namedCodePage(head, label);
     DataBuffer converted;
     if (codePage == codepage::kNone) {
         if (beginsAsXml(body.text()))
@@ -51,7 +65,11 @@ StringBuffer bodyText(const HttpResponseHeader& head, DataBuffer body) {
         else
             EncodingConvert().convert(codePage, codepage::kUtf8, body.view(), converted);
     }
-    return StringBuffer((converted.empty() ? body : converted).text());
+    StringBuffer text((converted.empty() ? body : converted).text());
+    // A page that says UTF-8 is read as a browser reads it, even where other bytes stand among its text.
+    if (codePage == codepage::kUtf8 && isHtml(head))
+        HtmlHelp::replaceIllFormedUtf8(text);
+    return text;
 }
 
 } // namespace Zandrel

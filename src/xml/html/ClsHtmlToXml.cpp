@@ -3,7 +3,9 @@
 #include "base/DataBuffer.h"
 #include "charset/CharsetNaming.h"
 #include "charset/CodePages.h"
+#include "charset/EncodingConvert.h"
 #include "charset/SystemCodePages.h"
+#include "charset/UnicodeForms.h"
 #include "foundation/ClsStringArray.h"
 #include "foundation/FileSys.h"
 #include "xml/ClsXml.h"
@@ -16,31 +18,41 @@
 namespace Zandrel {
 namespace {
 
-constexpr const char* kDefaultCharset = "iso-8859-1";
 constexpr const char* kUtf8Name = "utf-8";
 
 /// Anchors that are never closed nest, and each would repeat the whole rest of the page as its text.
 constexpr int kDeepestLinkText = 32;
 
-/// Converts from the charset of the page's meta tag, else from `assumed`. Only a label that works is trusted blindly.
-StringBuffer pageAsUtf8(const DataBuffer& bytes, const char* assumed) {
-    StringBuffer page(bytes.text());
-    StringBuffer label;
-    HtmlHelp::getMetaCharset(page, label);
-    const bool converted = HtmlHelp::convertToUtf8(page, label.empty() ? assumed : label.getString());
-    if (!converted || label.empty())
-        HtmlHelp::ensureUtf8(page);
-    return page;
-}
-
 /// The page's label as it stands, unless an XML reader would take it for another charset than the page was read in:
 /// the labels of GB2312 and GBK name GB18030 in a page, and a reader of GB2312 refuses its four-byte codes. Empty
-/// for none, and for UTF-16 and UTF-32, which no 8-bit page is in.
+/// for none, for a label that names no charset that we know, and for UTF-16 and UTF-32, which no 8-bit page is in.
 std::string pageCharsetToDeclare(const char* label) {
     const int readIn = CharsetNaming::htmlCharsetToCodePage(label);
-    if (codepage::isWide(readIn))
+    if (readIn == codepage::kNone || codepage::isWide(readIn))
         return {};
     return readIn == CharsetNaming::charsetNameToCodePage(label) ? label : CharsetNaming::canonicalName(readIn);
+}
+
+/// What a reader of the encoding `name` finds in `text`: what is no character of it is left out, so that the XML that
+/// holds the text reads as it is written; in UTF-8 each ill-formed part is U+FFFD. Text in an encoding that we cannot
+/// convert stays as it is. The result is `text` itself where nothing changes, else `store`.
+const char* charactersOf(const std::string& name, const StringBuffer& text, std::string& store) {
+    const int codePage = CharsetNaming::charsetNameToCodePage(name.c_str());
+    if (codePage == codepage::kUtf8) {
+        if (isValidUtf8(text.view()))
+            return text.getString();
+        store = withIllFormedUtf8Replaced(text.view());
+        return store.c_str();
+    }
+    if (!EncodingConvert::supports(codePage))
+        return text.getString();
+    const EncodingConvert convert;
+    DataBuffer characters;
+    convert.convert(codePage, codepage::kUtf8, asBytes(text.view()), characters);
+    DataBuffer written;
+    convert.convert(codepage::kUtf8, codePage, characters.view(), written);
+    store = written.text();
+    return store.c_str();
 }
 
 /// Entities are decoded even where ANSI text is plain ASCII.
@@ -101,7 +113,7 @@ void ClsHtmlToXml::put_HtmlX(const XString& html) {
 }
 
 void ClsHtmlToXml::SetHtmlBytes(const DataBuffer& bytes) {
-    m_html.takeUtf8(pageAsUtf8(bytes, kDefaultCharset));
+    m_html.takeUtf8(HtmlHelp::readPage(bytes.view(), nullptr));
 }
 
 bool ClsHtmlToXml::SetHtmlFromFile(const XString& path) {
@@ -121,12 +133,16 @@ bool ClsHtmlToXml::ToXml(XString& out) const {
 
 void ClsHtmlToXml::convertToXml(XString& out) const {
     const bool isAnsi = m_html.isAnsiValid() && m_html.isAnsiLossless();
-    const char* page = isAnsi ? m_html.getAnsi() : m_html.getUtf8();
     const int codePage = isAnsi ? ansiCodePageForEntities() : codepage::kUtf8;
+    // Text in UTF-8 says so, or a caller who saves or posts it would have it read in another encoding.
+    const std::string encoding = isAnsi ? encodingToDeclare(m_html.getAnsi(), codePage) : kUtf8Name;
+    // The tree is built from the characters alone, so that no end of a CDATA section can form where a reader leaves
+    // out a byte that is none.
+    std::string store;
+    const char* page = charactersOf(encoding, isAnsi ? m_html.getAnsiSb() : m_html.getUtf8Sb(), store);
 
     const NodeRef root = m_parser.htmlToTree(page, codePage);
-    // Text in UTF-8 says so, or a caller who saves or posts it would have it read in another encoding.
-    root->setEncoding(isAnsi ? encodingToDeclare(page, codePage) : kUtf8Name);
+    root->setEncoding(encoding.c_str());
     StringBuffer xml;
     root->toXmlKeepingDeclaration(xml);
     out.setFromText(xml.getString(), !isAnsi);
@@ -137,7 +153,8 @@ bool ClsHtmlToXml::ConvertFile(const XString& htmlPath, const XString& xmlPath) 
     DataBuffer bytes;
     if (!bytes.loadFileX(htmlPath, m_log))
         return false;
-    const StringBuffer page = pageAsUtf8(bytes, m_xmlCharset.empty() ? kDefaultCharset : m_xmlCharset.getString());
+    const StringBuffer page =
+        HtmlHelp::readPage(bytes.view(), m_xmlCharset.empty() ? nullptr : m_xmlCharset.getString());
 
     const NodeRef root = m_parser.htmlToTree(page.getString(), codepage::kUtf8);
     root->setEncoding(encodingToDeclare(page.getString(), codepage::kLatin1));

@@ -26,6 +26,7 @@ using namespace html;
 constexpr std::string_view kCharsetNameEnds = "\"; \t\r\n\f";
 
 constexpr std::string_view kMetaStart = "<meta";
+constexpr const char* kLatin1Label = "iso-8859-1";
 constexpr std::string_view kCommentStart = "<!--";
 constexpr std::string_view kCommentEnd = "-->";
 constexpr std::string_view kCommentEndWithBang = "--!>";
@@ -132,11 +133,26 @@ std::size_t endOfComment(std::string_view text, std::size_t open) {
     return end == npos ? text.size() : end + kCommentEnd.size();
 }
 
+/// Where the next meta tag from `from` opens, ignoring case. Only a blank, a `/` or a `>` ends the name of one, so that
+/// `<metal>` or `<metadata>` is another tag, as browsers read them.
+std::size_t findMetaTag(std::string_view text, std::size_t from = 0) {
+    std::size_t meta = ascii::findNoCase(text, kMetaStart, from);
+    while (meta != npos && meta + kMetaStart.size() < text.size() && !endsTagName(text[meta + kMetaStart.size()]))
+        meta = ascii::findNoCase(text, kMetaStart, meta + 1);
+    return meta;
+}
+
+/// Moves past the next meta tag, and gives it as `takeNextTag` does.
+std::string_view takeMetaTagAt(std::string_view& text, std::size_t meta) {
+    text.remove_prefix(meta == npos ? text.size() : meta);
+    return takeNextTag(text, kMetaStart);
+}
+
 /// Moves past the next meta tag that no comment holds, and gives it as `takeNextTag` does. Comments are found as a
 /// browser finds them: a comment that never ends hides the rest of the page, and a "<!--" opens none inside a tag's
 /// quoted value, a doctype, or the text of a script, a style or a title.
 std::string_view takeNextMetaTagOutsideComments(std::string_view& text) {
-    std::size_t meta = ascii::findNoCase(text, kMetaStart);
+    std::size_t meta = findMetaTag(text);
     // Every search starts where the last one left off, so that many comments take no more than one pass.
     for (std::size_t from = 0; meta != npos;) {
         const std::size_t comment = text.substr(0, meta).find(kCommentStart, from);
@@ -145,10 +161,9 @@ std::string_view takeNextMetaTagOutsideComments(std::string_view& text) {
         const std::size_t markupEnd = endOfMarkupAround(text, from, comment);
         from = markupEnd != comment ? markupEnd : endOfComment(text, comment);
         if (meta < from)
-            meta = ascii::findNoCase(text, kMetaStart, from);
+            meta = findMetaTag(text, from);
     }
-    text.remove_prefix(meta == npos ? text.size() : meta);
-    return takeNextTag(text, kMetaStart);
+    return takeMetaTagAt(text, meta);
 }
 
 /// Visits the meta tags of a page.
@@ -161,8 +176,8 @@ public:
 
     /// Moves to the next meta tag, whatever it holds.
     bool next() {
-        m_source =
-            m_comments == Comments::Passed ? takeNextMetaTagOutsideComments(m_rest) : takeNextTag(m_rest, kMetaStart);
+        m_source = m_comments == Comments::Passed ? takeNextMetaTagOutsideComments(m_rest)
+                                                  : takeMetaTagAt(m_rest, findMetaTag(m_rest));
         if (!m_source.empty())
             HtmlHelp::cleanTag(m_source, m_cleaned);
         return !m_source.empty();
@@ -236,20 +251,55 @@ std::string charsetInContent(std::string_view content) {
     return {};
 }
 
-/// A Content-Type meta tag goes first, for it is the older form, and pages that carry both mean it. What a comment
-/// holds is no declaration: pages keep there the tags of an old charset, or of one meant for other readers.
-void findMetaCharset(std::string_view page, StringBuffer& out) {
+/// Whether a page's charset label names an encoding that its bytes can be read in: one that we convert, or UTF-16 or
+/// UTF-32, for which no 8-bit page is and which the page's bytes are read without.
+bool namesKnownEncoding(const std::string& label) {
+    const int codePage = CharsetNaming::htmlCharsetToCodePage(label.c_str());
+    return codePage != codepage::kNone && (codepage::isWide(codePage) || EncodingConvert::supports(codePage));
+}
+
+/// Keeps the first label of all, and the first that names a known encoding.
+class FoundLabels {
+public:
+    /// True once a label names a known encoding, which ends the search.
+    bool offer(std::string label) {
+        if (label.empty())
+            return false;
+        if (namesKnownEncoding(label))
+            m_known = std::move(label);
+        else if (m_first.empty())
+            m_first = std::move(label);
+        return !m_known.empty();
+    }
+
+    std::string& best() { return m_known.empty() ? m_first : m_known; }
+
+private:
+    std::string m_first;
+    std::string m_known;
+};
+
+/// Offers the labels of the page's meta tags until one names a known encoding. A Content-Type meta tag goes first, for
+/// it is the older form, and pages that carry both mean it. What a comment holds is no declaration: pages keep there
+/// the tags of an old charset, or of one meant for other readers.
+void offerMetaLabels(std::string_view page, FoundLabels& labels) {
     for (MetaTags tag(page, MetaTags::Comments::Passed); tag.find("content-type");) {
-        std::string charset = charsetInContent(tag.content().view());
-        if (charset.empty())
-            charset = tag.attribute("charset").getString();
-        if (!charset.empty())
-            return out.setString(std::move(charset));
+        if (labels.offer(charsetInContent(tag.content().view())) || labels.offer(tag.attribute("charset").getString()))
+            return;
     }
     for (MetaTags tag(page, MetaTags::Comments::Passed); tag.next();) {
-        if (StringBuffer charset = tag.spacedAttribute("charset"); !charset.empty())
-            return out.setString(charset.detachBuffer());
+        if (labels.offer(tag.spacedAttribute("charset").getString()))
+            return;
     }
+}
+
+/// A label that names no encoding is passed over, as browsers pass it, to the next; where every label is unknown, the
+/// first stands, so that the caller knows that the page named one.
+void findMetaCharset(std::string_view page, StringBuffer& out) {
+    FoundLabels labels;
+    offerMetaLabels(page, labels);
+    if (!labels.best().empty())
+        out.setString(std::move(labels.best()));
 }
 
 void findMetaContent(std::string_view page, const char* name, StringBuffer& out) {
@@ -423,8 +473,30 @@ void HtmlHelp::removeCharsetMetas(StringBuffer& page) {
 }
 
 void HtmlHelp::ensureUtf8(StringBuffer& text) {
-    if (!looksLikeUtf8(text.view()))
+    if (looksLikeUtf8(text.view()))
+        replaceIllFormedUtf8(text);
+    else
         convertInPlace(text, codepage::kLatin1, codepage::kUtf8);
+}
+
+void HtmlHelp::replaceIllFormedUtf8(StringBuffer& text) {
+    if (!isValidUtf8(text.view()))
+        text.setString(withIllFormedUtf8Replaced(text.view()));
+}
+
+StringBuffer HtmlHelp::readPage(ByteView bytes, const char* assumed) {
+    StringBuffer page(asText(bytes));
+    StringBuffer label;
+    getMetaCharset(page, label);
+    const char* named = label.empty() ? assumed : label.getString();
+    const bool converted = convertToUtf8(page, named ? named : kLatin1Label);
+    // Only a label that works is trusted blindly. A page that says UTF-8 is read as a browser reads it, even where
+    // other bytes stand among its text.
+    if (!converted || label.empty())
+        ensureUtf8(page);
+    else
+        replaceIllFormedUtf8(page);
+    return page;
 }
 
 bool HtmlHelp::convertToUtf8(StringBuffer& page, const char* label) {

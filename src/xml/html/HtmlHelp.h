@@ -74,8 +74,16 @@ public:
     /// 0x80 is the euro sign too, as page 936 writes it. The result is that of `EncodingConvert::convert`.
     static bool pageToUtf8(int codePage, ByteView bytes, DataBuffer& out);
 
-    /// Converts from Latin-1, unless the text looks like UTF-8 already.
+    /// Converts from Latin-1, unless the text looks like UTF-8 already; then what is not UTF-8 in it becomes U+FFFD.
     static void ensureUtf8(StringBuffer& text);
+
+    /// Makes the text valid UTF-8, each maximal part of an ill-formed sequence becoming U+FFFD as browsers read it.
+    static void replaceIllFormedUtf8(StringBuffer& text);
+
+    /// A page's bytes in UTF-8, as the converter and the HTTP client read a page: in the charset that its meta tag
+    /// names, else in `assumed`, else (for null) in Latin-1. Where that label is unknown or speaks of UTF-16 or UTF-32,
+    /// as `ensureUtf8` guesses.
+    static StringBuffer readPage(ByteView bytes, const char* assumed);
 
     /// Converts a page from its own charset, else from `assumed`, else (for null) from UTF-8, and makes it declare
     /// `target`. An unknown name counts as UTF-8, and characters that the target lacks are dropped. Always true.

@@ -1,3 +1,5 @@
+#include "charset/UnicodeForms.h"
+#include "foundation/XString.h"
 #include "net/http/HttpResponseHeader.h"
 #include "net/http/ResponseReader.h"
 #include "support/Fetching.h"
@@ -5,8 +7,11 @@
 #include "support/ScriptedServer.h"
 #include "support/TestData.h"
 #include "support/WrittenPages.h"
+#include "xml/html/ClsHtmlToXml.h"
 
 #include <gmock/gmock.h>
+
+#include <sstream>
 
 namespace Zandrel {
 namespace {
@@ -216,7 +221,7 @@ TEST(HttpText, IsConvertedByTheFieldThePageOrTheDeclaration) {
         std::string text;
     } cases[] = {
         {"text/html; charset=iso-8859-1", "\xE9", "é"},
-        {"text/html; charset=utf-8", "é\xFF", "é\xFF"},
+        {"text/html; charset=utf-8", "é\xFF", "é\uFFFD"},
         {"text/html", meta + "\x80", meta + "€"},
         {"text/html", "<meta charset=\"windows-1252\">\x80", "<meta charset=\"windows-1252\">€"},
         {"text/html", "<meta charset=koi8-r>\xC4", "<meta charset=koi8-r>д"},
@@ -257,6 +262,54 @@ TEST(HttpText, IsReadAsABrowserReadsThePage) {
         const ScriptedServer server({httpResponse(written[index].bytes, cases[index].first)});
         HttpMan http;
         EXPECT_EQ(getText(http, server.url()), pages[index].head + written[index].text) << written[index].text;
+    }
+}
+
+TEST(HttpText, IsReadAsTheConverterReadsThePage) {
+    // The converter and QuickGetHtml read a page that its Content-Type does not label by one rule; where the page names
+    // a charset that browsers know, or none, html5lib reads it alike.
+    const struct {
+        std::string charset;
+        std::string body;
+        bool html5libAgrees;
+    } cases[] = {
+        {"", "<p>caf\xE9", true},
+        {"", "<meta charset=x-bogus><meta charset=koi8-r><p>\xC4\xC1", true},
+        {"", "<metal charset=koi8-r><meta charset=ibm866><p>\xA0\xE1", true},
+        {"x-bogus", "<p>na\xEFve", true},
+        {"", "<meta charset=x-bogus><p>caf\xC3\xA9 na\xEFve", false},
+    };
+    const char* kBrowser = R"(
+import sys
+from html5lib._inputstream import HTMLBinaryInputStream
+args = sys.argv[1:]
+for charset, body in zip(args[::2], args[1::2]):
+    data = bytes.fromhex(body)
+    encoding = HTMLBinaryInputStream(data, transport_encoding=charset or None).charEncoding[0]
+    print(data.decode(encoding.codec_info.name).encode().hex())
+)";
+    std::vector<std::string> arguments;
+    std::vector<std::string> texts;
+    for (const auto& [charset, body, html5libAgrees] : cases) {
+        const std::string type = "Content-Type: text/html" + (charset.empty() ? "" : "; charset=" + charset) + "\r\n";
+        const ScriptedServer server({httpResponse(body, type)});
+        HttpMan http;
+        texts.push_back(getText(http, server.url()));
+        ClsHtmlToXml converter;
+        converter.SetHtmlBytes(DataBuffer(body));
+        XString html;
+        converter.get_HtmlX(html);
+        EXPECT_EQ(texts.back(), html.utf8View()) << body;
+        EXPECT_TRUE(isValidUtf8(texts.back())) << body;
+        arguments.insert(arguments.end(), {charset, toHex(body)});
+    }
+    std::istringstream lines(outputOf(python(kBrowser, arguments)));
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        std::string browser;
+        ASSERT_TRUE(std::getline(lines, browser));
+        if (cases[index].html5libAgrees) {
+            EXPECT_EQ(toHex(texts[index]), browser) << cases[index].body;
+        }
     }
 }
 
