@@ -23,7 +23,7 @@ public:
     void put_HtmlX(const XString& html);
     void get_HtmlX(XString& out) const { out = m_html; }
 
-    /// The bytes are in the charset of their meta tag, or without one in Latin-1.
+    /// The bytes are in the charset of their meta tag, or without one in Latin-1 (`HtmlHelp::readPage`).
     void SetHtmlBytes(const DataBuffer& bytes);
     [[nodiscard]] bool SetHtmlFromFile(const XString& path);
 
@@ -54,7 +54,8 @@ public:
 
     /// Always true. The text stays in the view that the page had: UTF-8 text declares UTF-8, and ANSI text (a page
     /// whose ANSI view is whole) declares the XML charset, the page's own or else the ANSI code page, without being
-    /// converted to it.
+    /// converted to it. What is no character of the declared encoding is left out, or in UTF-8 is U+FFFD, so that
+    /// the XML reads as it is written.
     bool ToXml(XString& out) const;
     bool ToXmlX(XString& out) const { return ToXml(out); }
 

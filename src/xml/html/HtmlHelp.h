@@ -31,9 +31,10 @@ public:
     // What the head of a page says
 
     /// The charset that the page's meta tags name: that of the first `http-equiv="Content-Type"` tag that names one,
-    /// else the `charset` attribute of the first tag that has one. Tags inside comments are passed over, as browsers
-    /// pass them. Without any, `out` stays. The HTTP client decodes a page by it, and the HTML converter chooses its
-    /// source charset.
+    /// else the `charset` attribute of the first tag that has one. Tags inside comments, tags whose name only begins
+    /// with "meta", and labels that name no encoding that we read are passed over, as browsers pass them; where every
+    /// label is unknown, the first. Without any, `out` stays. The HTTP client decodes a page by it, and the HTML
+    /// converter chooses its source charset.
     static void getMetaCharset(const StringBuffer& page, StringBuffer& out);
     static void getMetaCharsetFromText(const char* page, StringBuffer& out);
 
