@@ -39,19 +39,15 @@ bool hasOnlyXmlNames(const TreeNode& root) {
     return true;
 }
 
-/// Whether a reader of the encoding finds a character in every byte of the text: then the text reads back whole.
+/// Whether a reader of the encoding finds a character in every byte of the text, as the engine tells where it reads
+/// the text into UTF-16.
 bool holdsOnlyCharactersOf(const StringBuffer& encoding, std::string_view text) {
     const int codePage = CharsetNaming::charsetNameToCodePage(encoding.getString());
     if (codePage == codepage::kUtf8)
         return isValidUtf8(text);
-    if (!EncodingConvert::supports(codePage))
-        return true;
-    const EncodingConvert convert;
     DataBuffer characters;
-    DataBuffer written;
-    convert.convert(codePage, codepage::kUtf8, asBytes(text), characters);
-    convert.convert(codepage::kUtf8, codePage, characters.view(), written);
-    return written.text() == text;
+    return !EncodingConvert::supports(codePage) ||
+           EncodingConvert().convert(codePage, codepage::kUtf16Le, asBytes(text), characters);
 }
 
 void checkConverting(std::string_view input) {
