@@ -50,6 +50,24 @@ bool holdsOnlyCharactersOf(const StringBuffer& encoding, std::string_view text) 
            EncodingConvert().convert(codePage, codepage::kUtf16Le, asBytes(text), characters);
 }
 
+/// The XML text in UTF-8, read in the encoding that its declaration names, or in the ANSI code page where we convert
+/// none of that name.
+std::string readAsDeclared(std::string_view xml) {
+    constexpr std::string_view kEncoding = "encoding=\"";
+    const std::size_t start = xml.substr(0, xml.find('>')).find(kEncoding);
+    const std::string name =
+        start == std::string_view::npos
+            ? ""
+            : std::string(
+                  xml.substr(start + kEncoding.size()).substr(0, xml.substr(start + kEncoding.size()).find('"')));
+    const int codePage = CharsetNaming::charsetNameToCodePage(name.c_str());
+    if (!EncodingConvert::supports(codePage))
+        return XString::fromAnsi(std::string(xml).c_str()).getUtf8();
+    DataBuffer text;
+    EncodingConvert().convert(codePage, codepage::kUtf8, asBytes(xml), text);
+    return std::string(text.text());
+}
+
 void checkConverting(std::string_view input) {
     ClsHtmlToXml converter;
     converter.put_Nbsp(static_cast<int>(input.size() % 3));
@@ -74,11 +92,17 @@ void checkConverting(std::string_view input) {
     converter.put_HtmlX(XString::fromAnsi(std::string(input).c_str()));
     XString ansiXml;
     require(converter.ToXml(ansiXml));
+    // The converter writes the view that it reads: the ANSI one only where that is whole, and a reader takes that in
+    // the encoding that it declares.
+    XString given;
+    converter.get_HtmlX(given);
+    const bool wroteAnsi = given.isAnsiValid() && given.isAnsiLossless();
+    const std::string_view written = wroteAnsi ? ansiXml.getAnsiSb().view() : ansiXml.utf8View();
     ClsXml ansiDocument;
-    require(ansiDocument.LoadXml(ansiXml.getUtf8()));
+    require(ansiDocument.LoadXml(wroteAnsi ? readAsDeclared(written).c_str() : ansiXml.getUtf8()));
     require(hasOnlyXmlNames(ansiDocument.getNode()));
     require(!ansiDocument.getNode().getEncoding(encoding) || isEncodingName(encoding.view()));
-    require(holdsOnlyCharactersOf(encoding, ansiXml.getAnsiSb().view()));
+    require(holdsOnlyCharactersOf(encoding, written));
 
     ClsStringArray hrefs;
     ClsStringArray texts;

@@ -25,10 +25,11 @@ constexpr int kDeepestLinkText = 32;
 
 /// The page's label as it stands, unless an XML reader would take it for another charset than the page was read in:
 /// the labels of GB2312 and GBK name GB18030 in a page, and a reader of GB2312 refuses its four-byte codes. Empty
-/// for none, for a label that names no charset that we know, and for UTF-16 and UTF-32, which no 8-bit page is in.
+/// for none, for a label that names no charset that we know, for UTF-16 and UTF-32, which no 8-bit page is in, and for
+/// UTF-7, whose markup the tree builder does not read as a reader of UTF-7 would.
 std::string pageCharsetToDeclare(const char* label) {
     const int readIn = CharsetNaming::htmlCharsetToCodePage(label);
-    if (readIn == codepage::kNone || codepage::isWide(readIn))
+    if (readIn == codepage::kNone || readIn == codepage::kUtf7 || codepage::isWide(readIn))
         return {};
     return readIn == CharsetNaming::charsetNameToCodePage(label) ? label : CharsetNaming::canonicalName(readIn);
 }
@@ -58,6 +59,13 @@ const char* charactersOf(const std::string& name, const StringBuffer& text, std:
 /// Entities are decoded even where ANSI text is plain ASCII.
 int ansiCodePageForEntities() {
     return ansiCodePage() == codepage::kUsAscii ? codepage::kLatin1 : ansiCodePage();
+}
+
+/// Entities become characters of the declared encoding where we write it, so that they too read as they are written;
+/// else of `codePage`.
+int entityCodePage(const std::string& encoding, int codePage) {
+    const int declared = CharsetNaming::charsetNameToCodePage(encoding.c_str());
+    return declared != codepage::kUsAscii && EncodingConvert::supports(declared) ? declared : codePage;
 }
 
 std::string_view eitherAttribute(const TreeNode& element, std::string_view name, std::string_view otherName) {
@@ -141,7 +149,7 @@ void ClsHtmlToXml::convertToXml(XString& out) const {
     std::string store;
     const char* page = charactersOf(encoding, isAnsi ? m_html.getAnsiSb() : m_html.getUtf8Sb(), store);
 
-    const NodeRef root = m_parser.htmlToTree(page, codePage);
+    const NodeRef root = m_parser.htmlToTree(page, entityCodePage(encoding, codePage));
     root->setEncoding(encoding.c_str());
     StringBuffer xml;
     root->toXmlKeepingDeclaration(xml);
