@@ -197,6 +197,7 @@ TEST(XmlParser, FindsTheEncoding) {
         {"<?xml encoding='koi8-r' standalone=\"yes\"?><a>\xD6", "ж"},
         {"<a>é<![CDATA[<?xml encoding='koi8-r'?>]]>", "é<?xml encoding='koi8-r'?>"},
         {"<!-- <?xml encoding='koi8-r'?> --><a>é", "é"},
+        {"<!--> <?xml encoding='koi8-r'?> --><a>é", "é"},
         {"<?xml encoding='utf-16'?><a>é", "é"},
         {"<?xml encoding='utf-32'?><a>é", "é"},
         {"<?xml encoding='gb18030'?><a>\xD6\xD0\x81\x35\xF4\x37", "中ḿ"},
