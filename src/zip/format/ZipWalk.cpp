@@ -429,7 +429,7 @@ struct Reading {
         endRecordOffset = walker.endRecordOffset();
     }
 
-    /// Whether bytes follow the end record and its comment, where a later end record might stand.
+    /// Whether another archive may end the source: the walk failed, or bytes follow its end record and comment.
     bool mayBeFollowed(MemoryData& source) const {
         return !succeeded ||
                (endRecordOffset && *endRecordOffset + ZipEndRecord::kSize + endRecord.commentSize != source.getSize());
@@ -496,8 +496,7 @@ bool ZipWalk::walk(MemoryData& source, LogBase& log, Entries& entries, StringBuf
                    int codePage) {
     HeldLog story;
     Reading reading = walkForward(source, std::nullopt, story, codePage);
-    const bool readFromFront = reading.succeeded;
-    if (readFromFront)
+    if (reading.succeeded)
         story.tellTo(log);
     if (reading.mayBeFollowed(source)) {
         if (const auto trailing = findTrailingZip(source))
