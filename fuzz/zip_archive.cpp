@@ -25,7 +25,8 @@ Contents extractFiles(const ClsZip2& zip) {
 std::optional<std::uint64_t> startOfArchive(ByteView bytes) {
     MemoryData file;
     file.setData(bytes);
-    return findTrailingZip(file);
+    const auto archive = findTrailingZip(file);
+    return archive ? std::optional(archive->start) : std::nullopt;
 }
 
 } // namespace

@@ -52,7 +52,8 @@ public:
     /// says why a call failed (no response, an HTTP error status, a fault's code and string, a reply that is not a
     /// method response). A call is not sent when a text in it is not UTF-8, or holds U+FFFE, U+FFFF or a control
     /// character other than TAB, LF and CR, which XML 1.0 cannot carry even as a reference; the story names that text
-    /// (`parameter 4, member "title"`) and what is wrong with it.
+    /// (`parameter 4, member "title"`) and what is wrong with it. Nor is a media object whose file cannot be read; the
+    /// story names the file and tells what the system reported (missing, a folder, a failed read).
     std::string get_LastErrorText() const noexcept;
 
     // Single posts. Without `publish`, a post is a draft.
@@ -72,8 +73,9 @@ public:
     /// flag. These texts arrive exactly as they stand, entities included. False unless the server answers "true".
     [[nodiscard]] bool UploadChanges(const BlogPost1& post, bool publish) noexcept;
 
-    /// Stores a file on the server under `remoteFilename` and gives its URL. No value when the file cannot be read, the
-    /// call fails or the reply names no URL. The whole file is held in memory.
+    /// Stores a file on the server under `remoteFilename` and gives its URL. No value when the file cannot be read
+    /// (then nothing is sent, and `get_LastErrorText` says which file and why), the call fails or the reply names no
+    /// URL. The whole file is held in memory.
     [[nodiscard]] std::optional<std::string> NewMediaObject(const std::string& blogId, const std::string& localFilename,
                                                             const std::string& remoteFilename) noexcept;
 

@@ -45,7 +45,10 @@ std::string_view findDeclaration(std::string_view text) {
             const std::size_t end = text.find('>');
             return text.substr(0, end == npos ? 0 : end);
         }
-        text = behind(text, text.starts_with("!--") ? "-->" : ">");
+        // A comment ends at the first "-->" after its whole opening, so that "<!-->" opens one.
+        constexpr std::string_view kCommentOpening = "!--";
+        const bool isComment = text.starts_with(kCommentOpening);
+        text = behind(isComment ? text.substr(kCommentOpening.size()) : text, isComment ? "-->" : ">");
     }
     return {};
 }

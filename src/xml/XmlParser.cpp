@@ -24,6 +24,8 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kSectionStart = "<![CDATA[";
 constexpr std::string_view kSectionEnd = "]]>";
+constexpr std::string_view kCommentStart = "<!--";
+constexpr std::string_view kCommentEnd = "-->";
 
 /// The bytes that end the words of markup, each with a bit of its own, so that a scan for any of several looks each
 /// byte up once.
@@ -199,9 +201,9 @@ void XmlParser::readMarkup() {
 void XmlParser::readCommentOrDoctype() {
     if (ascii::startsWithNoCase(m_rest, "!DOCTYPE"))
         readDoctype();
-    else if (!m_rest.starts_with("!--"))
+    else if (!m_rest.starts_with(kCommentStart.substr(1)))
         takeThrough(">");
-    else if (!takeThrough("-->").ends_with("-->"))
+    else if (!skipComment(kCommentStart.size() - 1))
         m_log.logError("Unclosed comment");
     else if (m_content.current())
         m_content.addDroppedMarkup();
@@ -212,8 +214,8 @@ void XmlParser::readDoctype() {
     const std::string_view start = m_rest;
     std::size_t depth = 1;
     while (depth > 0 && !m_rest.empty()) {
-        if (m_rest.starts_with("<!--"))
-            takeThrough("-->");
+        if (m_rest.starts_with(kCommentStart))
+            skipComment(kCommentStart.size());
         else if (m_rest.starts_with("<?"))
             takeThrough("?>");
         else if (const std::string_view next = take(1); next == "<")
@@ -406,6 +408,13 @@ std::string_view XmlParser::takeUntil() {
 template <char... Stops>
 std::string_view XmlParser::takeWord() {
     return takeUntil<' ', '\t', '\r', '\n', Stops...>();
+}
+
+/// Passes over the comment whose opening, `openingSize` bytes of it, starts the rest. It ends at the first `-->` after
+/// the whole opening, so that `<!-->` and `<!--->` open a comment rather than close one. False when it never ends.
+bool XmlParser::skipComment(std::size_t openingSize) {
+    take(openingSize);
+    return takeThrough(kCommentEnd).ends_with(kCommentEnd);
 }
 
 /// Up to and including `mark`, or all that is left.

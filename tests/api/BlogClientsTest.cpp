@@ -2,6 +2,8 @@
 
 #include "api/Examples.h"
 #include "support/BlogServer.h"
+#include "support/FailingReads.h"
+#include "support/Process.h"
 
 #include <velmora/Blogger1.h>
 #include <velmora/MetaWeblog.h>
@@ -251,10 +253,41 @@ TEST_F(BlogClients, MetaWeblogUploadsAFileUnderItsName) {
                              R"('title': 'a&b.png', 'type': 'application/octet-stream', 'bits': b'a\x00\xff'}])";
     EXPECT_EQ(m_server.lastCall(), call);
 
-    EXPECT_EQ(m_metaWeblog.NewMediaObject("1", directory / "missing", "x"), std::nullopt);
-    EXPECT_EQ(m_server.lastCall(), call);
     EXPECT_TRUE(m_metaWeblog.NewMediaObject("1", directory.write("empty", ""), "x"));
     EXPECT_THAT(m_server.lastCall(), HasSubstr("'bits': b''"));
+}
+
+TEST_F(BlogClients, MetaWeblogSaysWhichFileItCouldNotReadAndWhy) {
+    const TempDirectory directory;
+    const std::string file = directory.write("photo.png", "bytes");
+    const struct {
+        std::string path;
+        int error; ///< what the system reports, in the words Python has for it
+        std::uint32_t failingReads;
+    } cases[] = {
+        {directory / "missing.png", ENOENT, 0},
+        {directory.path(), EISDIR, 0},
+        {file, EIO, EIO},
+    };
+    for (const auto& [path, error, failingReads] : cases) {
+        ASSERT_TRUE(m_metaWeblog.NewMediaObject("1", file, "photo.png"));
+        const std::string sent = m_server.lastCall();
+        std::optional<std::string> url;
+        const auto upload = [&] { url = m_metaWeblog.NewMediaObject("1", path, "photo.png"); };
+        if (failingReads)
+            withFailingReads(1, failingReads, upload);
+        else
+            upload();
+        EXPECT_EQ(url, std::nullopt) << path;
+        EXPECT_EQ(m_server.lastCall(), sent) << path;
+        const std::string why = outputOf(
+            python("import os, sys; sys.stdout.write(os.strerror(int(sys.argv[1])))", {std::to_string(error)}));
+        EXPECT_THAT(m_metaWeblog.get_LastErrorText(),
+                    testing::AllOf(testing::StartsWith("metaWeblog.newMediaObject was not sent: the file \"" + path +
+                                                       "\" cannot be read.\n"),
+                                   HasSubstr(why)))
+            << path;
+    }
 }
 
 TEST_F(BlogClients, MovableTypeEditsTheCategoriesOfAPost) {

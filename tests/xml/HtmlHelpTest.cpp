@@ -53,7 +53,8 @@ TEST(HtmlHelp, CleansTags) {
                     {R"(<a b=x"y c='1 > 2'>)", R"(<a b='x"y' c='1 > 2'>)"},
                     {"<a\r\nb=\"1\r\n2\">", R"(<a b="1 2">)"},
                     {R"(<a href=\"x\">)", R"(<a href="x">)"},
-                    {R"(<a b="1"" c="2)", R"(<a b="1"  c="2">)"},
+                    {R"(<a b="1"" c="2)", R"(<a b="1" c="2">)"},
+                    {R"(<a b'c=1 "d" e=2 f<g>)", R"(<a e="2">)"},
                     {"<input checked />", "<input checked />"},
                     {"<a x _y=1 z", R"(<a x _y="1" z>)"},
                 });

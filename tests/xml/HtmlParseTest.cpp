@@ -58,6 +58,56 @@ TEST(HtmlParse, KeepsCommentsFromSwallowingThePage) {
     });
 }
 
+/// The body of each page as a parser of HTML5 builds it, outlined as above: text without the white space round it, and
+/// only the attributes whose names XML takes, which are all that the tree can hold.
+std::string browserOutlines(const std::vector<std::string>& pages) {
+    return test::outputOf(test::python(R"(
+import html5lib, re, sys
+xml_name = re.compile(r'[A-Za-z_:][-A-Za-z0-9._:]*$')
+def text(run):
+    return [f"'{run.strip()}'"] if run and run.strip() else []
+def outline(parent):
+    parts = text(parent.text)
+    for child in parent:
+        if isinstance(child.tag, str):
+            part = child.tag + ''.join(f'@{n}={v}' for n, v in child.attrib.items() if xml_name.match(n))
+            inner = outline(child)
+            parts.append(part + (f'({inner})' if inner else ''))
+        else:
+            parts.append('comment' + (f':{child.text.strip()}' if child.text.strip() else ''))
+        parts += text(child.tail)
+    return ' '.join(parts)
+for page in sys.argv[1:]:
+    print(outline(html5lib.parse(page, namespaceHTMLElements=False).find('body')))
+)",
+                                       pages));
+}
+
+TEST(HtmlParse, LosesNoMoreThanAMalformedTag) {
+    const std::vector<std::string> pages = {
+        R"(<p a="x"<!--">hello</p><p>world</p>)",
+        R"(<p a='x'<!--'>hello</p><p>world</p>)",
+        R"(<p a="x"<p>hello</p><p>world</p>)",
+        R"(<p a="1"b="2">hello</p><p>world</p>)",
+        R"(<p title="a"b"c">hello</p><p>world</p>)",
+        R"(<p title='it's'>hello</p><p>world's</p>)",
+        R"(<p class=x"y>hello</p><p>world"</p>)",
+        R"(<p title=a'b c=d>hello</p><p>world'</p>)",
+        R"(<p ="x>hello</p><p>world</p>)",
+        R"(<p a="x""b>hello</p><p>world"</p>)",
+        R"(<p x"y=">b">hello</p><p>world</p>)",
+        R"(<p/id="a>b">hello</p><p>world</p>)",
+        R"(<p a / ="x>hello</p><p>world</p>)",
+        R"(<p a=/"x>hello</p><p>world"</p>)",
+        R"(<div a="x"<!--">hello</div><!-->world<!--->!)",
+        R"(<p a=1 b="2>hello</p><p>world</p>)",
+    };
+    std::string ours;
+    for (const std::string& page : pages)
+        ours += outlineOfChildren(*HtmlParse().htmlToTree(page.c_str(), codepage::kUtf8)) + "\n";
+    EXPECT_EQ(ours, browserOutlines(pages));
+}
+
 TEST(HtmlParse, ClosesWhatAuthorsLeaveOpen) {
     expectTrees({
         {"<p>a<p>b", "p('a') p('b')"},
@@ -154,8 +204,9 @@ TEST(HtmlParse, CapturesTagsAndCollapsesWhitespace) {
     StringBuffer text;
     EXPECT_STREQ(HtmlParse::captureTag(R"(<a b=">"">c)", text, false), "c");
     EXPECT_EQ(text.view(), R"(<a b=">"">)");
-    EXPECT_STREQ(HtmlParse::captureTag("<a '>c", text, true), "c");
-    EXPECT_EQ(HtmlParse::captureTag("<a '>c", text, false), nullptr);
+    EXPECT_STREQ(HtmlParse::captureTag("<a b='>c", text, true), "c");
+    EXPECT_EQ(HtmlParse::captureTag("<a b='>c", text, false), nullptr);
+    EXPECT_STREQ(HtmlParse::captureTag("<a '>c'>d", text, false), "c'>d");
 
     text.setString(" \r\na\t b\n");
     HtmlParse::collapseWhitespace(text);

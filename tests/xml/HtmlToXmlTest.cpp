@@ -311,13 +311,13 @@ TEST(HtmlToXml, WritesOnlyNamesThatXmlTakes) {
     } cases[] = {
         {"<p 1a=2 b=3>x</p>", "<p b=3>x</p>"},
         {"<9tag>y</9tag>", "y"},
-        {"<a x\"y\"=1 href=h>z</a>", "<a href=h xy=1>z</a>"},
+        {"<a x\"y\"=1 href=h>z</a>", "<a href=h>z</a>"},
         {"<p -a=1 :b=2 .c=3 _d=4>", "<p :b=2 _d=4></p>"},
         {"<p b=1 ×c=2 ·d=3 e·f=4>w</p>", "<p b=1 e·f=4>w</p>"},
         {"<café été=1 ж=2>v</café>", "<café été=1 ж=2></café>v"},
         {"<div>a<div@x>b<p>c</p>d</div@x>e</div>", "<div>a b<p>c</p>d e</div>"},
         {"<ul><li>f<·x>g</·x></li></ul>", "<ul><li>f g</li></ul>"},
-        {"<p>w<dm/\"><il><t@d/> /</a>\">x</p>", "<p>w x</p>"}, // one tag that parses as several elements
+        {"<p>w<dm/\"><t@d/>x</p>", "<p>w<dm></dm>x</p>"},
         {"<p \xE9t\xE9=1 \xD7"
          "c=2>w</p>",
          "<p été=1>w</p>", true},

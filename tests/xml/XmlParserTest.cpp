@@ -121,6 +121,32 @@ TEST(XmlParser, RepairsMalformedMarkup) {
     EXPECT_EQ(parsed("<a>x\0y</a>"s)->content(), "x");
 }
 
+TEST(XmlParser, EndsACommentAtTheFirstArrowAfterItsOpening) {
+    const std::vector<std::string> documents = {
+        "<!-->a<b--><r><c/></r>",
+        "<r><!--->a<b--><c/></r>",
+        "<r>x<!-->y<b-->z</r>",
+        "<r><!---->a<!-- <b> - -></b> -->c</r>",
+        "<!DOCTYPE r [<!-->]><q>--><!--->]>-->]><r><c/></r>",
+    };
+    std::string ours;
+    for (const std::string& document : documents) {
+        EXPECT_EQ(run({"xmllint", "--noout", "-"}, document).errors, "") << document;
+        const NodeRef root = parsed(document);
+        ours.append(root->tag()).append(" [");
+        for (int index = 0; index < root->getNumChildren(); ++index)
+            ours.append(index == 0 ? "" : " ").append(root->getChild(index)->tag());
+        ours.append("] '").append(root->content()).append("'\n");
+    }
+    EXPECT_EQ(ours, outputOf(python(R"(
+import sys, xml.etree.ElementTree as ET
+for document in sys.argv[1:]:
+    root = ET.fromstring(document)
+    print(f"{root.tag} [{' '.join(child.tag for child in root)}] '{root.text or ''}'")
+)",
+                                    documents)));
+}
+
 TEST(XmlParser, KeepsAnInternalSubsetWhole) {
     for (const std::string subset :
          {"<!ENTITY e '->'>", "<!ENTITY e \"it's <\">", "<!-- it's 1 < 2 -->", "<?pi it's > ?>"}) {
@@ -171,6 +197,7 @@ TEST(XmlParser, FindsTheEncoding) {
         {"<?xml encoding='koi8-r' standalone=\"yes\"?><a>\xD6", "ж"},
         {"<a>é<![CDATA[<?xml encoding='koi8-r'?>]]>", "é<?xml encoding='koi8-r'?>"},
         {"<!-- <?xml encoding='koi8-r'?> --><a>é", "é"},
+        {"<!--> <?xml encoding='koi8-r'?> --><a>é", "é"},
         {"<?xml encoding='utf-16'?><a>é", "é"},
         {"<?xml encoding='utf-32'?><a>é", "é"},
         {"<?xml encoding='gb18030'?><a>\xD6\xD0\x81\x35\xF4\x37", "中ḿ"},

@@ -1,7 +1,5 @@
 #include "clients/xmlrpc/ClsMetaWeblog.h"
 
-#include "base/LogBase.h"
-
 namespace Zandrel {
 namespace {
 
@@ -84,13 +82,12 @@ int ClsMetaWeblog::DownloadRecentPosts(const XString& blogId, int count) {
 
 bool ClsMetaWeblog::UploadMediaObject(const XString& blogId, const XString& path, const XString& name,
                                       XString& url) const {
-    DataBuffer file;
-    LogNull log;
-    if (!file.loadFileUtf8(path.getUtf8(), log))
+    constexpr std::string_view kMethod = "metaWeblog.newMediaObject";
+    const std::optional<DataBuffer> file = readFile(kMethod, path);
+    if (!file)
         return giveResult(std::nullopt, url);
-    const xmlrpc::Response response =
-        call("metaWeblog.newMediaObject",
-             {xmlrpc::text(blogId.utf8View()), login(), password(), mediaObjectOf(name.utf8View(), file.view())});
+    const xmlrpc::Response response = call(
+        kMethod, {xmlrpc::text(blogId.utf8View()), login(), password(), mediaObjectOf(name.utf8View(), file->view())});
     return giveResult(urlIn(response), url);
 }
 

@@ -1,6 +1,7 @@
 #include "clients/xmlrpc/XmlRpcAccount.h"
 
 #include "base/Ascii.h"
+#include "base/Logger.h"
 #include "net/http/HttpMan.h"
 #include "net/http/HttpResponseHeader.h"
 #include "net/http/UserAgent.h"
@@ -33,6 +34,18 @@ xmlrpc::Response XmlRpcAccount::call(HttpMan& http, std::string_view method,
     http.GetTextLog(story);
     m_lastErrorText = failureOf(method, answered, http.getLastResult().head, response) + story.getString();
     return response;
+}
+
+std::optional<DataBuffer> XmlRpcAccount::readFile(std::string_view method, const XString& path) const {
+    DataBuffer content;
+    Logger story;
+    if (content.loadFileX(path, story))
+        return content;
+    StringBuffer why;
+    story.getText(why);
+    m_lastErrorText =
+        std::string(method) + " was not sent: the file \"" + path.getUtf8() + "\" cannot be read.\n" + why.getString();
+    return std::nullopt;
 }
 
 /// One line that says why a call failed, before the story of its HTTP request; empty when it did not.

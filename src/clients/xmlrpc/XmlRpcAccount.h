@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/DataBuffer.h"
 #include "clients/xmlrpc/Request.h"
 #include "clients/xmlrpc/Response.h"
 #include "foundation/XString.h"
@@ -28,9 +29,9 @@ public:
     void get_Password(XString& out) const { out = m_password; }
     void put_Password(const XString& password) { m_password = password; }
 
-    /// Why the last call was not sent; else, for a call that failed, a line that says why (no response, the HTTP
-    /// status of an error, a fault's code and string, a reply that is not a method response), and then the log of
-    /// its HTTP request, as text.
+    /// Why the last call was not sent (a text that XML cannot carry, a file that cannot be read); else, for a call that
+    /// failed, a line that says why (no response, the HTTP status of an error, a fault's code and string, a reply that
+    /// is not a method response), and then the log of its HTTP request, as text.
     void get_LastErrorText(XString& out) const { out.setFromUtf8(m_lastErrorText); }
 
 protected:
@@ -58,6 +59,10 @@ protected:
         out.setFromUtf8(record ? std::string_view(record->*text) : std::string_view());
         return record != nullptr;
     }
+
+    /// The whole content of the file at `path`, to be sent by `method`. Nothing when it cannot be read; the story then
+    /// names the file and tells why.
+    std::optional<DataBuffer> readFile(std::string_view method, const XString& path) const;
 
     /// Sets `out` to what a reply gave. False, with `out` empty, when it gave nothing.
     static bool giveResult(std::optional<std::string_view> result, XString& out);

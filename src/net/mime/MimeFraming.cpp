@@ -58,6 +58,12 @@ std::string_view leadingLineEnd(std::string_view text) {
     return text.substr(0, rest.starts_with('\n') ? returns + 1 : std::min<std::size_t>(returns, 1));
 }
 
+std::string_view openingLineEnd(std::string_view text) {
+    if (text.starts_with(kLineEnd))
+        return text.substr(0, kLineEnd.size());
+    return text.substr(0, text.starts_with('\r') || text.starts_with('\n') ? 1 : 0);
+}
+
 std::string_view findBlankLine(std::string_view text) {
     for (std::size_t at = text.find_first_of(kLineEnd); at != npos; at = text.find_first_of(kLineEnd, at)) {
         const std::size_t first = leadingLineEnd(text.substr(at)).size();

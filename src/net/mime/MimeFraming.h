@@ -19,6 +19,10 @@ constexpr std::string_view kPreamble = "This is a multi-part message in MIME for
 /// The line end with which `text` begins, if any.
 std::string_view leadingLineEnd(std::string_view text);
 
+/// The line end with which a message begins, if any. Here a CR ends a line by itself unless a LF follows it, so that
+/// CR CR LF is an empty line and then the line end that begins the body.
+std::string_view openingLineEnd(std::string_view text);
+
 /// The first two line ends in a row; empty when there are none.
 std::string_view findBlankLine(std::string_view text);
 

@@ -66,7 +66,12 @@ int detectCodePage(std::string_view text) {
 /// Hands out the fields of a header one by one, each on one line. A field is copied only when it was folded.
 class FieldReader {
 public:
-    FieldReader(std::string_view header, std::size_t maxLines) : m_rest(header), m_maxLines(maxLines) { advance(); }
+    /// A continuation before the first field continues nothing, and is passed over.
+    FieldReader(std::string_view header, std::size_t maxLines) : m_rest(header), m_maxLines(maxLines) {
+        do
+            advance();
+        while (continuesField());
+    }
 
     bool atEnd() const { return m_line.empty(); }
 

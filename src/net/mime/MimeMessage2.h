@@ -224,7 +224,9 @@ public:
     /// Replace the entity. Unless the header ends in CR LF CR LF, or is empty and the text begins with CR LF, the line
     /// ends of the text are made CR LF. A body begins right after the empty line that ends its header, blank lines and
     /// all. A line that is not a header field ends the header, and begins the body. Text that begins with a line end
-    /// has an empty header, and its body begins after that line end. A part that is a line end alone is an empty part.
+    /// has an empty header, and its body begins after that line end, where a CR that no LF follows ends a line of its
+    /// own: "\r\r\nBody" has the body "\r\nBody". Where a header has no empty line and its first line ends in a CR
+    /// alone, every CR ends a line. A part that is a line end alone is an empty part.
     /// A part of a multipart/digest without a type is message/rfc822, and a multipart without its boundary has one part
     /// that holds its whole text.
     void loadMime(const StringBuffer& text, LogBase& log) { loadMimeBytes(asBytes(text.view()), log); }

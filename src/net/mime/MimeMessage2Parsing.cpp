@@ -77,8 +77,14 @@ private:
 void MimeMessage2::Parser::readEntity(MimeMessage2& entity, std::string_view text, int depth, bool inDigest) {
     std::string_view blank = findBlankLine(text);
     // Text that begins with a line end has no fields, and its body begins right after that line end.
-    if (const std::string_view firstLineEnd = leadingLineEnd(text); !firstLineEnd.empty())
-        blank = firstLineEnd;
+    if (const std::string_view opening = openingLineEnd(text); !opening.empty())
+        blank = opening;
+    const std::string_view firstLineEnd =
+        leadingLineEnd(text.substr(std::min(text.find_first_of(kLineEnd), text.size())));
+    // Where no empty line tells how lines end and they end in a CR alone, every CR ends one, and the empty line that
+    // ends the header can only be found once they end in CR LF.
+    if (blank.empty() && firstLineEnd == "\r")
+        return readEntity(entity, normalised(text, firstLineEnd), depth, inDigest);
     std::string_view header = blank.empty() ? text : text.substr(0, offsetOf(blank, text));
     std::string_view body = blank.empty() ? std::string_view() : text.substr(header.size() + blank.size());
     std::string_view lineEnds = blank;
@@ -89,7 +95,7 @@ void MimeMessage2::Parser::readEntity(MimeMessage2& entity, std::string_view tex
         if (stray > 0)
             lineEnds = text.substr(header.size(), stray - header.size());
         else if (blank.empty())
-            lineEnds = leadingLineEnd(text.substr(std::min(text.find_first_of(kLineEnd), text.size())));
+            lineEnds = firstLineEnd;
     } else if (blank.empty()) {
         return loadHeaderOf(entity, text, inDigest);
     }

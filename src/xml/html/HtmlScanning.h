@@ -49,19 +49,45 @@ constexpr bool skipPast(std::string_view& text, std::string_view mark) {
     return true;
 }
 
-/// The position of the first `>` outside quotes, or `npos`.
-/// A quote straight after a closing one opens nothing, since pages often double it by mistake.
+/// The position of the `>` that ends the tag at the start of `text`, or `npos`. Tags are read as browsers read them:
+/// a quote opens a value only where the value begins, straight after its `=` and any white space. Anywhere else it is
+/// part of a name or of a bare value, so that a stray quote, or a doubled one, hides no `>` and no text behind it.
 constexpr std::size_t findTagEnd(std::string_view text) {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '>')
+    enum class Within { TagName, BeforeName, Name, BeforeValue, BareValue };
+    constexpr auto isSpace = [](char c) { return ascii::isWhitespace(c) || c == '\f'; };
+    Within within = Within::TagName;
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '>')
             return at;
-        if (!isQuote(text[at]))
-            continue;
-        at = text.find(text[at], at + 1);
-        if (at == npos)
+        switch (within) {
+        case Within::TagName:
+            if (isSpace(c) || c == '/')
+                within = Within::BeforeName;
             break;
-        if (at + 1 < text.size() && isQuote(text[at + 1]))
-            ++at;
+        case Within::BeforeName: // an `=` that begins a name is part of it
+            if (!isSpace(c) && c != '/')
+                within = Within::Name;
+            break;
+        case Within::Name:
+            if (c == '=' || c == '/')
+                within = c == '=' ? Within::BeforeValue : Within::BeforeName;
+            break;
+        case Within::BeforeValue:
+            if (isQuote(c)) {
+                at = text.find(c, at + 1);
+                if (at == npos)
+                    return npos;
+                within = Within::BeforeName;
+            } else if (!isSpace(c)) {
+                within = Within::BareValue;
+            }
+            break;
+        case Within::BareValue:
+            if (isSpace(c))
+                within = Within::BeforeName;
+            break;
+        }
     }
     return npos;
 }

@@ -9,6 +9,7 @@ namespace {
 using namespace html;
 
 constexpr int kMaxValues = 101;
+constexpr std::string_view kBytesOfNoName = "\"'<";
 
 template <char... Stops>
 std::string_view takeWord(std::string_view& text) {
@@ -32,23 +33,29 @@ TagCleaner::Exit TagCleaner::clean() {
     return exit;
 }
 
+/// A quote or a `<` in a name belongs to it, as browsers read it. Such a name is no XML name, and its attribute is left
+/// out whole, rather than read as another name with its bytes deleted.
 TagCleaner::Exit TagCleaner::copyAttributes() {
     for (int values = 0; values < kMaxValues;) {
-        takeWhile(m_rest, isQuote);
         const std::string_view name = takeWord<'>', '='>(m_rest);
         skipWhitespace(m_rest);
         if (name.empty() && m_rest.empty()) {
             supplyTagEnd();
             return Exit::EndOfText;
         }
-        m_out.appendChar(' ');
-        m_out.append(name);
+        const bool isKept = name.find_first_of(kBytesOfNoName) == npos;
+        if (isKept) {
+            m_out.appendChar(' ');
+            m_out.append(name);
+        }
         if (copyTagEnd())
             return Exit::AfterBareAttribute;
         if (!m_rest.starts_with('='))
             continue;
-        m_out.append(take(m_rest, 1));
-        copyValue();
+        m_rest.remove_prefix(1);
+        const Value value = takeValue();
+        if (isKept)
+            copyValue(value);
         if (copyTagEnd())
             return Exit::AfterValue;
         ++values;
@@ -57,29 +64,32 @@ TagCleaner::Exit TagCleaner::copyAttributes() {
 }
 
 /// Tags that a script writes have a backslash before each quote.
-void TagCleaner::copyValue() {
+TagCleaner::Value TagCleaner::takeValue() {
     skipWhitespace(m_rest);
     if (m_rest.starts_with("\\\"") || m_rest.starts_with("\\'"))
         m_rest.remove_prefix(1);
 
-    char quote = m_rest.empty() ? '\0' : m_rest.front();
-    std::string_view value;
-    if (isQuote(quote)) {
+    Value value{.quote = m_rest.empty() ? '\0' : m_rest.front()};
+    if (isQuote(value.quote)) {
         m_rest.remove_prefix(1);
-        value = take(m_rest, m_rest.find(quote));
+        value.text = take(m_rest, m_rest.find(value.quote));
     } else {
-        value = takeWhile(m_rest, [](char c) { return c != ' ' && c != '>' && c != '\r' && c != '\n'; });
-        quote = value.find('"') == npos ? '"' : '\'';
+        value.text = takeWhile(m_rest, [](char c) { return c != ' ' && c != '>' && c != '\r' && c != '\n'; });
+        value.quote = value.text.find('"') == npos ? '"' : '\'';
         skipWhitespace(m_rest);
     }
-    if (m_rest.starts_with(quote))
+    if (m_rest.starts_with(value.quote))
         m_rest.remove_prefix(1);
-    if (value.ends_with('\\'))
-        value.remove_suffix(1);
+    if (value.text.ends_with('\\'))
+        value.text.remove_suffix(1);
+    return value;
+}
 
-    m_out.appendChar(quote);
-    m_out.append(value);
-    m_out.appendChar(quote);
+void TagCleaner::copyValue(const Value& value) {
+    m_out.appendChar('=');
+    m_out.appendChar(value.quote);
+    m_out.append(value.text);
+    m_out.appendChar(value.quote);
 }
 
 bool TagCleaner::copyTagEnd() {

@@ -18,8 +18,15 @@ public:
     Exit clean();
 
 private:
+    /// A value as it stands, with the quote to write round it.
+    struct Value {
+        std::string_view text;
+        char quote;
+    };
+
     Exit copyAttributes();
-    void copyValue();
+    Value takeValue();
+    void copyValue(const Value& value);
     bool copyTagEnd();
     void supplyTagEnd();
     void joinLines();

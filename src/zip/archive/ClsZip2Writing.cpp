@@ -251,7 +251,7 @@ ClsZip2::Written ClsZip2::replaceAppended(const XString& path, ZipCallback* call
 
     const bool isSource = platform::isSameFile(path.utf8View(), openedPath());
     auto whole = createTemporary(m_settings.tempDir, m_log);
-    if (!whole || !copyStart(path, *cut, *whole, m_log))
+    if (!whole || !copyStart(path, cut->start, *whole, m_log))
         return Written::Nothing;
     const Written written = writeToFile(whole->file(), whole->path().c_str(), callback);
     if (written == Written::Nothing || !moveIntoPlace(*whole, path.getUtf8(), m_log))
@@ -293,7 +293,7 @@ bool ClsZip2::ChopZipCore(const XString& path) {
     if (!cut)
         return true;
     platform::File file = FileSys::openForReadWrite(path, m_log);
-    return file && ((file.resize(*cut) && file.close()) || failWithSystemError(m_log));
+    return file && ((file.resize(cut->start) && file.close()) || failWithSystemError(m_log));
 }
 
 } // namespace Zandrel

@@ -87,7 +87,7 @@ bool describes(MemoryData& file, const ZipCentralRecord& central, std::uint64_t 
 
 } // namespace
 
-std::optional<std::uint64_t> findTrailingZip(MemoryData& file) {
+std::optional<TrailingZip> findTrailingZip(MemoryData& file) {
     const auto ending = findEnding(file);
     const auto end = ending ? directoryEnd(file, *ending) : std::nullopt;
     if (!end || std::uint64_t{ending->record.directoryOffset} + ending->record.directorySize > *end)
@@ -107,7 +107,10 @@ std::optional<std::uint64_t> findTrailingZip(MemoryData& file) {
         first = std::min(first.value_or(local), local);
         offset += ZipCentralRecord::kSize + central->nameSize + central->extraSize + central->commentSize;
     }
-    return offset == *end ? first : std::nullopt;
+    if (offset != *end || !first)
+        return std::nullopt;
+    return TrailingZip{
+        .start = *first, .origin = origin, .directory = directory, .directoryEnd = *end, .endRecord = ending->offset};
 }
 
 } // namespace Zandrel

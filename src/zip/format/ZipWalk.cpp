@@ -83,8 +83,14 @@ public:
     /// Reads the archive that begins at `start`, or else at the first signature.
     bool walk(std::optional<std::uint64_t> start, ZipEndRecord& endRecord, StringBuffer& comment);
 
+    /// Reads the entries that the directory of `archive` lists, in its order, each from the local header it names.
+    bool walkDirectory(const TrailingZip& archive, ZipEndRecord& endRecord, StringBuffer& comment);
+
     /// Where the walk began; nothing if it found no start.
     std::optional<std::uint64_t> start() const { return m_start; }
+
+    /// Where the end record that the walk read stands; nothing if the bytes there were none.
+    std::optional<std::uint64_t> endRecordOffset() const { return m_endRecordOffset; }
 
 private:
     bool findZipData();
@@ -98,6 +104,8 @@ private:
     std::optional<ZipWideDataDescriptor> descriptorBefore(std::uint64_t header, std::uint64_t dataOffset, bool isWide);
 
     bool readCentralRecord();
+    bool takeCentralRecord(ZipCentralRecord& record, std::string& name);
+    bool attachCentralRecord(ZipWalkEntry& entry, const ZipCentralRecord& record);
     ZipWalkEntry* matchLocalEntry(const std::string& name);
     std::optional<int> findEntry(std::string_view name, int firstIndex);
 
@@ -122,6 +130,7 @@ private:
 
     std::uint64_t m_position = 0;
     std::optional<std::uint64_t> m_start;
+    std::optional<std::uint64_t> m_endRecordOffset;
     int m_fruitlessSearches = 0;
     int m_hint = 0; ///< the entry that the next central record is expected to describe
     std::vector<std::pair<std::string_view, int>> m_sortedNames; ///< made when the hint first fails
@@ -134,6 +143,29 @@ bool Walker::walk(std::optional<std::uint64_t> start, ZipEndRecord& endRecord, S
         return false;
     m_start = m_position;
     return readLocalEntries() && readCentralDirectory() && readEndRecord(endRecord, comment);
+}
+
+bool Walker::walkDirectory(const TrailingZip& archive, ZipEndRecord& endRecord, StringBuffer& comment) {
+    m_start = archive.start;
+    for (std::uint64_t offset = archive.directory; offset < archive.directoryEnd;) {
+        m_position = offset;
+        ZipCentralRecord record;
+        std::string name;
+        if (!takeCentralRecord(record, name))
+            return false;
+        const std::uint64_t rest = m_position;
+        auto entry = std::make_unique<ZipWalkEntry>();
+        m_position = archive.origin + record.localHeaderOffset;
+        if (!readLocalHeader(*entry))
+            return false;
+        m_position = rest;
+        if (!attachCentralRecord(*entry, record))
+            return false;
+        m_entries.appendPtr(std::move(entry));
+        offset = m_position;
+    }
+    m_position = archive.directoryEnd;
+    return readEndRecord(endRecord, comment);
 }
 
 bool Walker::findZipData() {
@@ -183,14 +215,17 @@ bool Walker::readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment) {
             return failHere("Zip64 archives are not supported (64-bit end record)");
         m_position = *end;
     }
+    const std::uint64_t offset = m_position;
     if (!takeRecord(endRecord))
         return m_log.fail("Failed to get end-of-directory record.");
     if (hasZip64End && endRecord.leavesValuesToZip64()) {
         m_position = zip64End;
         return failHere("Zip64 archives are not supported (64-bit end record)");
     }
-    if (endRecord.signature == ZipEndRecord::kSignature)
-        comment.append(asText(m_source.bytesAt(m_position, endRecord.commentSize).value_or(ByteView())));
+    if (endRecord.signature != ZipEndRecord::kSignature)
+        return true;
+    m_endRecordOffset = offset;
+    comment.append(asText(m_source.bytesAt(m_position, endRecord.commentSize).value_or(ByteView())));
     return true;
 }
 
@@ -277,23 +312,32 @@ std::optional<ZipWideDataDescriptor> Walker::descriptorBefore(std::uint64_t head
 }
 
 bool Walker::readCentralRecord() {
-    const std::uint64_t offset = m_position;
     ZipCentralRecord record;
+    std::string name;
+    if (!takeCentralRecord(record, name))
+        return false;
+    ZipWalkEntry* entry = matchLocalEntry(name);
+    return entry && attachCentralRecord(*entry, record);
+}
+
+/// Takes the record and its name, in UTF-8, and leaves the position at its extra field.
+bool Walker::takeCentralRecord(ZipCentralRecord& record, std::string& name) {
+    const std::uint64_t offset = m_position;
     if (!takeRecord(record))
         return failHere("Failed to get directory entry");
     if (record.nameSize == 0) {
         m_position = offset;
         return failHere("No filename for directory entry.");
     }
-
-    std::string name;
     if (!takeText(record.nameSize, name, "Failed to get directory entry filename"))
         return false;
-    ZipWalkEntry* entry = matchLocalEntry(zipNames::decode(name, m_codePage, isUtf8(record.flags)));
-    if (!entry)
-        return false;
+    name = zipNames::decode(name, m_codePage, isUtf8(record.flags));
+    return true;
+}
 
-    entry->central = ZipWalkEntry::CentralFields::of(record);
+/// Takes the extra field and comment of `record`, which describes `entry`.
+bool Walker::attachCentralRecord(ZipWalkEntry& entry, const ZipCentralRecord& record) {
+    entry.central = ZipWalkEntry::CentralFields::of(record);
     std::string extra;
     std::string comment;
     if (!takeText(record.extraSize, extra, "Failed to get directory entry extra field") ||
@@ -302,14 +346,14 @@ bool Walker::readCentralRecord() {
     if (usesZip64({record.compressedSize, record.uncompressedSize, record.localHeaderOffset}, extra))
         return failHere("Zip64 archives are not supported (64-bit entry sizes or offset)");
     // Where the local header left its sizes to the extension, this record's real ones are the word of the archive.
-    if (!m_wideEntries.empty() && m_wideEntries.contains(entry)) {
-        entry->stated.compressedSize = record.compressedSize;
-        entry->stated.uncompressedSize = record.uncompressedSize;
+    if (!m_wideEntries.empty() && m_wideEntries.contains(&entry)) {
+        entry.stated.compressedSize = record.compressedSize;
+        entry.stated.uncompressedSize = record.uncompressedSize;
     }
     if (!comment.empty())
-        entry->makeUncommon().comment = zipNames::decode(comment, m_codePage, isUtf8(record.flags));
-    else if (entry->uncommon)
-        entry->uncommon->comment.clear();
+        entry.makeUncommon().comment = zipNames::decode(comment, m_codePage, isUtf8(record.flags));
+    else if (entry.uncommon)
+        entry.uncommon->comment.clear();
     return true;
 }
 
@@ -370,49 +414,104 @@ bool Walker::failHere(const char* text) {
     return false;
 }
 
+/// What one walk found, kept apart until it is known to be the archive.
+struct Reading {
+    ZipWalk::Entries entries;
+    StringBuffer comment;
+    ZipEndRecord endRecord;
+    bool succeeded = false;
+    std::optional<std::uint64_t> start;
+    std::optional<std::uint64_t> endRecordOffset;
+
+    void take(const Walker& walker, bool walked) {
+        succeeded = walked;
+        start = walker.start();
+        endRecordOffset = walker.endRecordOffset();
+    }
+
+    /// Whether another archive may end the source: the walk failed, or bytes follow its end record and comment.
+    bool mayBeFollowed(MemoryData& source) const {
+        return !succeeded ||
+               (endRecordOffset && *endRecordOffset + ZipEndRecord::kSize + endRecord.commentSize != source.getSize());
+    }
+
+    /// A tool that updates an archive by appending to it leaves the former directory and end record in place, where
+    /// a walk from the front ends.
+    bool endsBefore(const TrailingZip& archive) const {
+        return succeeded && endRecordOffset && *endRecordOffset < archive.endRecord;
+    }
+};
+
+/// Walks from `start`, or else from the first signature.
+Reading walkForward(MemoryData& source, std::optional<std::uint64_t> start, LogBase& log, int codePage) {
+    Reading reading;
+    Walker walker(source, log, reading.entries, codePage);
+    reading.take(walker, walker.walk(start, reading.endRecord, reading.comment));
+    return reading;
+}
+
+/// Reads `archive` as its directory gives it. Nothing is logged, since the reading it replaces stands if it fails.
+Reading walkDirectory(MemoryData& source, const TrailingZip& archive, int codePage) {
+    LogNull quiet;
+    Reading reading;
+    Walker walker(source, quiet, reading.entries, codePage);
+    reading.take(walker, walker.walkDirectory(archive, reading.endRecord, reading.comment));
+    return reading;
+}
+
 /// Reads the archive that ends the source, from its first local header as its directory gives it, where the walk from
-/// `triedStart` failed: a prefix, such as a program, may hold signatures of its own. Gives where it began. Nothing is
-/// logged, since the failure that was met first is the one to tell.
-std::optional<std::uint64_t> walkFromEnd(MemoryData& source, std::optional<std::uint64_t> triedStart,
-                                         ZipWalk::Entries& entries, StringBuffer& comment, ZipEndRecord& endRecord,
-                                         int codePage) {
-    const auto start = findTrailingZip(source);
-    if (!start || start == triedStart)
+/// the first signature failed: a prefix, such as a program, may hold signatures of its own. Nothing is logged, since
+/// the failure that was met first is the one to tell.
+std::optional<Reading> walkFromEnd(MemoryData& source, const Reading& failed, const TrailingZip& archive,
+                                   int codePage) {
+    if (archive.start == failed.start)
         return std::nullopt;
     LogNull quiet;
-    ZipEndRecord record;
-    Walker walker(source, quiet, entries, codePage);
-    if (!walker.walk(start, record, comment))
-        return std::nullopt;
-    endRecord = record;
-    return start;
+    Reading reading = walkForward(source, archive.start, quiet, codePage);
+    return reading.succeeded ? std::optional(std::move(reading)) : std::nullopt;
+}
+
+/// Replaces `reading` with what `archive`, which ends the source, says where that is more than `reading` saw.
+void readTrailingZip(MemoryData& source, const TrailingZip& archive, Reading& reading, LogBase& log, int codePage) {
+    if (!reading.succeeded) {
+        auto fromEnd = walkFromEnd(source, reading, archive, codePage);
+        if (!fromEnd)
+            return;
+        reading = std::move(*fromEnd);
+        log.logInfo("Read the archive that ends the data from its directory");
+        log.logDataLong("archiveStart", static_cast<std::int64_t>(archive.start));
+    }
+    if (!reading.endsBefore(archive))
+        return;
+    if (Reading latest = walkDirectory(source, archive, codePage); latest.succeeded) {
+        reading = std::move(latest);
+        log.logInfo("Read the archive as its last directory gives it, which was appended behind an earlier one");
+        log.logDataLong("directoryOffset", static_cast<std::int64_t>(archive.directory));
+    }
 }
 
 } // namespace
 
 bool ZipWalk::walk(MemoryData& source, LogBase& log, Entries& entries, StringBuffer& comment, ZipEndRecord& endRecord,
                    int codePage) {
-    const int earlierEntries = entries.getSize();
     HeldLog story;
-    Walker walker(source, story, entries, codePage);
-    if (walker.walk(std::nullopt, endRecord, comment)) {
+    Reading reading = walkForward(source, std::nullopt, story, codePage);
+    if (reading.succeeded)
         story.tellTo(log);
-        return true;
+    if (reading.mayBeFollowed(source)) {
+        if (const auto trailing = findTrailingZip(source))
+            readTrailingZip(source, *trailing, reading, log, codePage);
     }
+    if (!reading.succeeded)
+        story.tellTo(log);
 
-    Entries found;
-    const auto start = walkFromEnd(source, walker.start(), found, comment, endRecord, codePage);
-    if (!start) {
-        story.tellTo(log);
-        return false;
-    }
-    while (entries.getSize() > earlierEntries)
-        entries.pop();
-    for (auto& entry : found.removeAllNoDelete())
+    for (auto& entry : reading.entries.removeAllNoDelete())
         entries.appendPtr(std::move(entry));
-    log.logInfo("Read the archive that ends the data from its directory");
-    log.logDataLong("archiveStart", static_cast<std::int64_t>(*start));
-    return true;
+    if (reading.succeeded) {
+        comment.append(reading.comment.view());
+        endRecord = reading.endRecord;
+    }
+    return reading.succeeded;
 }
 
 bool ZipWalk::walkFile(const char* utf8Path, LogBase& log, Entries& entries, StringBuffer& comment,

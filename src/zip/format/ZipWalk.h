@@ -14,7 +14,12 @@ class MemoryData;
 /// with its directory ends the source (`findTrailingZip`), that archive is walked from its first local header instead;
 /// should that fail too, the first failure is the one told.
 ///
-/// One entry for each local header is appended to `entries`, and the archive's comment to `comment`. `endRecord`
+/// Where the walk ends at an end record, and the end record of such an archive stands behind it, the source holds an
+/// update appended to an archive, or an archive behind bytes that look like an end record. The archive is then what
+/// the last directory lists, in its order, each entry read from the local header that its record names; the local
+/// headers that it passes over, such as those of files that the update replaced, are no entries.
+///
+/// One entry for each local header read is appended to `entries`, and the archive's comment to `comment`. `endRecord`
 /// receives the bytes that follow the central directory, whether or not they are an end record. `codePage` is that of
 /// the names and entry comments that are not flagged as UTF-8; both reach the entries in UTF-8, the archive's comment
 /// as its bytes. Of the zip64 extension, the records are read that stand beside real 32-bit values: local sizes that

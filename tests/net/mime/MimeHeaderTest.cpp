@@ -66,7 +66,6 @@ TEST(MimeHeader, UnfoldsWithoutJoiningWords) {
         {"S: a;\r\n\t b;\r\n\tc", "S=a; b;c|"},
         {"S: =?utf-8?Q?a?=\r\n =?utf-8?Q?b?= \r\n\t =?utf-8?B?Yw==?=", "S=abc|"},
         {"S: a\r\n =?utf-8?Q?b?=\r\n c", "S=a b c|"},
-        {" S: a\r\n b", "S=a b|"},
     });
     MimeField field;
     field.setNameValue("S", "hello\r\n world\r\n\t! =?utf-8?Q?a?=\r\n =?utf-8?Q?b?=");
@@ -77,6 +76,7 @@ TEST(MimeHeader, TidiesAndDropsLines) {
     expectLoads({
         {"Content-Type: a\r\nX: 1\r\ncontent-type: b\r\nY: 2", "X=1|content-type=b|Y=2|"},
         {"From sender 10:00\r\nFrom: x\r\nno colon", "From=x|"},
+        {" S: a\r\n b\r\nT: 1", "T=1|"},
         {"X Foo<: \t v \r\nX-Empty:", "X-Foo-=v|X-Empty=|"},
     });
     std::string many;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace Zandrel::test {
 namespace {
 
@@ -141,7 +143,8 @@ TEST(MimeOddText, BeginsTheBodyAfterALineEndAtTheStart) {
         "\r\nNote: one",         "\r\nNote: one\r\n\r\ntwo",
         "\r\nfirst\nsecond\r\n", "\nSubject: x\n\nmore\n",
         "\r\n\r\nbody\r\n",      "\n\nbody\n",
-        "\r\n\r\n\r\nbody",
+        "\r\n\r\n\r\nbody",      "\r\r\nBody",
+        "\r\r\nNote: one\r\n",   "\r\r\n\r\nbody\r\n",
     };
     for (const std::string text : cases) {
         const bool hasCrLf = text.find('\r') != std::string::npos;
@@ -152,6 +155,93 @@ TEST(MimeOddText, BeginsTheBodyAfterALineEndAtTheStart) {
         EXPECT_EQ(outputOf(python(kPythonFieldsAndBody), rendered), expected) << text << '\n' << rendered;
         EXPECT_EQ(fieldsAndBody(*parsedMime(rendered)), expected) << text << '\n' << rendered;
     }
+}
+
+/// Reads a JSON list of messages, each in hexadecimal, and writes a line for each: the fields as "name=value;" under
+/// the compat32 policy, with the line ends of folded values left out; the names under the default policy; and the
+/// body under each policy, its line ends written CR LF.
+constexpr const char* kPythonHeadersAndBodies = R"(
+import email, email.policy, json, re, sys
+def crlf(text):
+    return re.sub(r'\r\n|\r|\n', '\r\n', text)
+def unfolded(value):
+    return re.sub(r'\r\n|\r|\n', '', value)
+for text in json.load(sys.stdin):
+    old = email.message_from_bytes(bytes.fromhex(text), policy=email.policy.compat32)
+    new = email.message_from_bytes(bytes.fromhex(text), policy=email.policy.default)
+    fields = ''.join(name + '=' + unfolded(value) + ';' for name, value in old.items())
+    bodies = [crlf(message.get_payload()).encode().hex() for message in (old, new)]
+    print(fields, ';'.join(new.keys()), *bodies, sep='#')
+)";
+
+/// The same words for our reading, whose bodies have CR LF line ends of their own.
+std::string headerAndBody(const MimeMessage2& entity) {
+    std::string fields;
+    std::string names;
+    for (int index = 0; index < entity.getNumHeaderFields(); ++index) {
+        StringBuffer name;
+        StringBuffer value;
+        entity.getHeaderNameAt(index, name);
+        entity.getHeaderValueAt(index, value);
+        fields.append(name.view()).append("=").append(value.view()).append(";");
+        names.append(index == 0 ? "" : ";").append(name.view());
+    }
+    const std::string body = ascii::toHex(entity.bodyBuffer().text(), ascii::kLowerHexDigits);
+    return fields + '#' + names + '#' + body + '#' + body + '\n';
+}
+
+/// Each message is read as Python reads it; so is what we write of it, by Python and by us.
+void expectReadAsPythonReadsThem(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts)
+        list.append(list.empty() ? "[\"" : ",\"").append(ascii::toHex(text, ascii::kLowerHexDigits)).append("\"");
+    const std::string expected = outputOf(python(kPythonHeadersAndBodies), list + "]");
+
+    std::string ours;
+    std::string rendered;
+    std::string reread;
+    std::vector<std::string> renderings;
+    for (const std::string& text : texts) {
+        const auto parsed = parsedMime(text);
+        ours += headerAndBody(*parsed);
+        renderings.push_back(renderedMime(*parsed));
+        reread += headerAndBody(*parsedMime(renderings.back()));
+    }
+    EXPECT_EQ(ours, expected);
+    EXPECT_EQ(reread, expected);
+    list.clear();
+    for (const std::string& text : renderings)
+        list.append(list.empty() ? "[\"" : ",\"").append(ascii::toHex(text, ascii::kLowerHexDigits)).append("\"");
+    EXPECT_EQ(outputOf(python(kPythonHeadersAndBodies), list + "]"), expected);
+}
+
+TEST(MimeOddText, TakesACrBeforeCrLfAtTheStartForALineEndOfItsOwn) {
+    // Pieces of header and body, and every kind of line end, behind the CR CR that begins each message.
+    const char* const pieces[] = {"\r",     "\n",     "\r\n", "\r\r\n", "\r\r", "A: b", "Subject: x", "hello",
+                                  " world", "\tcont", "--b",  "From x", "x:y",  ". ",   "To: c@d"};
+    constexpr int kMessages = 400;
+    constexpr std::size_t kMostPieces = 14;
+    std::mt19937 random(6);
+    std::vector<std::string> texts;
+    for (int message = 0; message < kMessages; ++message) {
+        std::string& text = texts.emplace_back("\r\r");
+        for (std::size_t count = random() % (kMostPieces + 1); count > 0; --count)
+            text += pieces[random() % std::size(pieces)];
+    }
+    expectReadAsPythonReadsThem(texts);
+}
+
+TEST(MimeOddText, ReadsAHeaderWhoseLinesEndInACrAlone) {
+    expectReadAsPythonReadsThem({
+        "From: a b\rX-A: c\r",
+        "A: 1\rB: 2",
+        "A: 1\r b\rB: 2\r",
+        "A: 1\rB: 2\nC: 3\r",
+        "A: 1\rB: 2\r\r\nC: 3",
+        "A: 1\rnot a field\rmore\r",
+        "From x\r\tcontinued\rA: b\r",
+        " S: a\r\n b\r\nT: 1",
+    });
 }
 
 TEST(MimeOddText, KeepsAMultipartWithoutItsBoundaryAsOnePart) {

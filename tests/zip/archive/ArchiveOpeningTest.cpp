@@ -69,6 +69,44 @@ TEST_F(ArchiveOpening, FindsTheArchiveBehindAProgramThatHoldsSignatures) {
     EXPECT_EQ(dataOf("a.txt"), "hello\n");
 }
 
+/// A tool that updates an archive by appending to it leaves the former directory and end record where they were.
+TEST_F(ArchiveOpening, ReadsAnUpdateAppendedBehindTheEndRecord) {
+    const std::string former = pythonZip("z.writestr('keep.txt', 'kept'); z.writestr('x.txt', 'OLD version')");
+    const std::string updated =
+        directory.write("updated.zip", pythonUpdate(former, "z.writestr('x.txt', 'NEW version')"));
+    const std::string listing = "keep.txt=kept;x.txt=NEW version;";
+    ASSERT_EQ(readByPython(updated), listing);
+    EXPECT_EQ(outputOf({"unzip", "-Z1", updated}), "keep.txt\nx.txt\n");
+    EXPECT_EQ(outputOf({"unzip", "-p", updated, "x.txt"}), "NEW version");
+
+    const std::string image = readFile(updated);
+    const std::function<bool()> opens[] = {
+        [&] { return zip.OpenZip(x(updated)); },
+        [&] { return zip.OpenFromMemory(asBytes(image)); },
+    };
+    for (const auto& open : opens) {
+        ASSERT_TRUE(open()) << story();
+        EXPECT_EQ(names(), Names({"keep.txt", "x.txt"}));
+        EXPECT_EQ(dataOf("keep.txt") + dataOf("x.txt"), "keptNEW version");
+        DataBuffer copy;
+        ASSERT_TRUE(zip.WriteToMemory(copy));
+        EXPECT_EQ(readByPython(directory.write("copy.zip", copy.text())), listing);
+    }
+
+    // The stale entry is encrypted, its replacement is not.
+    outputOf({"zip", "-qj", "-P", "secret", path, directory.write("x.txt", "OLD version")});
+    const std::string unlocked =
+        directory.write("unlocked.zip", pythonUpdate(readFile(path), "z.writestr('x.txt', 'NEW version')"));
+    ASSERT_EQ(readByPython(unlocked), "x.txt=NEW version;");
+    ASSERT_EQ(outputOf(python("import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).infolist()[0].flag_bits & 1)",
+                              {unlocked})),
+              "0\n");
+    EXPECT_FALSE(zip.IsPasswordProtected(x(unlocked)));
+    ASSERT_TRUE(zip.OpenZip(x(unlocked))) << story();
+    EXPECT_FALSE(zip.get_PasswordProtect());
+    EXPECT_EQ(dataOf("x.txt"), "NEW version");
+}
+
 TEST_F(ArchiveOpening, ChecksATraditionalPasswordAndTakesOverTheEncryption) {
     // The header is random, and one wrong password in 256 passes it.
     outputOf({"zip", "-qj", "-P", "secret", path, directory.write("a", "text")});

@@ -194,6 +194,36 @@ TEST_F(ArchiveWriting, ReplacesAPaddedArchiveBehindAPrefix) {
     EXPECT_EQ(dataOf("new"), "after");
 }
 
+/// Behind bytes that cannot be cut off, the new archive is appended, and behind a prefix that looks like an end record,
+/// the old one is replaced; either way the file reads as the new archive, as other readers read it.
+TEST_F(ArchiveWriting, ReopensWhatItWroteBehindAnEndRecordThatStays) {
+    const std::string archive = pythonZip("z.writestr('old', 'before'); z.comment = b'note'");
+    const std::string endSignature = "PK\5\6";
+    const std::string files[] = {
+        archive + "tail",
+        kProgram + archive + "tail",
+        endSignature + randomBytes(20) + archive,
+        "...." + endSignature + std::string(18, '\0') + archive,
+        std::string(8, '.') + endSignature + randomBytes(30, 2) + archive,
+        std::string(12, '.') + endSignature + std::string(18, '\xFF') + archive,
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(toHex(file.substr(0, 24)));
+        const std::string program = directory.write("program", file);
+        ASSERT_EQ(readByPython(program), "old=before;note");
+        zip.NewZip(x(path));
+        add("new", "after");
+        ASSERT_TRUE(zip.RewriteAppend(x(program), nullptr)) << story();
+        ASSERT_EQ(readByPython(program), "new=after;");
+        EXPECT_EQ(outputOf({"unzip", "-Z1", program}), "new\n");
+
+        ASSERT_TRUE(zip.OpenZip(x(program))) << story();
+        EXPECT_EQ(names(), Names({"new"}));
+        EXPECT_EQ(dataOf("new"), "after");
+        EXPECT_TRUE(comment().empty());
+    }
+}
+
 /// An opened archive with an entry yet to be written.
 class FailedWrite : public ArchiveFixture {
 protected:

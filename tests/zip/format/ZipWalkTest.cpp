@@ -89,7 +89,7 @@ z.writestr('nested.zip', inner.getvalue()); z.writestr('empty', ''))",
         unsignedForm.erase(unsignedForm.find("PK\7\10"), 4);
 
     for (const std::string& archive : {signedForm, unsignedForm}) {
-        const Walk walk(archive);
+        Walk walk(archive);
         ASSERT_TRUE(walk.succeeded);
         ASSERT_EQ(walk.entries.getSize(), 2);
         EXPECT_EQ(walk[0].getCompressedSize(), 50'000 + 30 + 46 + 22 + 2 * 5);
@@ -115,7 +115,7 @@ TEST(ZipWalk, AcceptsWhatIsMerelyUntidy) {
     cutComment[20] = 4;
     for (const std::string& archive : {endRecord(), localRecord("a") + endRecord(), entry + std::string(30, 'x'),
                                        entry + cutComment, localRecord("a", 8, 2) + "xx" + endRecord()}) {
-        const Walk walk(archive);
+        Walk walk(archive);
         EXPECT_TRUE(walk.succeeded) << toHex(archive);
         EXPECT_TRUE(walk.comment.empty());
     }
@@ -288,6 +288,68 @@ TEST(ZipWalk, ReadsTheArchiveThatEndsAPrefixHoldingSignatures) {
     EXPECT_FALSE(walk.succeeded);
     EXPECT_THAT(walk.log.take(), testing::ElementsAre("error: Failed to get filename after file header",
                                                       "filePosition=" + std::to_string(fakeHeader.find("PK") + 30)));
+}
+
+/// Each entry's name and the offset of its local header, as Python's zipfile reads them from the last end record.
+std::string pythonOffsets(const std::string& archive) {
+    return outputOf(python(R"(
+import sys, zipfile
+for i in zipfile.ZipFile(sys.argv[1]).infolist():
+    print(i.filename, i.header_offset)
+)",
+                           {TempDirectory().write("z.zip", archive)}));
+}
+
+std::string offsets(const Walk& walk) {
+    std::string text;
+    for (const auto& entry : walk.entries)
+        text += entry->name + ' ' + std::to_string(entry->localHeaderOffset()) + '\n';
+    return text;
+}
+
+/// Behind the end record that a walk from the front reaches stands the end record of a whole archive: an update that a
+/// tool appended, or the archive behind a prefix that looks like an end record. Its directory says what the archive is.
+TEST(ZipWalk, ReadsTheArchiveThatTheLastEndRecordGives) {
+    const std::string former = pythonZip("z.writestr('keep.txt', 'kept'); z.writestr('x.txt', 'OLD version')");
+    const std::string updated = pythonUpdate(former, "z.writestr('x.txt', 'NEW version')");
+    const std::string streamed = pythonZip("z.writestr('a', 'PK\\3\\4 inside'); z.writestr('b', 'y')", true);
+    const std::string twice =
+        pythonUpdate(pythonUpdate(former, "z.writestr('x.txt', 'second' * 100, ZIP_DEFLATED); z.writestr('new', 'n')"),
+                     "z.writestr('keep.txt', 'third'); z.comment = b'last'");
+    const std::string archives[] = {
+        updated,
+        twice,
+        pythonUpdate(streamed, "z.writestr('b', 'z')"),
+        pythonUpdate(former, "z.writestr('other', 'o')"),
+        // Bytes behind an end record that no reader cuts off, and then an archive appended to all of it.
+        pythonUpdate(former + "tail", "z.writestr('new', 'n')"),
+        std::string(4, 'x') + "PK\5\6" + std::string(18, '\0') + former,
+    };
+    for (const std::string& archive : archives) {
+        Walk walk(archive);
+        ASSERT_TRUE(walk.succeeded) << testing::PrintToString(walk.log.take());
+        EXPECT_EQ(listing(walk), pythonListing(archive)) << toHex(archive.substr(0, 60));
+        EXPECT_EQ(offsets(walk), pythonOffsets(archive));
+        EXPECT_EQ(walk.comment.view(),
+                  outputOf(python("import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).comment)",
+                                  {TempDirectory().write("z.zip", archive)})));
+        EXPECT_THAT(walk.log.take(), testing::Contains(testing::StartsWith("info: Read the archive as its last")));
+    }
+
+    // An end record's signature at any of the first four words ahead of an archive.
+    for (const std::size_t at : {0, 4, 8, 12}) {
+        for (const std::string& filler : {std::string(18, '\0'), std::string(18, '\xFF'), randomBytes(30)}) {
+            const std::string whole = std::string(at, '.') + "PK\5\6" + filler + former;
+            Walk walk(whole);
+            ASSERT_TRUE(walk.succeeded) << at;
+            EXPECT_EQ(listing(walk), pythonListing(whole)) << at << ' ' << toHex(filler);
+            EXPECT_EQ(offsets(walk), pythonOffsets(whole));
+        }
+    }
+
+    // An archive with a single end record is read from the front, so a stale twin of an entry stays an entry.
+    const std::string twins = pythonZip("z.writestr('x.txt', 'OLD'); z.writestr('x.txt', 'NEW')");
+    EXPECT_EQ(listing(Walk(twins)), pythonListing(twins));
 }
 
 TEST(ZipWalk, SaysWhereAnArchiveIsBroken) {
