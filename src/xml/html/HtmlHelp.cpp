@@ -37,43 +37,8 @@ constexpr std::string_view kTextOnlyElements[] = {
     "iframe", "noembed", "noframes", "script", "style", "textarea", "title", "xmp",
 };
 
-constexpr bool isHtmlSpace(char c) {
-    return ascii::isWhitespace(c) || c == '\f';
-}
-
 constexpr bool endsTagName(char c) {
     return kTagNameEnds.find(c) != npos;
-}
-
-/// The position of the `>` that ends the tag at the start of `tag`, as a browser reads its attributes: a quote opens a
-/// value only straight after the value's `=`, so that a stray quote in a name or in a bare value hides nothing. `npos`
-/// when the tag has no end.
-std::size_t findTagEndAsBrowser(std::string_view tag) {
-    const auto skip = [&](std::size_t at, auto test) {
-        while (at < tag.size() && test(tag[at]))
-            ++at;
-        return at;
-    };
-    std::size_t at = skip(1, [](char c) { return !isHtmlSpace(c) && c != '>'; });
-    for (;;) {
-        at = skip(at, [](char c) { return isHtmlSpace(c) || c == '/'; });
-        if (at == tag.size() || tag[at] == '>')
-            return at == tag.size() ? npos : at;
-        // The name takes an `=` that begins it.
-        at = skip(at + 1, [](char c) { return !endsTagName(c) && c != '='; });
-        at = skip(at, isHtmlSpace);
-        if (at == tag.size() || tag[at] != '=')
-            continue;
-        at = skip(at + 1, isHtmlSpace);
-        if (at < tag.size() && isQuote(tag[at])) {
-            at = tag.find(tag[at], at + 1);
-            if (at == npos)
-                return npos;
-            ++at;
-        } else {
-            at = skip(at, [](char c) { return !isHtmlSpace(c) && c != '>'; });
-        }
-    }
 }
 
 /// Where the text of an element without markup ends, at its end tag or else at the end of the page, when the start tag
@@ -101,7 +66,7 @@ std::size_t endOfMarkup(std::string_view text, std::size_t open) {
     const bool isEndTag = rest.starts_with("</");
     const std::size_t name = isEndTag ? 2 : 1;
     if (rest.size() > name && ascii::isLetter(rest[name])) {
-        const std::size_t end = findTagEndAsBrowser(rest);
+        const std::size_t end = findTagEnd(rest);
         if (end == npos)
             return text.size();
         return isEndTag ? open + end + 1 : endOfTextOnlyElement(text, rest, open + end + 1);

@@ -49,12 +49,16 @@ constexpr bool skipPast(std::string_view& text, std::string_view mark) {
     return true;
 }
 
+/// The white space of HTML, which takes the form feed too.
+constexpr bool isHtmlSpace(char c) {
+    return ascii::isWhitespace(c) || c == '\f';
+}
+
 /// The position of the `>` that ends the tag at the start of `text`, or `npos`. Tags are read as browsers read them:
 /// a quote opens a value only where the value begins, straight after its `=` and any white space. Anywhere else it is
 /// part of a name or of a bare value, so that a stray quote, or a doubled one, hides no `>` and no text behind it.
 constexpr std::size_t findTagEnd(std::string_view text) {
     enum class Within { TagName, BeforeName, Name, BeforeValue, BareValue };
-    constexpr auto isSpace = [](char c) { return ascii::isWhitespace(c) || c == '\f'; };
     Within within = Within::TagName;
     for (std::size_t at = 1; at < text.size(); ++at) {
         const char c = text[at];
@@ -62,11 +66,11 @@ constexpr std::size_t findTagEnd(std::string_view text) {
             return at;
         switch (within) {
         case Within::TagName:
-            if (isSpace(c) || c == '/')
+            if (isHtmlSpace(c) || c == '/')
                 within = Within::BeforeName;
             break;
         case Within::BeforeName: // an `=` that begins a name is part of it
-            if (!isSpace(c) && c != '/')
+            if (!isHtmlSpace(c) && c != '/')
                 within = Within::Name;
             break;
         case Within::Name:
@@ -79,12 +83,12 @@ constexpr std::size_t findTagEnd(std::string_view text) {
                 if (at == npos)
                     return npos;
                 within = Within::BeforeName;
-            } else if (!isSpace(c)) {
+            } else if (!isHtmlSpace(c)) {
                 within = Within::BareValue;
             }
             break;
         case Within::BareValue:
-            if (isSpace(c))
+            if (isHtmlSpace(c))
                 within = Within::BeforeName;
             break;
         }
