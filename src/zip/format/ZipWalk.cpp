@@ -99,6 +99,7 @@ private:
     bool readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment);
 
     bool readLocalHeader(ZipWalkEntry& entry);
+    bool takeLocalHeader(ZipWalkEntry& entry, std::string& extra);
     bool takeZip64Sizes(ZipWalkEntry& entry, const std::string& extra);
     bool skipData(ZipWalkEntry& entry, bool hasZip64Field);
     std::optional<ZipWideDataDescriptor> descriptorBefore(std::uint64_t header, std::uint64_t dataOffset, bool isWide);
@@ -156,8 +157,15 @@ bool Walker::walkDirectory(const TrailingZip& archive, ZipEndRecord& endRecord, 
         const std::uint64_t rest = m_position;
         auto entry = std::make_unique<ZipWalkEntry>();
         m_position = archive.origin + record.localHeaderOffset;
-        if (!readLocalHeader(*entry))
+        std::string extra;
+        if (!takeLocalHeader(*entry, extra))
             return false;
+        // The record has the values that a descriptor would give, and several records may name one local header, so
+        // searching the data for its descriptor would cost each of them the rest of the source.
+        if (entry->hasDataDescriptor())
+            entry->stated = {.crc = record.crc,
+                             .compressedSize = record.compressedSize,
+                             .uncompressedSize = record.uncompressedSize};
         m_position = rest;
         if (!attachCentralRecord(*entry, record))
             return false;
@@ -230,9 +238,14 @@ bool Walker::readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment) {
 }
 
 bool Walker::readLocalHeader(ZipWalkEntry& entry) {
+    std::string extra;
+    return takeLocalHeader(entry, extra) && skipData(entry, entry.hasDataDescriptor() && hasZip64Field(extra));
+}
+
+/// Takes the header, its name and extra field, and leaves the position at the data.
+bool Walker::takeLocalHeader(ZipWalkEntry& entry, std::string& extra) {
     if (!takeRecord(entry.local))
         return failHere("Failed to get file header");
-    std::string extra;
     if (!takeText(entry.local.nameSize, entry.name, "Failed to get filename after file header") ||
         !takeText(entry.local.extraSize, extra, "Failed to get extra field after file header"))
         return false;
@@ -252,7 +265,7 @@ bool Walker::readLocalHeader(ZipWalkEntry& entry) {
     }
     if (hasWideSizes)
         m_wideEntries.insert(&entry);
-    return skipData(entry, entry.hasDataDescriptor() && hasZip64Field(extra));
+    return true;
 }
 
 /// A writer that cannot tell the sizes before it has written the data states them here, as zip from a pipe does.

@@ -16,8 +16,9 @@ class MemoryData;
 ///
 /// Where the walk ends at an end record, and the end record of such an archive stands behind it, the source holds an
 /// update appended to an archive, or an archive behind bytes that look like an end record. The archive is then what
-/// the last directory lists, in its order, each entry read from the local header that its record names; the local
-/// headers that it passes over, such as those of files that the update replaced, are no entries.
+/// the last directory lists, in its order, each entry read from the local header that its record names, and with the
+/// record's CRC and sizes where that header leaves them to a descriptor; the local headers that it passes over, such as
+/// those of files that the update replaced, are no entries.
 ///
 /// One entry for each local header read is appended to `entries`, and the archive's comment to `comment`. `endRecord`
 /// receives the bytes that follow the central directory, whether or not they are an end record. `codePage` is that of

@@ -316,9 +316,14 @@ TEST(ZipWalk, ReadsTheArchiveThatTheLastEndRecordGives) {
     const std::string twice =
         pythonUpdate(pythonUpdate(former, "z.writestr('x.txt', 'second' * 100, ZIP_DEFLATED); z.writestr('new', 'n')"),
                      "z.writestr('keep.txt', 'third'); z.comment = b'last'");
+    // The new header leaves its values to a descriptor that its writer left out; the record holds them.
+    std::string undescribed = updated;
+    undescribed[former.size() + 6] |= 8;
+    undescribed.replace(former.size() + 14, 12, std::string(12, '\0'));
     const std::string archives[] = {
         updated,
         twice,
+        undescribed,
         pythonUpdate(streamed, "z.writestr('b', 'z')"),
         pythonUpdate(former, "z.writestr('other', 'o')"),
         // Bytes behind an end record that no reader cuts off, and then an archive appended to all of it.
