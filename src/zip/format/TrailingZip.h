@@ -22,7 +22,7 @@ struct TrailingZip {
 /// the end record holds the real values.
 ///
 /// This is stricter than `ZipWalk`, because callers cut the file at its start, or read from its directory what reading
-/// from the first signature could not, or read only as an earlier state of the archive.
+/// from the first signature could not, or what it read as a state of the archive that an appended update replaced.
 std::optional<TrailingZip> findTrailingZip(MemoryData& file);
 
 } // namespace Zandrel

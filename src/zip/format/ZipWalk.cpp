@@ -475,9 +475,9 @@ Reading walkDirectory(MemoryData& source, const TrailingZip& archive, int codePa
 /// Reads the archive that ends the source, from its first local header as its directory gives it, where the walk from
 /// the first signature failed: a prefix, such as a program, may hold signatures of its own. Nothing is logged, since
 /// the failure that was met first is the one to tell.
-std::optional<Reading> walkFromEnd(MemoryData& source, const Reading& failed, const TrailingZip& archive,
-                                   int codePage) {
-    if (archive.start == failed.start)
+std::optional<Reading> walkFromEnd(MemoryData& source, std::optional<std::uint64_t> triedStart,
+                                   const TrailingZip& archive, int codePage) {
+    if (archive.start == triedStart)
         return std::nullopt;
     LogNull quiet;
     Reading reading = walkForward(source, archive.start, quiet, codePage);
@@ -487,7 +487,7 @@ std::optional<Reading> walkFromEnd(MemoryData& source, const Reading& failed, co
 /// Replaces `reading` with what `archive`, which ends the source, says where that is more than `reading` saw.
 void readTrailingZip(MemoryData& source, const TrailingZip& archive, Reading& reading, LogBase& log, int codePage) {
     if (!reading.succeeded) {
-        auto fromEnd = walkFromEnd(source, reading, archive, codePage);
+        auto fromEnd = walkFromEnd(source, reading.start, archive, codePage);
         if (!fromEnd)
             return;
         reading = std::move(*fromEnd);
