@@ -54,43 +54,39 @@ constexpr bool isHtmlSpace(char c) {
     return ascii::isWhitespace(c) || c == '\f';
 }
 
+/// The parts of a tag, as a browser reads them to find its end.
+enum class TagPart { TagName, BeforeName, Name, BeforeValue, BareValue };
+
+/// The part of a tag that the byte `c`, after `part`, belongs to: for every byte but `>` and the quote that opens a
+/// value.
+constexpr TagPart nextTagPart(TagPart part, char c) {
+    switch (part) {
+    case TagPart::TagName: return isHtmlSpace(c) || c == '/' ? TagPart::BeforeName : part;
+    case TagPart::BeforeName: // an `=` that begins a name is part of it
+        return isHtmlSpace(c) || c == '/' ? part : TagPart::Name;
+    case TagPart::Name: return c == '=' ? TagPart::BeforeValue : c == '/' ? TagPart::BeforeName : part;
+    case TagPart::BeforeValue: return isHtmlSpace(c) ? part : TagPart::BareValue;
+    case TagPart::BareValue: return isHtmlSpace(c) ? TagPart::BeforeName : part;
+    }
+    return part;
+}
+
 /// The position of the `>` that ends the tag at the start of `text`, or `npos`. Tags are read as browsers read them:
 /// a quote opens a value only where the value begins, straight after its `=` and any white space. Anywhere else it is
 /// part of a name or of a bare value, so that a stray quote, or a doubled one, hides no `>` and no text behind it.
 constexpr std::size_t findTagEnd(std::string_view text) {
-    enum class Within { TagName, BeforeName, Name, BeforeValue, BareValue };
-    Within within = Within::TagName;
+    TagPart part = TagPart::TagName;
     for (std::size_t at = 1; at < text.size(); ++at) {
         const char c = text[at];
         if (c == '>')
             return at;
-        switch (within) {
-        case Within::TagName:
-            if (isHtmlSpace(c) || c == '/')
-                within = Within::BeforeName;
-            break;
-        case Within::BeforeName: // an `=` that begins a name is part of it
-            if (!isHtmlSpace(c) && c != '/')
-                within = Within::Name;
-            break;
-        case Within::Name:
-            if (c == '=' || c == '/')
-                within = c == '=' ? Within::BeforeValue : Within::BeforeName;
-            break;
-        case Within::BeforeValue:
-            if (isQuote(c)) {
-                at = text.find(c, at + 1);
-                if (at == npos)
-                    return npos;
-                within = Within::BeforeName;
-            } else if (!isHtmlSpace(c)) {
-                within = Within::BareValue;
-            }
-            break;
-        case Within::BareValue:
-            if (isHtmlSpace(c))
-                within = Within::BeforeName;
-            break;
+        if (part == TagPart::BeforeValue && isQuote(c)) {
+            at = text.find(c, at + 1);
+            if (at == npos)
+                return npos;
+            part = TagPart::BeforeName;
+        } else {
+            part = nextTagPart(part, c);
         }
     }
     return npos;
