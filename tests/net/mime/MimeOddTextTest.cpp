@@ -137,7 +137,7 @@ std::string fieldsAndBody(const MimeMessage2& entity) {
 
 TEST(MimeOddText, BeginsTheBodyAfterALineEndAtTheStart) {
     // Text with LF line ends has them in its body as CR LF, unless it begins with CR LF, as the one with a LF inside
-    // its body does. Those that begin with two line ends were read right before.
+    // its body does. A CR that begins CR CR LF is a line end of its own, so that body begins with CR LF.
     const char* const cases[] = {
         "\r\nbody line\r\n",     "\nbody\n",
         "\r\nNote: one",         "\r\nNote: one\r\n\r\ntwo",
