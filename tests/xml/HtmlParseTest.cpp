@@ -101,6 +101,8 @@ TEST(HtmlParse, LosesNoMoreThanAMalformedTag) {
         R"(<p a=/"x>hello</p><p>world"</p>)",
         R"(<div a="x"<!--">hello</div><!-->world<!--->!)",
         R"(<p a=1 b="2>hello</p><p>world</p>)",
+        R"(<p / "">hello</p><p>world</p>)",
+        R"(<div a=1 / 'x'>hello</div><p/ a<b>world</p>)",
     };
     std::string ours;
     for (const std::string& page : pages)

@@ -44,10 +44,12 @@ TagCleaner::Exit TagCleaner::copyAttributes() {
             return Exit::EndOfText;
         }
         const bool isKept = name.find_first_of(kBytesOfNoName) == npos;
-        if (isKept) {
+        // A slash that an attribute left out follows must not come to stand before the `>`, where it would make the
+        // element empty.
+        if (isKept || m_out.lastChar() == '/')
             m_out.appendChar(' ');
+        if (isKept)
             m_out.append(name);
-        }
         if (copyTagEnd())
             return Exit::AfterBareAttribute;
         if (!m_rest.starts_with('='))
