@@ -46,9 +46,10 @@ std::string_view findDeclaration(std::string_view text) {
             return text.substr(0, end == npos ? 0 : end);
         }
         // A comment ends at the first "-->" after its whole opening, so that "<!-->" opens one.
-        constexpr std::string_view kCommentOpening = "!--";
-        const bool isComment = text.starts_with(kCommentOpening);
-        text = behind(isComment ? text.substr(kCommentOpening.size()) : text, isComment ? "-->" : ">");
+        if (constexpr std::string_view kCommentOpening = "!--"; text.starts_with(kCommentOpening))
+            text = behind(text.substr(kCommentOpening.size()), "-->");
+        else
+            text = behind(text, ">");
     }
     return {};
 }

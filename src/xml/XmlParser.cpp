@@ -25,6 +25,7 @@ constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kSectionStart = "<![CDATA[";
 constexpr std::string_view kSectionEnd = "]]>";
 constexpr std::string_view kCommentStart = "<!--";
+constexpr std::string_view kCommentOpening = kCommentStart.substr(1); ///< what follows the `<` of a comment
 constexpr std::string_view kCommentEnd = "-->";
 
 /// The bytes that end the words of markup, each with a bit of its own, so that a scan for any of several looks each
@@ -201,9 +202,9 @@ void XmlParser::readMarkup() {
 void XmlParser::readCommentOrDoctype() {
     if (ascii::startsWithNoCase(m_rest, "!DOCTYPE"))
         readDoctype();
-    else if (!m_rest.starts_with(kCommentStart.substr(1)))
+    else if (!m_rest.starts_with(kCommentOpening))
         takeThrough(">");
-    else if (!skipComment(kCommentStart.size() - 1))
+    else if (!skipComment(kCommentOpening))
         m_log.logError("Unclosed comment");
     else if (m_content.current())
         m_content.addDroppedMarkup();
@@ -215,7 +216,7 @@ void XmlParser::readDoctype() {
     std::size_t depth = 1;
     while (depth > 0 && !m_rest.empty()) {
         if (m_rest.starts_with(kCommentStart))
-            skipComment(kCommentStart.size());
+            skipComment(kCommentStart);
         else if (m_rest.starts_with("<?"))
             takeThrough("?>");
         else if (const std::string_view next = take(1); next == "<")
@@ -410,10 +411,11 @@ std::string_view XmlParser::takeWord() {
     return takeUntil<' ', '\t', '\r', '\n', Stops...>();
 }
 
-/// Passes over the comment whose opening, `openingSize` bytes of it, starts the rest. It ends at the first `-->` after
-/// the whole opening, so that `<!-->` and `<!--->` open a comment rather than close one. False when it never ends.
-bool XmlParser::skipComment(std::size_t openingSize) {
-    take(openingSize);
+/// Passes over the comment whose `opening` (`<!--`, or what follows its `<`) starts the rest. It ends at the first
+/// `-->` after the whole opening, so that `<!-->` and `<!--->` open a comment rather than close one. False when it
+/// never ends.
+bool XmlParser::skipComment(std::string_view opening) {
+    take(opening.size());
     return takeThrough(kCommentEnd).ends_with(kCommentEnd);
 }
 

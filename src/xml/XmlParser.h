@@ -75,7 +75,7 @@ private:
     template <char... Stops>
     std::string_view takeWord();
     std::string_view takeThrough(std::string_view mark);
-    bool skipComment(std::size_t openingSize);
+    bool skipComment(std::string_view opening);
     bool skip(char c);
     void skipWhitespace();
 
