@@ -273,7 +273,7 @@ TEST_F(BlogClients, MetaWeblogSaysWhichFileItCouldNotReadAndWhy) {
         ASSERT_TRUE(m_metaWeblog.NewMediaObject("1", file, "photo.png"));
         const std::string sent = m_server.lastCall();
         std::optional<std::string> url;
-        const auto upload = [&] { url = m_metaWeblog.NewMediaObject("1", path, "photo.png"); };
+        const auto upload = [&, &named = path] { url = m_metaWeblog.NewMediaObject("1", named, "photo.png"); };
         if (failingReads)
             withFailingReads(1, failingReads, upload);
         else
