@@ -4,6 +4,7 @@
 #include "charset/Charset.h"
 #include "charset/CharsetNaming.h"
 #include "charset/EncodingConvert.h"
+#include "charset/UnicodeForms.h"
 #include "net/http/HttpResponseHeader.h"
 #include "xml/TreeNode.h"
 #include "xml/html/HtmlHelp.h"
@@ -34,6 +35,12 @@ bool beginsAsXml(std::string_view body) {
            ascii::startsWithNoCase(ascii::trimLeft(body), "<?xml");
 }
 
+/// Whether the body is a document of XML that a page's UTF-8 label misnames: servers give that label to every page,
+/// and an XML reader takes such bytes in the encoding that the document declares.
+bool isXmlMislabelledUtf8(const HttpResponseHeader& head, int codePage, const DataBuffer& body) {
+    return codePage == codepage::kUtf8 && isHtml(head) && beginsAsXml(body.text()) && !isValidUtf8(body.text());
+}
+
 /// Whether the body is read as a page is, from its meta tag or else as the HTML converter reads it: a page whose
 /// Content-Type names no charset that we convert, unless it is a document of XML that no meta tag labels. A page of
 /// ASCII alone is its own text.
@@ -56,7 +63,7 @@ StringBuffer bodyText(const HttpResponseHeader& head, DataBuffer body) {
         return HtmlHelp::readPage(body.view(), label.empty() ? nullptr : label.getString());
     const int codePage = namedCodePage(head, label);
     DataBuffer converted;
-    if (codePage == codepage::kNone) {
+    if (codePage == codepage::kNone || isXmlMislabelledUtf8(head, codePage, body)) {
         if (beginsAsXml(body.text()))
             std::ignore = TreeNode::convertXmlToUtf8(body);
     } else if (codePage != codepage::kUtf8 && codePage != codepage::kUsAscii) {

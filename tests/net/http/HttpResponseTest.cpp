@@ -7,6 +7,7 @@
 #include "support/ScriptedServer.h"
 #include "support/TestData.h"
 #include "support/WrittenPages.h"
+#include "xml/ClsXml.h"
 #include "xml/html/ClsHtmlToXml.h"
 
 #include <gmock/gmock.h>
@@ -238,6 +239,45 @@ TEST(HttpText, IsConvertedByTheFieldThePageOrTheDeclaration) {
         const ScriptedServer server({httpResponse(body, "Content-Type: " + type + "\r\n")});
         HttpMan http;
         EXPECT_EQ(getText(http, server.url()), text) << type;
+    }
+}
+
+TEST(HttpText, ReadsAFeedServedAsAUtf8PageInTheEncodingThatItDeclares) {
+    // Servers label every page UTF-8, feeds included. The text of the document must load as ElementTree reads the
+    // feed's bytes, and where it refuses them as UTF-8 that is ill-formed, as Python decodes them with replacement.
+    const std::string feeds[] = {
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><rss><title>caf\xE9 na\xEFve</title></rss>",
+        "<?xml version='1.0' encoding='koi8-r'?>\n<feed><title>\xC4\xC1</title></feed>",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss><title>caf\xC3\xA9</title></rss>",
+        "<?xml version=\"1.0\"?><rss><title>caf\xE9</title></rss>",
+    };
+    const char* kReader = R"(
+import sys, xml.etree.ElementTree as tree
+for feed in sys.argv[1:]:
+    data = bytes.fromhex(feed)
+    try:
+        document = tree.fromstring(data)
+    except tree.ParseError:
+        document = tree.fromstring(data.decode('utf-8', 'replace'))
+    print(document.find('title').text.encode().hex())
+)";
+    std::vector<std::string> arguments;
+    std::vector<std::string> titles;
+    for (const std::string& feed : feeds) {
+        const ScriptedServer server({httpResponse(feed, "Content-Type: text/html; charset=utf-8\r\n")});
+        HttpMan http;
+        const std::string text = getText(http, server.url());
+        EXPECT_TRUE(isValidUtf8(text)) << feed;
+        ClsXml document;
+        ASSERT_TRUE(document.LoadXml(text.c_str())) << feed;
+        titles.push_back(toHex(document.GetChildContent("title")));
+        arguments.push_back(toHex(feed));
+    }
+    std::istringstream lines(outputOf(python(kReader, arguments)));
+    for (std::size_t index = 0; index < std::size(feeds); ++index) {
+        std::string title;
+        ASSERT_TRUE(std::getline(lines, title));
+        EXPECT_EQ(titles[index], title) << feeds[index];
     }
 }
 
