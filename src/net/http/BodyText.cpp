@@ -42,12 +42,13 @@ bool isXmlMislabelledUtf8(const HttpResponseHeader& head, int codePage, const Da
 }
 
 /// Whether the body is read as a page is, from its meta tag or else as the HTML converter reads it: a page whose
-/// Content-Type names no charset that we convert, unless it is a document of XML that no meta tag labels. A page of
-/// ASCII alone is its own text.
+/// Content-Type names no charset that we convert. A page of ASCII alone is its own text. Feeds are served under this
+/// type too, so where no meta tag labels the body, a document of XML, and text that is UTF-8 under no label at all,
+/// stay as an XML reader takes them.
 bool isReadAsPage(const HttpResponseHeader& head, const StringBuffer& label, const DataBuffer& body) {
     if (!isHtml(head) || body.is7bit() || EncodingConvert::supports(namedCodePage(head, label)))
         return false;
-    if (!beginsAsXml(body.text()))
+    if (!beginsAsXml(body.text()) && !(label.empty() && isValidUtf8(body.text())))
         return true;
     StringBuffer metaLabel;
     HtmlHelp::getMetaCharset(StringBuffer(body.text()), metaLabel);

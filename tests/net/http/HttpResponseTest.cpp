@@ -242,14 +242,19 @@ TEST(HttpText, IsConvertedByTheFieldThePageOrTheDeclaration) {
     }
 }
 
-TEST(HttpText, ReadsAFeedServedAsAUtf8PageInTheEncodingThatItDeclares) {
-    // Servers label every page UTF-8, feeds included. The text of the document must load as ElementTree reads the
-    // feed's bytes, and where it refuses them as UTF-8 that is ill-formed, as Python decodes them with replacement.
-    const std::string feeds[] = {
-        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><rss><title>caf\xE9 na\xEFve</title></rss>",
-        "<?xml version='1.0' encoding='koi8-r'?>\n<feed><title>\xC4\xC1</title></feed>",
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss><title>caf\xC3\xA9</title></rss>",
-        "<?xml version=\"1.0\"?><rss><title>caf\xE9</title></rss>",
+TEST(HttpText, ReadsAFeedServedAsAPageAsAnXmlReaderReadsIt) {
+    // Servers label every page UTF-8, or name no charset, feeds included. The text of the document must load as
+    // ElementTree reads the feed's bytes, and where it refuses them as UTF-8 that is ill-formed, as Python decodes
+    // them with replacement.
+    const std::string utf8Page = "Content-Type: text/html; charset=utf-8\r\n";
+    const std::string page = "Content-Type: text/html\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {utf8Page, "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><rss><title>caf\xE9 na\xEFve</title></rss>"},
+        {utf8Page, "<?xml version='1.0' encoding='koi8-r'?>\n<feed><title>\xC4\xC1</title></feed>"},
+        {utf8Page, "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss><title>caf\xC3\xA9</title></rss>"},
+        {utf8Page, "<?xml version=\"1.0\"?><rss><title>caf\xE9</title></rss>"},
+        {page, "<rss version=\"2.0\"><title>caf\xC3\xA9 \xE2\x82\xAC</title></rss>"},
+        {page, "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><rss><title>caf\xE9</title></rss>"},
     };
     const char* kReader = R"(
 import sys, xml.etree.ElementTree as tree
@@ -263,8 +268,8 @@ for feed in sys.argv[1:]:
 )";
     std::vector<std::string> arguments;
     std::vector<std::string> titles;
-    for (const std::string& feed : feeds) {
-        const ScriptedServer server({httpResponse(feed, "Content-Type: text/html; charset=utf-8\r\n")});
+    for (const auto& [type, feed] : cases) {
+        const ScriptedServer server({httpResponse(feed, type)});
         HttpMan http;
         const std::string text = getText(http, server.url());
         EXPECT_TRUE(isValidUtf8(text)) << feed;
@@ -274,10 +279,10 @@ for feed in sys.argv[1:]:
         arguments.push_back(toHex(feed));
     }
     std::istringstream lines(outputOf(python(kReader, arguments)));
-    for (std::size_t index = 0; index < std::size(feeds); ++index) {
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
         std::string title;
         ASSERT_TRUE(std::getline(lines, title));
-        EXPECT_EQ(titles[index], title) << feeds[index];
+        EXPECT_EQ(titles[index], title) << cases[index].second;
     }
 }
 
