@@ -50,17 +50,20 @@ bool holdsOnlyCharactersOf(const StringBuffer& encoding, std::string_view text) 
            EncodingConvert().convert(codePage, codepage::kUtf16Le, asBytes(text), characters);
 }
 
+/// The name in the declaration's `encoding="..."`, or empty.
+std::string declaredEncoding(std::string_view xml) {
+    constexpr std::string_view kEncoding = "encoding=\"";
+    const std::size_t start = xml.substr(0, xml.find('>')).find(kEncoding);
+    if (start == std::string_view::npos)
+        return {};
+    const std::string_view rest = xml.substr(start + kEncoding.size());
+    return std::string(rest.substr(0, rest.find('"')));
+}
+
 /// The XML text in UTF-8, read in the encoding that its declaration names, or in the ANSI code page where we convert
 /// none of that name.
 std::string readAsDeclared(std::string_view xml) {
-    constexpr std::string_view kEncoding = "encoding=\"";
-    const std::size_t start = xml.substr(0, xml.find('>')).find(kEncoding);
-    const std::string name =
-        start == std::string_view::npos
-            ? ""
-            : std::string(
-                  xml.substr(start + kEncoding.size()).substr(0, xml.substr(start + kEncoding.size()).find('"')));
-    const int codePage = CharsetNaming::charsetNameToCodePage(name.c_str());
+    const int codePage = CharsetNaming::charsetNameToCodePage(declaredEncoding(xml).c_str());
     if (!EncodingConvert::supports(codePage))
         return XString::fromAnsi(std::string(xml).c_str()).getUtf8();
     DataBuffer text;

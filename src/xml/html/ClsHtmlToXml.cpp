@@ -5,7 +5,6 @@
 #include "charset/CodePages.h"
 #include "charset/EncodingConvert.h"
 #include "charset/SystemCodePages.h"
-#include "charset/UnicodeForms.h"
 #include "foundation/ClsStringArray.h"
 #include "foundation/FileSys.h"
 #include "xml/ClsXml.h"
@@ -36,24 +35,20 @@ std::string pageCharsetToDeclare(const char* label) {
 
 /// What a reader of the encoding `name` finds in `text`: what is no character of it is left out, so that the XML that
 /// holds the text reads as it is written; in UTF-8 each ill-formed part is U+FFFD. Text in an encoding that we cannot
-/// convert stays as it is. The result is `text` itself where nothing changes, else `store`.
-const char* charactersOf(const std::string& name, const StringBuffer& text, std::string& store) {
+/// convert stays as it is.
+StringBuffer charactersOf(const std::string& name, std::string_view text) {
     const int codePage = CharsetNaming::charsetNameToCodePage(name.c_str());
-    if (codePage == codepage::kUtf8) {
-        if (isValidUtf8(text.view()))
-            return text.getString();
-        store = withIllFormedUtf8Replaced(text.view());
-        return store.c_str();
-    }
-    if (!EncodingConvert::supports(codePage))
-        return text.getString();
+    StringBuffer characters(text);
+    if (codePage == codepage::kUtf8)
+        HtmlHelp::replaceIllFormedUtf8(characters);
+    if (codePage == codepage::kUtf8 || !EncodingConvert::supports(codePage))
+        return characters;
     const EncodingConvert convert;
-    DataBuffer characters;
-    convert.convert(codePage, codepage::kUtf8, asBytes(text.view()), characters);
+    DataBuffer unicode;
+    convert.convert(codePage, codepage::kUtf8, asBytes(text), unicode);
     DataBuffer written;
-    convert.convert(codepage::kUtf8, codePage, characters.view(), written);
-    store = written.text();
-    return store.c_str();
+    convert.convert(codepage::kUtf8, codePage, unicode.view(), written);
+    return StringBuffer(written.text());
 }
 
 /// Entities are decoded even where ANSI text is plain ASCII.
@@ -146,10 +141,9 @@ void ClsHtmlToXml::convertToXml(XString& out) const {
     const std::string encoding = isAnsi ? encodingToDeclare(m_html.getAnsi(), codePage) : kUtf8Name;
     // The tree is built from the characters alone, so that no end of a CDATA section can form where a reader leaves
     // out a byte that is none.
-    std::string store;
-    const char* page = charactersOf(encoding, isAnsi ? m_html.getAnsiSb() : m_html.getUtf8Sb(), store);
+    const StringBuffer page = charactersOf(encoding, (isAnsi ? m_html.getAnsiSb() : m_html.getUtf8Sb()).view());
 
-    const NodeRef root = m_parser.htmlToTree(page, entityCodePage(encoding, codePage));
+    const NodeRef root = m_parser.htmlToTree(page.getString(), entityCodePage(encoding, codePage));
     root->setEncoding(encoding.c_str());
     StringBuffer xml;
     root->toXmlKeepingDeclaration(xml);
