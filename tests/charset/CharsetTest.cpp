@@ -96,8 +96,8 @@ import webencodings
 for label, name in sorted(webencodings.LABELS.items()):
     print(label, name))";
     const std::map<std::string, int> decoders = {
-        {"gbk", codepage::kGb18030}, {"euc-kr", 949}, {"iso-8859-10", 28600}, {"iso-8859-14", 28604},
-        {"iso-8859-16", 28606},
+        {"gbk", codepage::kGb18030}, {"euc-kr", 949},        {"iso-8859-10", 28600},
+        {"iso-8859-14", 28604},      {"iso-8859-16", 28606},
     };
     const auto pageOfName = [&](const std::string& name) {
         return decoders.contains(name) ? decoders.at(name) : CharsetNaming::charsetNameToCodePage(name.c_str());
@@ -117,8 +117,8 @@ for label, name in sorted(webencodings.LABELS.items()):
     }
     EXPECT_EQ(count, 214);
     const std::pair<const char*, int> cases[] = {
-        {"us-ascii", 1252}, {"iso-8859-1", 1252}, {"latin1", 1252},  {"iso-8859-9", 1254},    {"gb2312", 54936},
-        {"utf-7", 0},       {"utf-32", 0},        {"ibm037", 0},     {"iso-8859-1:1987", 0},  {"", 0},
+        {"us-ascii", 1252}, {"iso-8859-1", 1252}, {"latin1", 1252}, {"iso-8859-9", 1254},   {"gb2312", 54936},
+        {"utf-7", 0},       {"utf-32", 0},        {"ibm037", 0},    {"iso-8859-1:1987", 0}, {"", 0},
     };
     for (const auto& [label, codePage] : cases)
         EXPECT_EQ(CharsetNaming::htmlCharsetToCodePage(label), codePage) << label;

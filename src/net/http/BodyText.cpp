@@ -16,8 +16,6 @@ namespace Zandrel {
 
 namespace {
 
-enum class BodyKind { XmlDocument, Page, OtherText };
-
 constexpr std::string_view kByteOrderMarks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
 
 bool hasByteOrderMark(std::string_view body) {
@@ -27,13 +25,6 @@ bool hasByteOrderMark(std::string_view body) {
 /// Feeds are served under every media type, so only the body itself can tell an XML document.
 bool beginsAsXml(std::string_view body) {
     return hasByteOrderMark(body) || ascii::startsWithNoCase(ascii::trimLeft(body), "<?xml");
-}
-
-BodyKind kindOf(const HttpResponseHeader& head, const DataBuffer& body) {
-    if (beginsAsXml(body.text()))
-        return BodyKind::XmlDocument;
-    const bool isHtml = ascii::findNoCase(head.fields().valueOf("Content-Type"), "text/html") != std::string_view::npos;
-    return isHtml ? BodyKind::Page : BodyKind::OtherText;
 }
 
 /// The page that a label names as messages and XML name it, where we convert it; else none.
@@ -76,19 +67,21 @@ StringBuffer otherText(int labelled, const DataBuffer& body) {
 
 } // namespace
 
+BodyKind bodyKindOf(const HttpResponseHeader& head, const DataBuffer& body) {
+    if (beginsAsXml(body.text()))
+        return BodyKind::XmlDocument;
+    const bool isHtml = ascii::findNoCase(head.fields().valueOf("Content-Type"), "text/html") != std::string_view::npos;
+    return isHtml ? BodyKind::Page : BodyKind::OtherText;
+}
+
 StringBuffer bodyText(const HttpResponseHeader& head, DataBuffer body) {
     StringBuffer label;
     head.getCharset(label);
     StringBuffer text;
-    switch (kindOf(head, body)) {
-    case BodyKind::Page:
-        return HtmlHelp::readPage(body.view(), label.empty() ? nullptr : label.getString());
-    case BodyKind::XmlDocument:
-        text = xmlDocumentText(convertibleCodePage(label), std::move(body));
-        break;
-    case BodyKind::OtherText:
-        text = otherText(convertibleCodePage(label), body);
-        break;
+    switch (bodyKindOf(head, body)) {
+    case BodyKind::Page: return HtmlHelp::readPage(body.view(), label.empty() ? nullptr : label.getString());
+    case BodyKind::XmlDocument: text = xmlDocumentText(convertibleCodePage(label), std::move(body)); break;
+    case BodyKind::OtherText: text = otherText(convertibleCodePage(label), body); break;
     }
     HtmlHelp::replaceIllFormedUtf8(text);
     return text;

@@ -15,4 +15,9 @@ class HttpResponseHeader;
 /// that is U+FFFD.
 StringBuffer bodyText(const HttpResponseHeader& head, DataBuffer body);
 
+enum class BodyKind { XmlDocument, Page, OtherText };
+
+/// What `bodyText` reads the body as.
+BodyKind bodyKindOf(const HttpResponseHeader& head, const DataBuffer& body);
+
 } // namespace Zandrel
