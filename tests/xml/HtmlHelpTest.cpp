@@ -297,6 +297,16 @@ for transport, page in zip(args[::2], args[1::2]):
     EXPECT_EQ(index, std::size(cases));
 }
 
+TEST(HtmlHelp, ReadsTheBytesThatWindows1252LeavesUndefinedAsTheirC1Controls) {
+    // The index of windows-1252 in the WHATWG Encoding Standard, which html5lib's codec reads as U+FFFD instead.
+    for (const char* meta : {"<meta charset=windows-1252>", "<meta charset=iso-8859-1>", ""}) {
+        const std::string page = std::string(meta) + "\x80\x81\x8D\x8F\x90\x9D\x9F\xFF";
+        EXPECT_EQ(HtmlHelp::readPage(asBytes(page), nullptr).view(),
+                  std::string(meta) + "\u20AC\u0081\u008D\u008F\u0090\u009D\u0178\u00FF")
+            << meta;
+    }
+}
+
 TEST(HtmlHelp, ReadsNoUtf7InAPage) {
     // Browsers know no such label for a page: its text shows, and makes no element.
     ClsHtmlToXml converter;

@@ -336,6 +336,28 @@ std::string withGb18030Euros(ByteView bytes) {
     return text.append(asText(bytes.subspan(copied)));
 }
 
+/// The bytes that windows-1252 leaves undefined, which browsers read as the C1 controls of the same numbers.
+constexpr std::string_view kUndefinedIn1252 = "\x81\x8D\x8F\x90\x9D";
+constexpr std::uint8_t kC1Lead = 0xC2;
+
+/// Windows-1252 text in UTF-8, with each undefined byte as its C1 control, which the conversion alone would drop.
+bool windows1252ToUtf8(ByteView bytes, DataBuffer& out) {
+    const std::string_view text = asText(bytes);
+    bool converted = true;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t undefined = std::min(text.find_first_of(kUndefinedIn1252, from), text.size());
+        const ByteView defined = bytes.subspan(from, undefined - from);
+        if (!defined.empty())
+            converted = EncodingConvert().convert(codepage::kWindows1252, codepage::kUtf8, defined, out) && converted;
+        if (undefined == text.size())
+            break;
+        out.appendChar(kC1Lead);
+        out.appendChar(bytes[undefined]);
+        from = undefined + 1;
+    }
+    return converted;
+}
+
 /// Replaces the text with its conversion. False, with the text unchanged, when the conversion yielded nothing.
 bool takeConverted(StringBuffer& text, const DataBuffer& converted) {
     if (!converted.empty())
@@ -536,6 +558,8 @@ bool HtmlHelp::convertToUtf8(StringBuffer& page, const char* label) {
 }
 
 bool HtmlHelp::pageToUtf8(int codePage, ByteView bytes, DataBuffer& out) {
+    if (codePage == codepage::kWindows1252)
+        return windows1252ToUtf8(bytes, out);
     const bool hasSingleEuros =
         codePage == codepage::kGb18030 && std::ranges::find(bytes, kSingleByteEuro) != bytes.end();
     if (!hasSingleEuros)

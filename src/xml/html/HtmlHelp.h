@@ -72,7 +72,8 @@ public:
     static bool convertToUtf8(StringBuffer& page, const char* label);
 
     /// Appends to `out` the bytes of a page in `codePage`, in UTF-8, as a browser reads them: in GB18030, a single
-    /// 0x80 is the euro sign too, as page 936 writes it. The result is that of `EncodingConvert::convert`.
+    /// 0x80 is the euro sign too, as page 936 writes it, and in windows-1252 the five bytes that it leaves undefined
+    /// are the C1 controls of their numbers. The result is that of `EncodingConvert::convert`.
     static bool pageToUtf8(int codePage, ByteView bytes, DataBuffer& out);
 
     /// Converts from Latin-1, unless the text looks like UTF-8 already; then what is not UTF-8 in it becomes U+FFFD.
