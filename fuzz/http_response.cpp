@@ -1,11 +1,13 @@
 // The input is what a server sends. The response read from it must not depend on how it is split, and a counted one
-// must never be accepted without its last byte.
+// must never be accepted without its last byte. Its text is UTF-8, and that of a page is what the page reader gives.
 
 #include "Require.h"
+#include "charset/UnicodeForms.h"
 #include "net/http/BodyText.h"
 #include "net/http/HttpControl.h"
 #include "net/http/ResponseCache.h"
 #include "net/http/ResponseReader.h"
+#include "xml/html/HtmlHelp.h"
 
 using namespace Zandrel;
 
@@ -66,7 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Response cut = read({data, whole.size - 1}, SIZE_MAX);
         require(cut.size == 0 && (!cut.complete || whole.head.isChunked()));
     }
-    bodyText(whole.head, whole.body);
+    const StringBuffer text = bodyText(whole.head, whole.body);
+    require(isValidUtf8(text.view()));
+    if (bodyKindOf(whole.head, whole.body) == BodyKind::Page) {
+        StringBuffer label;
+        whole.head.getCharset(label);
+        require(text.view() ==
+                HtmlHelp::readPage(whole.body.view(), label.empty() ? nullptr : label.getString()).view());
+    }
     require(ResponseCache::computeExpiration({}, whole.head).year != 0);
     return 0;
 }

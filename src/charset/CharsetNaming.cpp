@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <unordered_map>
 
 namespace Zandrel {
@@ -190,9 +191,64 @@ static_assert(std::ranges::is_sorted(kPageNames, {}, &PageNames::codePage));
 
 constexpr std::string_view kTis620 = "tis-620";
 
-/// The labels of GB2312 and GBK that browsers read with their GB18030 decoder, normalised as names are.
-constexpr std::string_view kHtmlGb18030Labels[] = {
-    "chinese", "csgb2312", "csiso58gb231280", "gb2312", "gb-2312", "gb-2312-80", "gbk", "iso-ir-58", "x-gbk",
+/// The labels of the WHATWG Encoding Standard, by which browsers read a web page, with the code page of the encoding
+/// each names. They differ from the names above: every label of ISO 8859-1 and of US-ASCII names 1252, those of
+/// ISO 8859-9 name 1254, those of GB2312 and GBK name GB18030, and "utf-7" names nothing. Written as the standard
+/// writes them: lower case, "_" kept.
+struct PageLabels {
+    int codePage;
+    std::string_view labels; ///< commas between them
+};
+
+/// The white space that may stand round a page's label.
+constexpr std::string_view kLabelWhitespace = "\t\n\f\r ";
+
+constexpr PageLabels kPageLabels[] = {
+    {866, "866,cp866,csibm866,ibm866"},
+    {874, "dos-874,iso-8859-11,iso8859-11,iso885911,tis-620,windows-874"},
+    {932, "csshiftjis,ms_kanji,shift-jis,shift_jis,sjis,windows-31j,x-sjis"},
+    {949, "cseuckr,csksc56011987,euc-kr,iso-ir-149,korean,ks_c_5601-1987,ks_c_5601-1989,ksc5601,ksc_5601,windows-949"},
+    {950, "big5,big5-hkscs,cn-big5,csbig5,x-x-big5"},
+    {1200, "utf-16,utf-16le"},
+    {1201, "utf-16be"},
+    {1250, "cp1250,windows-1250,x-cp1250"},
+    {1251, "cp1251,windows-1251,x-cp1251"},
+    {1252, "ansi_x3.4-1968,ascii,cp1252,cp819,csisolatin1,ibm819,iso-8859-1,iso-ir-100,iso8859-1,iso88591,iso_8859-1,"
+           "iso_8859-1:1987,l1,latin1,us-ascii,windows-1252,x-cp1252"},
+    {1253, "cp1253,windows-1253,x-cp1253"},
+    {1254, "cp1254,csisolatin5,iso-8859-9,iso-ir-148,iso8859-9,iso88599,iso_8859-9,iso_8859-9:1989,l5,latin5,"
+           "windows-1254,x-cp1254"},
+    {1255, "cp1255,windows-1255,x-cp1255"},
+    {1256, "cp1256,windows-1256,x-cp1256"},
+    {1257, "cp1257,windows-1257,x-cp1257"},
+    {1258, "cp1258,windows-1258,x-cp1258"},
+    {10000, "csmacintosh,mac,macintosh,x-mac-roman"},
+    {10007, "x-mac-cyrillic,x-mac-ukrainian"},
+    {20866, "cskoi8r,koi,koi8,koi8-r,koi8_r"},
+    {21866, "koi8-u"},
+    {28592, "csisolatin2,iso-8859-2,iso-ir-101,iso8859-2,iso88592,iso_8859-2,iso_8859-2:1987,l2,latin2"},
+    {28593, "csisolatin3,iso-8859-3,iso-ir-109,iso8859-3,iso88593,iso_8859-3,iso_8859-3:1988,l3,latin3"},
+    {28594, "csisolatin4,iso-8859-4,iso-ir-110,iso8859-4,iso88594,iso_8859-4,iso_8859-4:1988,l4,latin4"},
+    {28595, "csisolatincyrillic,cyrillic,iso-8859-5,iso-ir-144,iso8859-5,iso88595,iso_8859-5,iso_8859-5:1988"},
+    {28596, "arabic,asmo-708,csiso88596e,csiso88596i,csisolatinarabic,ecma-114,iso-8859-6,iso-8859-6-e,iso-8859-6-i,"
+            "iso-ir-127,iso8859-6,iso88596,iso_8859-6,iso_8859-6:1987"},
+    {28597, "csisolatingreek,ecma-118,elot_928,greek,greek8,iso-8859-7,iso-ir-126,iso8859-7,iso88597,iso_8859-7,"
+            "iso_8859-7:1987,sun_eu_greek"},
+    {28598, "csiso88598e,csisolatinhebrew,hebrew,iso-8859-8,iso-8859-8-e,iso-ir-138,iso8859-8,iso88598,iso_8859-8,"
+            "iso_8859-8:1988,visual"},
+    {28600, "csisolatin6,iso-8859-10,iso-ir-157,iso8859-10,iso885910,l6,latin6"},
+    {28603, "iso-8859-13,iso8859-13,iso885913"},
+    {28604, "iso-8859-14,iso8859-14,iso885914"},
+    {28605, "csisolatin9,iso-8859-15,iso8859-15,iso885915,iso_8859-15,l9"},
+    {28606, "iso-8859-16"},
+    {38598, "csiso88598i,iso-8859-8-i,logical"},
+    {50000, "x-user-defined"},
+    {50220, "csiso2022jp,iso-2022-jp"},
+    {50225, "csiso2022kr,iso-2022-kr"},
+    {51932, "cseucpkdfmtjapanese,euc-jp,x-euc-jp"},
+    {52936, "hz-gb-2312"},
+    {54936, "chinese,csgb2312,csiso58gb231280,gb18030,gb2312,gb_2312,gb_2312-80,gbk,iso-ir-58,x-gbk"},
+    {65001, "unicode-1-1-utf-8,utf-8,utf8"},
 };
 
 /// The names of pages 1252, 1254 and 874 that name ISO 8859-1, -9 and -11 rather than the Windows page, normalised
@@ -203,12 +259,15 @@ constexpr std::string_view kIsoLabelsOfWindowsPages[] = {
 
 using AliasIndex = std::unordered_map<std::string_view, int>;
 
-AliasIndex indexAliases() {
+/// Indexes each of a row's names, which stand between commas, by the row's code page; the first row of a name wins.
+template <typename Row>
+AliasIndex indexNames(std::span<const Row> rows, std::string_view Row::*names) {
     AliasIndex index;
-    for (const PageNames& page : kPageNames) {
-        for (std::size_t start = 0; start < page.aliases.size();) {
-            const std::size_t end = std::min(page.aliases.find(',', start), page.aliases.size());
-            index.emplace(page.aliases.substr(start, end - start), page.codePage);
+    for (const Row& row : rows) {
+        const std::string_view list = row.*names;
+        for (std::size_t start = 0; start < list.size();) {
+            const std::size_t end = std::min(list.find(',', start), list.size());
+            index.emplace(list.substr(start, end - start), row.codePage);
             start = end + 1;
         }
     }
@@ -238,15 +297,16 @@ std::string normalised(std::string_view name) {
 } // namespace
 
 int CharsetNaming::charsetNameToCodePage(const char* name) {
-    static const AliasIndex index = indexAliases();
+    static const AliasIndex index = indexNames<PageNames>(kPageNames, &PageNames::aliases);
     const std::string alias = normalised(viewOf(name));
     const auto found = index.find(alias);
     return found == index.end() ? numberedCodePage(alias) : found->second;
 }
 
 int CharsetNaming::htmlCharsetToCodePage(const char* name) {
-    const bool isGb = std::ranges::find(kHtmlGb18030Labels, normalised(viewOf(name))) != std::end(kHtmlGb18030Labels);
-    return isGb ? codepage::kGb18030 : charsetNameToCodePage(name);
+    static const AliasIndex index = indexNames<PageLabels>(kPageLabels, &PageLabels::labels);
+    const auto found = index.find(ascii::lowerCased(ascii::trim(viewOf(name), kLabelWhitespace)));
+    return found == index.end() ? codepage::kNone : found->second;
 }
 
 bool CharsetNaming::isKnownCharsetName(const char* name) {

@@ -12,9 +12,11 @@ public:
     /// that we convert, and "cpNNN" and "windows-NNN" for each of those pages. 0 for a null or unknown name.
     static int charsetNameToCodePage(const char* name);
 
-    /// The page in which a browser reads an HTML page that names this charset. It differs from `charsetNameToCodePage`
-    /// only for the labels that browsers give to GB2312 and GBK, which name GB18030: it reads their text alike, and
-    /// also the four-byte codes that pages so labelled hold.
+    /// The page in which a browser reads a web page that bears this label, by the labels of the WHATWG Encoding
+    /// Standard, which ignore case and surrounding whitespace. They differ from `charsetNameToCodePage`, which keeps
+    /// the meaning that messages and XML give a name: in a page "iso-8859-1", "latin1" and "us-ascii" name 1252,
+    /// "iso-8859-9" 1254, the labels of GB2312 and GBK GB18030, and "utf-7" or any other name outside the standard
+    /// nothing (0).
     static int htmlCharsetToCodePage(const char* name);
 
     static bool isKnownCharsetName(const char* name);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <tuple>
 
@@ -86,30 +87,46 @@ TEST(CharsetNaming, KeepsTheMeaningOfTheLabelsThatItKnew) {
         EXPECT_EQ(CharsetNaming::charsetNameToCodePage(name), codePage) << name;
 }
 
-TEST(CharsetNaming, ReadsTheLabelsOfGbkInAPageAsBrowsersDo) {
-    // The labels of the web, each with the encoding whose decoder browsers use for it: GB18030's reads GBK too.
+TEST(CharsetNaming, ReadsThePageLabelsOfTheWeb) {
+    // Each label of the web names the page that the name of its encoding names, and no other label names anything. An
+    // encoding's name means what it means in a message, but for the decoders that browsers use: GB18030's for GBK,
+    // and that of page 949 for EUC-KR, which reads its extended codes; three ISO pages have no name in a message.
     const char* labels = R"(
 import webencodings
 for label, name in sorted(webencodings.LABELS.items()):
-    print(label, 'gb18030' if name == 'gbk' else name))";
+    print(label, name))";
+    const std::map<std::string, int> decoders = {
+        {"gbk", codepage::kGb18030}, {"euc-kr", 949},        {"iso-8859-10", 28600},
+        {"iso-8859-14", 28604},      {"iso-8859-16", 28606},
+    };
+    const auto pageOfName = [&](const std::string& name) {
+        return decoders.contains(name) ? decoders.at(name) : CharsetNaming::charsetNameToCodePage(name.c_str());
+    };
     std::istringstream lines(test::outputOf(test::python(labels)));
-    int gbLabels = 0;
-    for (std::string label, name; lines >> label >> name;) {
+    std::map<int, std::string> namesOfPages;
+    int count = 0;
+    for (std::string label, name; lines >> label >> name; ++count) {
         std::string shouted = label;
         std::ranges::transform(shouted, shouted.begin(), [](char c) { return ascii::toUpper(c); });
-        for (const std::string& spelling : {label, shouted}) {
-            const int read = CharsetNaming::htmlCharsetToCodePage(spelling.c_str());
-            if (name == "gb18030") {
-                EXPECT_EQ(read, codepage::kGb18030) << spelling;
-            } else {
-                EXPECT_EQ(read, CharsetNaming::charsetNameToCodePage(spelling.c_str())) << spelling;
-            }
+        for (const std::string& spelling : {label, shouted, "\t" + label + "\f "})
+            EXPECT_EQ(CharsetNaming::htmlCharsetToCodePage(spelling.c_str()), pageOfName(name)) << spelling;
+        EXPECT_NE(pageOfName(name), codepage::kNone) << name;
+        if (name != "gbk") {
+            EXPECT_EQ(namesOfPages.emplace(pageOfName(name), name).first->second, name) << label;
         }
-        gbLabels += name == "gb18030" ? 1 : 0;
     }
-    EXPECT_EQ(gbLabels, 10);
-    // Elsewhere, as in a message or an XML declaration, a label of GB2312 still names page 936.
+    EXPECT_EQ(count, 214);
+    const std::pair<const char*, int> cases[] = {
+        {"us-ascii", 1252}, {"iso-8859-1", 1252}, {"latin1", 1252}, {"iso-8859-9", 1254},   {"gb2312", 54936},
+        {"utf-7", 0},       {"utf-32", 0},        {"ibm037", 0},    {"iso-8859-1:1987", 0}, {"", 0},
+    };
+    for (const auto& [label, codePage] : cases)
+        EXPECT_EQ(CharsetNaming::htmlCharsetToCodePage(label), codePage) << label;
+    EXPECT_EQ(CharsetNaming::htmlCharsetToCodePage(nullptr), 0);
+    // Elsewhere, as in a message or an XML declaration, a name keeps its own meaning.
     EXPECT_EQ(CharsetNaming::charsetNameToCodePage("gb2312"), codepage::kGbk);
+    EXPECT_EQ(CharsetNaming::charsetNameToCodePage("iso-8859-1"), codepage::kLatin1);
+    EXPECT_EQ(CharsetNaming::charsetNameToCodePage("us-ascii"), codepage::kUsAscii);
 }
 
 TEST(CharsetNaming, ReadsBackEveryNameThatItWrites) {

@@ -3,9 +3,11 @@
 #include "base/HashMap.h"
 #include "base/Logger.h"
 #include "foundation/XString.h"
+#include "support/Files.h"
 #include "support/Process.h"
 #include "support/TestData.h"
 #include "support/WrittenPages.h"
+#include "xml/html/ClsHtmlToXml.h"
 #include "xml/html/Html.h"
 
 #include <gmock/gmock.h>
@@ -234,6 +236,87 @@ TEST(HtmlHelp, LeavesUtf8WholeAndConvertsLatin1) {
     expectEdits(HtmlHelp::ensureUtf8, {{"caf\xE9", "café"}, {"日本 €", "日本 €"}, {"é\xFF", "é\uFFFD"}});
 }
 
+TEST(HtmlHelp, ReadsAPageByItsMarkItsTransportItsMetaTagOrItsBytes) {
+    // html5lib's text of the body, where bytes that are UTF-8 are likely UTF-8. The converter reads a page from bytes
+    // or a file by the same rule, without a transport.
+    using namespace std::string_literals;
+    const std::string quotes = "caf\xE9 \x93q\x94 \x80uro";
+    const std::pair<const char*, std::string> cases[] = {
+        {"", "\xEF\xBB\xBF<p>caf\xC3\xA9"},
+        {"", "\xEF\xBB\xBF<meta charset=windows-1251><p>caf\xC3\xA9"},
+        {"koi8-r", "\xEF\xBB\xBF<p>caf\xC3\xA9"},
+        {"", "\xFF\xFE<\0p\0>\0c\0\xE9\0"s},
+        {"", "<meta/charset=utf-8><p>caf\xC3\xA9"},
+        {"", "<p>caf\xC3\xA9"},
+        {"", "<p>" + quotes},
+        {"", "<meta charset=us-ascii><p>" + quotes},
+        {"", "<meta charset=iso-8859-1><p>" + quotes},
+        {"", "<meta charset=latin1><p>" + quotes},
+        {"", "<meta charset=x-bogus><p>caf\xC3\xA9 na\xEFve"},
+        {"", "<meta charset=utf-7><p>+ADw-b+AD4-"},
+        {"", "<meta charset=utf-16><p>caf\xC3\xA9"},
+        {"", "<meta charset=iso-2022-jp><p>\x1B$B$3$s\x1B(B"},
+        {"us-ascii", "<p>" + quotes},
+        {"koi8-r", "<meta charset=utf-8><p>\xC4\xC1"},
+        {"utf-7", "<meta charset=koi8-r><p>\xC4\xC1"},
+        {"x-bogus", "<p>caf\xC3\xA9"},
+    };
+    constexpr const char* kBrowser = R"(
+import sys, html5lib
+args = sys.argv[1:]
+for transport, page in zip(args[::2], args[1::2]):
+    data = bytes.fromhex(page)
+    try:
+        likely = data.decode('utf-8') and 'utf-8'
+    except UnicodeDecodeError:
+        likely = None
+    document = html5lib.parse(data, transport_encoding=transport or None, likely_encoding=likely)
+    print(''.join(document.find('.//{http://www.w3.org/1999/xhtml}body').itertext()).encode().hex())
+)";
+    const test::TempDirectory folder;
+    std::vector<std::string> arguments;
+    std::vector<std::string> bodies;
+    for (const auto& [transport, page] : cases) {
+        const StringBuffer text = HtmlHelp::readPage(asBytes(page), *transport ? transport : nullptr);
+        const std::size_t body = text.view().find("<p>");
+        ASSERT_NE(body, std::string_view::npos) << page;
+        bodies.push_back(test::toHex(text.view().substr(body + 3)));
+        arguments.insert(arguments.end(), {transport, test::toHex(page)});
+        if (*transport)
+            continue;
+        ClsHtmlToXml converter;
+        ASSERT_TRUE(converter.SetHtmlFromFile(XString::fromUtf8(folder.write("page.html", page))));
+        XString html;
+        converter.get_HtmlX(html);
+        EXPECT_EQ(html.utf8View(), text.view()) << page;
+    }
+    std::istringstream lines(test::outputOf(test::python(kBrowser, arguments)));
+    std::size_t index = 0;
+    for (std::string browser; std::getline(lines, browser); ++index)
+        EXPECT_EQ(bodies.at(index), browser) << cases[index].first << " " << cases[index].second;
+    EXPECT_EQ(index, std::size(cases));
+}
+
+TEST(HtmlHelp, ReadsTheBytesThatWindows1252LeavesUndefinedAsTheirC1Controls) {
+    // The index of windows-1252 in the WHATWG Encoding Standard, which html5lib's codec reads as U+FFFD instead.
+    for (const char* meta : {"<meta charset=windows-1252>", "<meta charset=iso-8859-1>", ""}) {
+        const std::string page = std::string(meta) + "\x80\x81\x8D\x8F\x90\x9D\x9F\xFF";
+        EXPECT_EQ(HtmlHelp::readPage(asBytes(page), nullptr).view(),
+                  std::string(meta) + "\u20AC\u0081\u008D\u008F\u0090\u009D\u0178\u00FF")
+            << meta;
+    }
+}
+
+TEST(HtmlHelp, ReadsNoUtf7InAPage) {
+    // Browsers know no such label for a page: its text shows, and makes no element.
+    ClsHtmlToXml converter;
+    converter.SetHtmlBytes(DataBuffer("<html><body><meta charset=utf-7><p>+ADw-b+AD4-x</p></body></html>"));
+    XString xml;
+    ASSERT_TRUE(converter.ToXml(xml));
+    EXPECT_THAT(xml.utf8View(), HasSubstr("+ADw-b+AD4-x"));
+    EXPECT_THAT(xml.utf8View(), testing::Not(HasSubstr("<b>")));
+}
+
 TEST(HtmlHelp, FindsTheCharsetAsTheBrowsersPrescanFindsIt) {
     // html5lib's prescan of the first bytes, and the encoding that the WHATWG labels give to the label that we find.
     // Where the prescan finds none, ours is empty or names no encoding. Each page has at most one Content-Type meta
@@ -249,6 +332,7 @@ for page, ours in zip(args[::2], args[1::2]):
 )";
     const std::vector<std::string> pages = {
         "<metal charset=koi8-r><meta charset=ibm866>",
+        "<meta name=x/charset=big5><meta content=\"text/html\"/charset=koi8-r>",
         "<meta charset=x-bogus><meta charset=koi8-r>",
         "<METADATA charset=big5><Meta\tcharset=koi8-r>",
         "<meta-x charset=big5><meta\ncharset=\"koi8-r\">",

@@ -223,7 +223,7 @@ TEST(HtmlToXml, WritesTextOfTheEncodingThatItDeclaresWhateverThePage) {
         const char* codec;
         const char* errors;
     } cases[] = {
-        {View::Bytes, "<meta charset=x-bogus><p>", "caf\xC3\xA9 na\xEFve", "utf-8", "replace"},
+        {View::Bytes, "<meta charset=x-bogus><p>", "caf\xC3\xA9 na\xEFve", "cp1252", "strict"},
         {View::Bytes, "<meta charset=utf-8><p>", "caf\xE9 \xF0\x9F\x98", "utf-8", "replace"},
         {View::Utf8, "<p>",
          "a\xFF\xC3"
@@ -272,11 +272,11 @@ TEST(HtmlToXml, DeclaresOnlyAnEncodingNameThatXmlTakes) {
         const char* declared;
         const char* declaredInFile; ///< where it differs
     } cases[] = {
-        // A label that names no encoding is declared as none is: the ANSI page, and Latin-1 in a file.
+        // A label that names no encoding of a page is declared as none is: the ANSI page, and Latin-1 in a file.
         {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=\r\r<x\">", "", "windows-1252", "iso-8859-1"},
         {"<meta http-equiv=content-type content='text/html; charset=koi8-r/x'><p>x", "", "windows-1252", "iso-8859-1"},
+        {"<meta charset=iso-646.irv:1991><p>x", "", "windows-1252", "iso-8859-1"},
         {"<meta http-equiv=content-type content='text/html; charset=koi8-r'><p>x", "", "koi8-r"},
-        {"<meta charset=iso-646.irv:1991><p>x", "", "utf-8"},
         {"<p>x", "iso 8859-1", "utf-8"},
         {"<p>x", "8859-1", "utf-8"},
         {"<p>x", "windows-1251", "windows-1251"},

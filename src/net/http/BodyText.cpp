@@ -1,82 +1,89 @@
 #include "net/http/BodyText.h"
 
 #include "base/Ascii.h"
-#include "charset/Charset.h"
 #include "charset/CharsetNaming.h"
+#include "charset/CodePages.h"
 #include "charset/EncodingConvert.h"
 #include "charset/UnicodeForms.h"
 #include "net/http/HttpResponseHeader.h"
 #include "xml/TreeNode.h"
 #include "xml/html/HtmlHelp.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace Zandrel {
 
 namespace {
 
-bool isHtml(const HttpResponseHeader& head) {
-    return ascii::findNoCase(head.fields().valueOf("Content-Type"), "text/html") != std::string_view::npos;
+constexpr std::string_view kByteOrderMarks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+
+bool hasByteOrderMark(std::string_view body) {
+    return std::ranges::any_of(kByteOrderMarks, [body](std::string_view mark) { return body.starts_with(mark); });
 }
 
-/// The code page of a charset that Content-Type names, read as a browser reads it for a page, so that one labelled
-/// GB2312 or GBK is read in GB18030.
-int namedCodePage(const HttpResponseHeader& head, const StringBuffer& label) {
-    if (isHtml(head) && CharsetNaming::htmlCharsetToCodePage(label.getString()) == codepage::kGb18030)
-        return codepage::kGb18030;
-    Charset charset;
-    charset.setByName(label.getString());
-    return charset.getCodePage();
-}
-
-/// Feeds are served under every media type, so only the body itself can tell.
+/// Feeds are served under every media type, so only the body itself can tell an XML document.
 bool beginsAsXml(std::string_view body) {
-    return body.starts_with("\xEF\xBB\xBF") || body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF") ||
-           ascii::startsWithNoCase(ascii::trimLeft(body), "<?xml");
+    return hasByteOrderMark(body) || ascii::startsWithNoCase(ascii::trimLeft(body), "<?xml");
 }
 
-/// Whether the body is a document of XML that a page's UTF-8 label misnames: servers give that label to every page,
-/// and an XML reader takes such bytes in the encoding that the document declares.
-bool isXmlMislabelledUtf8(const HttpResponseHeader& head, int codePage, const DataBuffer& body) {
-    return codePage == codepage::kUtf8 && isHtml(head) && beginsAsXml(body.text()) && !isValidUtf8(body.text());
+/// The page that a label names as messages and XML name it, where we convert it; else none.
+int convertibleCodePage(const StringBuffer& label) {
+    const int codePage = label.empty() ? codepage::kNone : CharsetNaming::charsetNameToCodePage(label.getString());
+    return EncodingConvert::supports(codePage) ? codePage : codepage::kNone;
 }
 
-/// Whether the body is read as a page is, from its meta tag or else as the HTML converter reads it: a page whose
-/// Content-Type names no charset that we convert. A page of ASCII alone is its own text. Feeds are served under this
-/// type too, so where no meta tag labels the body, a document of XML, and text that is UTF-8 under no label at all,
-/// stay as an XML reader takes them.
-bool isReadAsPage(const HttpResponseHeader& head, const StringBuffer& label, const DataBuffer& body) {
-    if (!isHtml(head) || body.is7bit() || EncodingConvert::supports(namedCodePage(head, label)))
-        return false;
-    if (!beginsAsXml(body.text()) && !(label.empty() && isValidUtf8(body.text())))
-        return true;
-    StringBuffer metaLabel;
-    HtmlHelp::getMetaCharset(StringBuffer(body.text()), metaLabel);
-    return !metaLabel.empty();
+/// Text in US-ASCII is UTF-8 too, and servers give either label to text in UTF-8.
+bool isUtf8Label(int codePage) {
+    return codePage == codepage::kUtf8 || codePage == codepage::kUsAscii;
+}
+
+StringBuffer converted(int codePage, const DataBuffer& body) {
+    DataBuffer utf8;
+    EncodingConvert().convert(codePage, codepage::kUtf8, body.view(), utf8);
+    return StringBuffer(utf8.text());
+}
+
+/// An XML document is read by its byte-order mark, else in the charset that Content-Type names, else as it declares.
+/// Under a label of UTF-8, bytes that are valid UTF-8 stay as they are, and others are read as the document declares.
+StringBuffer xmlDocumentText(int labelled, DataBuffer body) {
+    const bool byMark = hasByteOrderMark(body.text());
+    if (!byMark && labelled != codepage::kNone && !isUtf8Label(labelled))
+        return converted(labelled, body);
+    if (byMark || labelled == codepage::kNone || !isValidUtf8(body.text()))
+        std::ignore = TreeNode::convertXmlToUtf8(body);
+    return StringBuffer(body.text());
+}
+
+/// Other text is in the charset that Content-Type names, else in UTF-8 where it is valid UTF-8, else in windows-1252,
+/// as browsers read text that names no charset.
+StringBuffer otherText(int labelled, const DataBuffer& body) {
+    if (labelled != codepage::kNone && !isUtf8Label(labelled))
+        return converted(labelled, body);
+    if (labelled != codepage::kNone || isValidUtf8(body.text()))
+        return StringBuffer(body.text());
+    return converted(codepage::kWindows1252, body);
 }
 
 } // namespace
 
+BodyKind bodyKindOf(const HttpResponseHeader& head, const DataBuffer& body) {
+    if (beginsAsXml(body.text()))
+        return BodyKind::XmlDocument;
+    const bool isHtml = ascii::findNoCase(head.fields().valueOf("Content-Type"), "text/html") != std::string_view::npos;
+    return isHtml ? BodyKind::Page : BodyKind::OtherText;
+}
+
 StringBuffer bodyText(const HttpResponseHeader& head, DataBuffer body) {
     StringBuffer label;
     head.getCharset(label);
-    if (isReadAsPage(head, label, body))
-        return HtmlHelp::readPage(body.view(), label.empty() ? nullptr : label.getString());
-    const int codePage = namedCodePage(head, label);
-    DataBuffer converted;
-    if (codePage == codepage::kNone || isXmlMislabelledUtf8(head, codePage, body)) {
-        if (beginsAsXml(body.text()))
-            std::ignore = TreeNode::convertXmlToUtf8(body);
-    } else if (codePage != codepage::kUtf8 && codePage != codepage::kUsAscii) {
-        if (isHtml(head))
-            HtmlHelp::pageToUtf8(codePage, body.view(), converted);
-        else
-            EncodingConvert().convert(codePage, codepage::kUtf8, body.view(), converted);
+    StringBuffer text;
+    switch (bodyKindOf(head, body)) {
+    case BodyKind::Page: return HtmlHelp::readPage(body.view(), label.empty() ? nullptr : label.getString());
+    case BodyKind::XmlDocument: text = xmlDocumentText(convertibleCodePage(label), std::move(body)); break;
+    case BodyKind::OtherText: text = otherText(convertibleCodePage(label), body); break;
     }
-    StringBuffer text((converted.empty() ? body : converted).text());
-    // A page that says UTF-8 is read as a browser reads it, even where other bytes stand among its text.
-    if (codePage == codepage::kUtf8 && isHtml(head))
-        HtmlHelp::replaceIllFormedUtf8(text);
+    HtmlHelp::replaceIllFormedUtf8(text);
     return text;
 }
 

@@ -7,13 +7,17 @@ namespace Zandrel {
 
 class HttpResponseHeader;
 
-/// A response's body in UTF-8. Its charset is the one that Content-Type names, else that of an HTML page's meta tag
-/// outside comments, else that of an XML document's byte-order mark or declaration. An HTML page that names no charset
-/// that we convert, unless it is XML, or UTF-8 that neither Content-Type nor a meta tag labels, is read as the HTML
-/// converter reads it (`HtmlHelp::readPage`), and a page that says UTF-8 has each ill-formed part as U+FFFD, unless it
-/// is a document of XML whose bytes are not UTF-8, which is read in the encoding that it declares; a page of ASCII
-/// alone is its own text. Other bodies without a charset that we know stay as they are. An HTML page is read as
-/// browsers read it (`HtmlHelp::pageToUtf8`), so one labelled GB2312 or GBK is read in GB18030.
+/// A response's body in UTF-8, read by what the body is. An XML document (one that begins with a byte-order mark or
+/// its declaration, whatever its media type) is read by its mark, else in the charset that Content-Type names, else as
+/// it declares; under a label of UTF-8 or US-ASCII, bytes that are not UTF-8 are read as it declares. An HTML page
+/// (`text/html`) is read as browsers read a page (`HtmlHelp::readPage`). Other text is read in the charset that
+/// Content-Type names, else in UTF-8 where it is UTF-8, else in windows-1252. What is still ill-formed UTF-8 after
+/// that is U+FFFD.
 StringBuffer bodyText(const HttpResponseHeader& head, DataBuffer body);
+
+enum class BodyKind { XmlDocument, Page, OtherText };
+
+/// What `bodyText` reads the body as.
+BodyKind bodyKindOf(const HttpResponseHeader& head, const DataBuffer& body);
 
 } // namespace Zandrel

@@ -23,8 +23,8 @@ public:
     [[nodiscard]] bool QuickGet(const char* url, DataBuffer& body);
     [[nodiscard]] bool QuickGetX(const XString& url, DataBuffer& body);
 
-    /// The body in UTF-8, by the charset that the server or the document names; an HTML page that names none that we
-    /// convert is read as `ClsHtmlToXml::SetHtmlBytes` reads it (`bodyText`). The `X` form appends.
+    /// The body in UTF-8, read by what it is (`bodyText`): a page as `ClsHtmlToXml::SetHtmlBytes` reads it, but with
+    /// the charset of its Content-Type first. The `X` form appends.
     [[nodiscard]] bool QuickGetHtml(const char* url, StringBuffer& text);
     [[nodiscard]] bool QuickGetHtmlX(const XString& url, XString& text);
 

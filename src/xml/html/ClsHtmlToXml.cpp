@@ -156,7 +156,7 @@ bool ClsHtmlToXml::ConvertFile(const XString& htmlPath, const XString& xmlPath) 
     if (!bytes.loadFileX(htmlPath, m_log))
         return false;
     const StringBuffer page =
-        HtmlHelp::readPage(bytes.view(), m_xmlCharset.empty() ? nullptr : m_xmlCharset.getString());
+        HtmlHelp::readPage(bytes.view(), nullptr, m_xmlCharset.empty() ? nullptr : m_xmlCharset.getString());
 
     const NodeRef root = m_parser.htmlToTree(page.getString(), codepage::kUtf8);
     root->setEncoding(encodingToDeclare(page.getString(), codepage::kLatin1));

@@ -23,7 +23,8 @@ public:
     void put_HtmlX(const XString& html);
     void get_HtmlX(XString& out) const { out = m_html; }
 
-    /// The bytes are in the charset of their meta tag, or without one in Latin-1 (`HtmlHelp::readPage`).
+    /// The bytes are read as a browser reads a page from a file: by their byte-order mark, else in the encoding of
+    /// their meta tag, else in UTF-8 where they are valid UTF-8, else in windows-1252 (`HtmlHelp::readPage`).
     void SetHtmlBytes(const DataBuffer& bytes);
     [[nodiscard]] bool SetHtmlFromFile(const XString& path);
 

@@ -26,7 +26,6 @@ using namespace html;
 constexpr std::string_view kCharsetNameEnds = "\"; \t\r\n\f";
 
 constexpr std::string_view kMetaStart = "<meta";
-constexpr const char* kLatin1Label = "iso-8859-1";
 constexpr std::string_view kCommentStart = "<!--";
 constexpr std::string_view kCommentEnd = "-->";
 constexpr std::string_view kCommentEndWithBang = "--!>";
@@ -131,6 +130,25 @@ std::string_view takeNextMetaTagOutsideComments(std::string_view& text) {
     return takeMetaTagAt(text, meta);
 }
 
+/// The tag with each `/` that parts its name and attributes as a blank, so that `<meta/charset=utf-8>` reads as
+/// `<meta charset=utf-8>`, as browsers read it. A `/` within a value stays.
+std::string withSlashesAsBlanks(std::string_view tag) {
+    std::string text(tag);
+    TagPart part = TagPart::TagName;
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        const char c = text[at];
+        if (part == TagPart::BeforeValue && isQuote(c)) {
+            at = std::min(text.find(c, at + 1), text.size());
+            part = TagPart::BeforeName;
+            continue;
+        }
+        if (c == '/' && part != TagPart::BeforeValue && part != TagPart::BareValue)
+            text[at] = ' ';
+        part = nextTagPart(part, c);
+    }
+    return text;
+}
+
 /// Visits the meta tags of a page.
 class MetaTags {
 public:
@@ -144,7 +162,7 @@ public:
         m_source = m_comments == Comments::Passed ? takeNextMetaTagOutsideComments(m_rest)
                                                   : takeMetaTagAt(m_rest, findMetaTag(m_rest));
         if (!m_source.empty())
-            HtmlHelp::cleanTag(m_source, m_cleaned);
+            HtmlHelp::cleanTag(withSlashesAsBlanks(m_source), m_cleaned);
         return !m_source.empty();
     }
 
@@ -318,6 +336,28 @@ std::string withGb18030Euros(ByteView bytes) {
     return text.append(asText(bytes.subspan(copied)));
 }
 
+/// The bytes that windows-1252 leaves undefined, which browsers read as the C1 controls of the same numbers.
+constexpr std::string_view kUndefinedIn1252 = "\x81\x8D\x8F\x90\x9D";
+constexpr std::uint8_t kC1Lead = 0xC2;
+
+/// Windows-1252 text in UTF-8, with each undefined byte as its C1 control, which the conversion alone would drop.
+bool windows1252ToUtf8(ByteView bytes, DataBuffer& out) {
+    const std::string_view text = asText(bytes);
+    bool converted = true;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t undefined = std::min(text.find_first_of(kUndefinedIn1252, from), text.size());
+        const ByteView defined = bytes.subspan(from, undefined - from);
+        if (!defined.empty())
+            converted = EncodingConvert().convert(codepage::kWindows1252, codepage::kUtf8, defined, out) && converted;
+        if (undefined == text.size())
+            break;
+        out.appendChar(kC1Lead);
+        out.appendChar(bytes[undefined]);
+        from = undefined + 1;
+    }
+    return converted;
+}
+
 /// Replaces the text with its conversion. False, with the text unchanged, when the conversion yielded nothing.
 bool takeConverted(StringBuffer& text, const DataBuffer& converted) {
     if (!converted.empty())
@@ -329,6 +369,51 @@ bool convertInPlace(StringBuffer& text, int fromCodePage, int toCodePage) {
     DataBuffer converted;
     EncodingConvert().convert(fromCodePage, toCodePage, asBytes(text.view()), converted);
     return takeConverted(text, converted);
+}
+
+/// The byte-order marks by which a page shows its encoding, whatever it or its transport says.
+struct PageMark {
+    std::string_view bytes;
+    int codePage;
+};
+
+constexpr PageMark kPageMarks[] = {
+    {"\xEF\xBB\xBF", codepage::kUtf8},
+    {"\xFF\xFE", codepage::kUtf16Le},
+    {"\xFE\xFF", codepage::kUtf16Be},
+};
+
+std::optional<PageMark> byteOrderMarkOf(ByteView bytes) {
+    for (const PageMark& mark : kPageMarks) {
+        if (asText(bytes).starts_with(mark.bytes))
+            return mark;
+    }
+    return std::nullopt;
+}
+
+/// The page that a label names for a web page, where we read text in it; else none, so that the next rule decides.
+int readableCodePage(const char* label) {
+    const int codePage = label ? CharsetNaming::htmlCharsetToCodePage(label) : codepage::kNone;
+    return EncodingConvert::supports(codePage) ? codePage : codepage::kNone;
+}
+
+/// The page that the meta tag names. A page whose bytes can be read to find the tag is no UTF-16, so a tag that says
+/// UTF-16 means UTF-8, as browsers take it.
+int metaCodePage(ByteView bytes) {
+    StringBuffer label;
+    findMetaCharset(asText(bytes), label);
+    const int codePage = readableCodePage(label.empty() ? nullptr : label.getString());
+    return codepage::isWide(codePage) ? codepage::kUtf8 : codePage;
+}
+
+/// The bytes in UTF-8, read in `codePage`; in UTF-8 each ill-formed part is U+FFFD, as browsers read it.
+StringBuffer inCodePage(int codePage, ByteView bytes) {
+    DataBuffer converted;
+    if (codePage != codepage::kUtf8)
+        HtmlHelp::pageToUtf8(codePage, bytes, converted);
+    StringBuffer text(codePage == codepage::kUtf8 ? asText(bytes) : converted.text());
+    HtmlHelp::replaceIllFormedUtf8(text);
+    return text;
 }
 
 } // namespace
@@ -449,19 +534,18 @@ void HtmlHelp::replaceIllFormedUtf8(StringBuffer& text) {
         text.setString(withIllFormedUtf8Replaced(text.view()));
 }
 
-StringBuffer HtmlHelp::readPage(ByteView bytes, const char* assumed) {
-    StringBuffer page(asText(bytes));
-    StringBuffer label;
-    getMetaCharset(page, label);
-    const char* named = label.empty() ? assumed : label.getString();
-    const bool converted = convertToUtf8(page, named ? named : kLatin1Label);
-    // Only a label that works is trusted blindly. A page that says UTF-8 is read as a browser reads it, even where
-    // other bytes stand among its text.
-    if (!converted || label.empty())
-        ensureUtf8(page);
-    else
-        replaceIllFormedUtf8(page);
-    return page;
+StringBuffer HtmlHelp::readPage(ByteView bytes, const char* transportLabel, const char* assumedLabel) {
+    if (const std::optional<PageMark> mark = byteOrderMarkOf(bytes))
+        return inCodePage(mark->codePage, bytes.subspan(mark->bytes.size()));
+    int codePage = readableCodePage(transportLabel);
+    if (codePage == codepage::kNone)
+        codePage = metaCodePage(bytes);
+    // A caller's UTF-8 adds nothing to the test for UTF-8 below, and bytes that fail it are no UTF-8.
+    if (codePage == codepage::kNone && readableCodePage(assumedLabel) != codepage::kUtf8)
+        codePage = readableCodePage(assumedLabel);
+    if (codePage == codepage::kNone)
+        codePage = isValidUtf8(asText(bytes)) ? codepage::kUtf8 : codepage::kWindows1252;
+    return inCodePage(codePage, bytes);
 }
 
 bool HtmlHelp::convertToUtf8(StringBuffer& page, const char* label) {
@@ -474,6 +558,8 @@ bool HtmlHelp::convertToUtf8(StringBuffer& page, const char* label) {
 }
 
 bool HtmlHelp::pageToUtf8(int codePage, ByteView bytes, DataBuffer& out) {
+    if (codePage == codepage::kWindows1252)
+        return windows1252ToUtf8(bytes, out);
     const bool hasSingleEuros =
         codePage == codepage::kGb18030 && std::ranges::find(bytes, kSingleByteEuro) != bytes.end();
     if (!hasSingleEuros)

@@ -72,7 +72,8 @@ public:
     static bool convertToUtf8(StringBuffer& page, const char* label);
 
     /// Appends to `out` the bytes of a page in `codePage`, in UTF-8, as a browser reads them: in GB18030, a single
-    /// 0x80 is the euro sign too, as page 936 writes it. The result is that of `EncodingConvert::convert`.
+    /// 0x80 is the euro sign too, as page 936 writes it, and in windows-1252 the five bytes that it leaves undefined
+    /// are the C1 controls of their numbers. The result is that of `EncodingConvert::convert`.
     static bool pageToUtf8(int codePage, ByteView bytes, DataBuffer& out);
 
     /// Converts from Latin-1, unless the text looks like UTF-8 already; then what is not UTF-8 in it becomes U+FFFD.
@@ -81,10 +82,14 @@ public:
     /// Makes the text valid UTF-8, each maximal part of an ill-formed sequence becoming U+FFFD as browsers read it.
     static void replaceIllFormedUtf8(StringBuffer& text);
 
-    /// A page's bytes in UTF-8, as the converter and the HTTP client read a page: in the charset that its meta tag
-    /// names, else in `assumed`, else (for null) in Latin-1. Where that label is unknown or speaks of UTF-16 or UTF-32,
-    /// as `ensureUtf8` guesses.
-    static StringBuffer readPage(ByteView bytes, const char* assumed);
+    /// A page's bytes in UTF-8, read by one rule, as browsers read a page: by a byte-order mark, else in the encoding
+    /// that `transportLabel` (the charset of a Content-Type) names, else that of the page's meta tag, else that of
+    /// `assumedLabel` unless it is UTF-8, else in UTF-8 where the bytes are valid UTF-8, else in windows-1252. Labels
+    /// are read as a web page's (`CharsetNaming::htmlCharsetToCodePage`), so "iso-8859-1" and "us-ascii" read as
+    /// windows-1252, and one that names nothing that we read, "utf-7" among them, leaves the choice to the next rule.
+    /// A meta tag that says UTF-16 means UTF-8. Text read as UTF-8 has each ill-formed part as U+FFFD. Either label
+    /// may be null.
+    static StringBuffer readPage(ByteView bytes, const char* transportLabel, const char* assumedLabel = nullptr);
 
     /// Converts a page from its own charset, else from `assumed`, else (for null) from UTF-8, and makes it declare
     /// `target`. An unknown name counts as UTF-8, and characters that the target lacks are dropped. Always true.

@@ -227,8 +227,11 @@ TEST(HttpText, IsConvertedByTheFieldThePageOrTheDeclaration) {
         {"text/html", "<meta charset=\"windows-1252\">\x80", "<meta charset=\"windows-1252\">€"},
         {"text/html", "<meta charset=koi8-r>\xC4", "<meta charset=koi8-r>д"},
         {"text/html", "<meta charset=koi8-r>" + meta + "\x80", "<meta charset=koi8-r>" + meta + "€"},
-        {"text/plain", meta + "\x80", meta + "\x80"},
-        {"text/plain; charset=unheard-of", "\xE9", "\xE9"},
+        // Other text without a charset that we know is UTF-8 where it is valid UTF-8, else windows-1252.
+        {"text/plain", meta + "\x80", meta + "€"},
+        {"text/plain; charset=unheard-of", "\xE9", "é"},
+        {"text/plain", "caf\xC3\xA9", "café"},
+        {"text/plain; charset=utf-8", "caf\xE9", "caf\uFFFD"},
         {"application/rss+xml", declaration + "<a>\xC4</a>", declaration + "<a>д</a>"},
         {"text/html", declaration + "<a>\xC4</a>", declaration + "<a>д</a>"},
         {"text/xml; charset=iso-8859-1", declaration + "<a>\xC4</a>", declaration + "<a>Ä</a>"},
@@ -310,32 +313,77 @@ TEST(HttpText, IsReadAsABrowserReadsThePage) {
     }
 }
 
+TEST(HttpText, ReadsAPageByTheLabelOfItsContentTypeAsBrowsersDo) {
+    // html5lib's text of the body under the same transport label, where bytes that are UTF-8 are likely UTF-8. The
+    // labels of a web page map as browsers map them: US-ASCII and ISO 8859-1 read as windows-1252, and UTF-7 is none.
+    const std::string quotes = "caf\xE9 \x93q\x94 \x80uro";
+    const std::pair<const char*, std::string> cases[] = {
+        {"us-ascii", "<p>" + quotes},
+        {"iso-8859-1", "<p>" + quotes},
+        {"latin1", "<meta charset=utf-8><p>" + quotes},
+        {"utf-7", "<p>+ADw-b+AD4-"},
+        {"utf-7", "<meta charset=koi8-r><p>\xC4\xC1"},
+        {"", "<p>caf\xC3\xA9"},
+        {"", "<meta/charset=koi8-r><p>\xC4\xC1"},
+        {"koi8-r", "<meta charset=utf-8><p>\xC4\xC1"},
+    };
+    const char* kBrowser = R"(
+import sys, html5lib
+args = sys.argv[1:]
+for transport, page in zip(args[::2], args[1::2]):
+    data = bytes.fromhex(page)
+    try:
+        likely = data.decode('utf-8') and 'utf-8'
+    except UnicodeDecodeError:
+        likely = None
+    document = html5lib.parse(data, transport_encoding=transport or None, likely_encoding=likely)
+    print(''.join(document.find('.//{http://www.w3.org/1999/xhtml}body').itertext()).encode().hex())
+)";
+    std::vector<std::string> arguments;
+    std::vector<std::string> bodies;
+    for (const auto& [charset, page] : cases) {
+        const std::string type =
+            "Content-Type: text/html" + std::string(*charset ? "; charset=" : "") + charset + "\r\n";
+        const ScriptedServer server({httpResponse(page, type)});
+        HttpMan http;
+        const std::string text = getText(http, server.url());
+        const std::size_t body = text.find("<p>");
+        ASSERT_NE(body, std::string::npos) << page;
+        bodies.push_back(toHex(text.substr(body + 3)));
+        arguments.insert(arguments.end(), {charset, toHex(page)});
+    }
+    std::istringstream lines(outputOf(python(kBrowser, arguments)));
+    std::size_t index = 0;
+    for (std::string browser; std::getline(lines, browser); ++index)
+        EXPECT_EQ(bodies.at(index), browser) << cases[index].first << " " << cases[index].second;
+    EXPECT_EQ(index, std::size(cases));
+}
+
 TEST(HttpText, IsReadAsTheConverterReadsThePage) {
-    // The converter and QuickGetHtml read a page that its Content-Type does not label by one rule; where the page names
-    // a charset that browsers know, or none, html5lib reads it alike.
+    // The converter and QuickGetHtml read a page that its Content-Type does not label by one rule, and html5lib reads
+    // it alike.
     const struct {
         std::string charset;
         std::string body;
-        bool html5libAgrees;
     } cases[] = {
-        {"", "<p>caf\xE9", true},
-        {"", "<meta charset=x-bogus><meta charset=koi8-r><p>\xC4\xC1", true},
-        {"", "<metal charset=koi8-r><meta charset=ibm866><p>\xA0\xE1", true},
-        {"x-bogus", "<p>na\xEFve", true},
-        {"", "<meta charset=x-bogus><p>caf\xC3\xA9 na\xEFve", false},
+        {"", "<p>caf\xE9"},
+        {"", "<meta charset=x-bogus><meta charset=koi8-r><p>\xC4\xC1"},
+        {"", "<metal charset=koi8-r><meta charset=ibm866><p>\xA0\xE1"},
+        {"x-bogus", "<p>na\xEFve"},
+        {"", "<meta charset=x-bogus><p>caf\xC3\xA9 na\xEFve"},
+        {"", "\xEF\xBB\xBF<p>caf\xC3\xA9"},
     };
     const char* kBrowser = R"(
 import sys
 from html5lib._inputstream import HTMLBinaryInputStream
 args = sys.argv[1:]
 for charset, body in zip(args[::2], args[1::2]):
-    data = bytes.fromhex(body)
-    encoding = HTMLBinaryInputStream(data, transport_encoding=charset or None).charEncoding[0]
-    print(data.decode(encoding.codec_info.name).encode().hex())
+    stream = HTMLBinaryInputStream(bytes.fromhex(body), transport_encoding=charset or None)
+    print(stream.charsUntil(frozenset('\0')).encode().hex())
 )";
     std::vector<std::string> arguments;
     std::vector<std::string> texts;
-    for (const auto& [charset, body, html5libAgrees] : cases) {
+    for (const auto& [charset, body] : cases) {
         const std::string type = "Content-Type: text/html" + (charset.empty() ? "" : "; charset=" + charset) + "\r\n";
         const ScriptedServer server({httpResponse(body, type)});
         HttpMan http;
@@ -352,9 +400,7 @@ for charset, body in zip(args[::2], args[1::2]):
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         std::string browser;
         ASSERT_TRUE(std::getline(lines, browser));
-        if (cases[index].html5libAgrees) {
-            EXPECT_EQ(toHex(texts[index]), browser) << cases[index].body;
-        }
+        EXPECT_EQ(toHex(texts[index]), browser) << cases[index].body;
     }
 }
 
