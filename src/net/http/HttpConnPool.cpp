@@ -13,7 +13,8 @@ namespace Zandrel {
 namespace {
 
 void adoptLogin(const UrlParts& url, const Route& route, HttpControl& control) {
-    if (url.user.empty() || url.password.empty())
+    // "https://TOKEN@host/" is a login whose password is empty.
+    if (url.user.empty())
         return;
     control.login.setFromAnsi(url.user.c_str());
     control.password.setFromAnsi(url.password.c_str());
