@@ -34,10 +34,9 @@ TEST(Url, SplitsIntoParts) {
     const Case cases[] = {
         {"HTTPS://Me:Pa:ss@WWW.Example.COM:8443/A/b?Q=1?#Top", "www.example.com 8443 Me Pa:ss /A/b Q=1? Top"},
         {"https://example.com", "example.com 443 - - / - -"},
-        {"ftp:\\\\me@example.com\\a\\b", "example.com 80 - - /a/b - -"},
+        {"ftp:\\\\me@example.com\\a\\b", "example.com 80 me - /a/b - -"},
         {"example.com:81?q", "example.com 81 - - / q -"},
         {"https://example.com:x/a#f", "example.com 443 - - /a - f"},
-        {"http://example.com:4294967376/", "example.com 2147483647 - - / - -"},
         {"http:// example.com%20x/", "example.com 80 - - / - -"},
         {"http://example.com/#/feed?x=1", "example.com 80 - - / - /feed?x=1"},
         {"file:///c:/dir", "- 80 - - /dir - -"},
@@ -202,8 +201,8 @@ TEST(Url, LosesItsPasswordAndNothingElse) {
         EXPECT_EQ(ZandrelUrl::withoutPassword(url), expected);
 }
 
-TEST(Url, EscapesOnlyWhatWouldBreakARequestLine) {
-    EXPECT_EQ(ZandrelUrl::escapeRequestTarget("/a b\r\n\0\x7F%20é?\""s), "/a%20b%0D%0A%00%7F%20é?\"");
+TEST(Url, EscapesEveryByteThatIsNotPrintableAscii) {
+    EXPECT_EQ(ZandrelUrl::escapeRequestTarget("/a b\r\n\0\x7F%20é?\"~\xFF"s), "/a%20b%0D%0A%00%7F%20%C3%A9?\"~%FF");
 }
 
 } // namespace

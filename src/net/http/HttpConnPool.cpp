@@ -52,6 +52,9 @@ void HttpConnPool::removeAll() {
 
 bool HttpConnPool::quickGet(const char* url, HttpControl& control, DataBuffer& body, HttpResult& result, LogBase& log) {
     const HttpUrl parsed(viewOf(url));
+    // The engine answers it without a connection, and it names no host.
+    if (parsed.isBlankPage())
+        return HttpClient(Route()).quickGet(parsed, control, body, result, log);
     const std::optional<Route> route = parsed.route(control, log);
     if (!route) {
         result.reset();

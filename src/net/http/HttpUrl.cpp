@@ -16,6 +16,10 @@ bool HttpUrl::isFtp() const {
     return m_parts.scheme == "ftp";
 }
 
+bool HttpUrl::isBlankPage() const {
+    return ascii::startsWithNoCase(m_text, "about:blank");
+}
+
 bool HttpUrl::isRequestable(bool viaProxy, LogBase& log) const {
     const bool isHttp = m_parts.scheme.empty() || m_parts.scheme == "http" || m_parts.scheme == "https";
     if (!isHttp && !(viaProxy && isFtp())) {

@@ -18,6 +18,9 @@ public:
     bool isHttps() const;
     bool isFtp() const;
 
+    /// "about:blank", which is empty.
+    bool isBlankPage() const;
+
     /// That of the route that a request for the URL takes.
     Origin origin() const;
 
