@@ -12,9 +12,9 @@ class StringBuffer;
 /// What a request needs of a URL. No part holds its separator. Only the login is percent-decoded: the path and the
 /// query are sent as they stand.
 struct UrlParts {
-    std::string scheme; ///< in lower case; empty when the URL starts with its host
-    std::string host;   ///< in lower case; empty when the URL names none. An IPv6 literal keeps its brackets.
-    int port = 80;      ///< 443 for https, unless the URL names one
+    std::string scheme;  ///< in lower case; empty when the URL starts with its host
+    std::string host;    ///< in lower case; empty when the URL names none. An IPv6 literal keeps its brackets.
+    int port = 80;       ///< 443 for https, unless the URL names one
     std::string badPort; ///< what stands after the host's colon when that is not a port from 1 to 65535 in digits
     std::string user;
     std::string password;

@@ -95,8 +95,7 @@ bool Socket::listen(Endpoint local, int backlog) {
     // Without this, connections that have just ended would keep the port taken for a minute.
     setOption(SOL_SOCKET, SO_REUSEADDR, true);
     SocketAddress address(local);
-    return ::bind(m_descriptor, address.get(), address.size()) == 0 &&
-           ::listen(m_descriptor, backlog) == 0;
+    return ::bind(m_descriptor, address.get(), address.size()) == 0 && ::listen(m_descriptor, backlog) == 0;
 }
 
 Socket Socket::accept() {

@@ -30,9 +30,9 @@ enum class SocketError {
 /// The calling thread's last error, as a socket's.
 SocketError lastSocketError();
 
-/// A TCP socket of IPv4 or IPv6, which closes itself, is not inherited by child programs, sends without delay and raises no
-/// signal. Only `wait` and `accept` block: the others fail with `SocketError::WouldBlock` instead.
-/// Every failure leaves its reason as the thread's last error. Every operation on a closed socket fails.
+/// A TCP socket of IPv4 or IPv6, which closes itself, is not inherited by child programs, sends without delay and
+/// raises no signal. Only `wait` and `accept` block: the others fail with `SocketError::WouldBlock` instead. Every
+/// failure leaves its reason as the thread's last error. Every operation on a closed socket fails.
 class Socket {
 public:
     enum class Direction { Read, Write };

@@ -39,8 +39,8 @@ std::string httpResponse(std::string_view body, std::string_view fields = {}, st
 /// A port of 127.0.0.1 on which nothing listens just now.
 int freePort();
 
-/// A server on a free port of 127.0.0.1 (or ::1), plain or with TLS, that serves each connection on a thread of its own until
-/// the object goes.
+/// A server on a free port of 127.0.0.1 (or ::1), plain or with TLS, that serves each connection on a thread of its own
+/// until the object goes.
 ///
 ///     ScriptedServer server({httpResponse("one"), Reply("HTTP/1.1 200 OK\r\n\r\ntwo", Then::Close)});
 ///     ScriptedServer secure({httpResponse("three")}, TestAuthority::instance().good());

@@ -55,7 +55,8 @@ std::optional<platform::Endpoint> ZandrelSocket::peerOf(const std::string& host,
                                                         bool& hostNotFound) {
     const auto portNumber = static_cast<std::uint16_t>(port);
     if (host.starts_with('[') && host.ends_with(']')) {
-        const std::optional<platform::Ipv6Address> address = platform::Ipv6Address::parse(host.substr(1, host.size() - 2));
+        const std::optional<platform::Ipv6Address> address =
+            platform::Ipv6Address::parse(host.substr(1, host.size() - 2));
         if (address)
             return platform::Endpoint{{}, portNumber, *address};
         log.logError("Invalid IPv6 address.");

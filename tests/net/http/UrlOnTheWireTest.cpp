@@ -73,7 +73,8 @@ protected:
     void expectAsCurl(const Form form[], std::size_t count, ScriptedServer& server) {
         for (std::size_t index = 0; index < count; ++index) {
             const std::string url = urlAt(server, form[index].url);
-            const std::string curlUrl = urlAt(server, form[index].asCurlReads ? form[index].asCurlReads : form[index].url);
+            const std::string curlUrl =
+                urlAt(server, form[index].asCurlReads ? form[index].asCurlReads : form[index].url);
             for (const Way way : {Way::Direct, Way::ByProxy}) {
                 SCOPED_TRACE(testing::Message() << '"' << url << '"' << (way == Way::ByProxy ? " by proxy" : ""));
                 const std::string expected = sentByCurl(curlUrl, way, form[index].keepsDotSegments);
@@ -156,11 +157,8 @@ TEST_F(UrlOnTheWire, ReachesAnIpv6Literal) {
     ScriptedServer v6([](const ReceivedRequest&) { return Reply(httpResponse("ok"), Then::Close); }, {},
                       Loopback::Ipv6);
     const Form forms[] = {
-        {"http://[::1]:{p}/"},
-        {"http://[::1]:{p}/p?q#f"},
-        {"http://[0:0:0:0:0:0:0:1]:{p}/"},
-        {"http://u:pw@[::1]:{p}/"},
-        {"http://[::1]:{p}?q"},
+        {"http://[::1]:{p}/"},      {"http://[::1]:{p}/p?q#f"}, {"http://[0:0:0:0:0:0:0:1]:{p}/"},
+        {"http://u:pw@[::1]:{p}/"}, {"http://[::1]:{p}?q"},
     };
     for (const Form& form : forms) {
         const std::string url = urlAt(v6, form.url);
@@ -181,8 +179,9 @@ TEST_F(UrlOnTheWire, ReachesAnIpv6Literal) {
 }
 
 TEST_F(UrlOnTheWire, EscapesBytesBeyondAsciiAsBrowsersDo) {
-    const std::string targets[] = {"/a\xC3\xA9" "b", "/p?q=\xC3\xA9", "/\xD0\xB4", "/\xE2\x82\xAC?x=\xE2\x82\xAC&y=%C3%A9",
-                                   "/a%C3%A9b"};
+    const std::string targets[] = {"/a\xC3\xA9"
+                                   "b",
+                                   "/p?q=\xC3\xA9", "/\xD0\xB4", "/\xE2\x82\xAC?x=\xE2\x82\xAC&y=%C3%A9", "/a%C3%A9b"};
     std::string lines;
     for (const std::string& target : targets)
         lines += target + '\n';
