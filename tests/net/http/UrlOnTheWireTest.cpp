@@ -1,6 +1,7 @@
 #include "support/Fetching.h"
 #include "support/Process.h"
 #include "support/ScriptedServer.h"
+#include "support/TestAuthority.h"
 
 #include <gmock/gmock.h>
 
@@ -176,6 +177,24 @@ TEST_F(UrlOnTheWire, ReachesAnIpv6Literal) {
         EXPECT_THAT(byProxy, HasSubstr("GET http://[::1]:" + std::to_string(v6.port())));
         EXPECT_EQ(sentByUs(url, Way::ByProxy), byProxy);
     }
+}
+
+TEST_F(UrlOnTheWire, ChecksTheCertificateOfAnIpv6LiteralAgainstTheAddress) {
+    const auto answer = [](const ReceivedRequest&) { return Reply(httpResponse("ok"), Then::Close); };
+    const ScriptedServer good(answer, TestAuthority::instance().good(), Loopback::Ipv6);
+    const ScriptedServer misnamed(answer, TestAuthority::instance().misnamed(), Loopback::Ipv6);
+    for (const ScriptedServer* server : {&good, &misnamed}) {
+        const std::string url = urlAt(*server, "https://[::1]:{p}/p");
+        SCOPED_TRACE(url);
+        const int curl = run({"curl", "-s", "-o", "/dev/null", "--max-time", "10", "--cacert",
+                              TestAuthority::instance().rootPath(), "--", url})
+                             .status;
+        const std::string curlSent = server->requests().empty() ? "nothing" : wireOf(server->requests().back());
+        HttpMan http;
+        EXPECT_EQ(get(http, url) != kFailed, curl == 0);
+        EXPECT_EQ(server->requests().empty() ? "nothing" : wireOf(server->requests().back()), curlSent);
+    }
+    EXPECT_EQ(good.requests().size(), 2U);
 }
 
 TEST_F(UrlOnTheWire, EscapesBytesBeyondAsciiAsBrowsersDo) {
