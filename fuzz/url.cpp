@@ -14,7 +14,10 @@ constexpr auto npos = std::string_view::npos;
 
 void checkSplitting(const StringBuffer& url) {
     const UrlParts parts = ZandrelUrl::split(url.text());
-    require(parts.host.find_first_of("/\\?#@: ") == npos);
+    // Only an IPv6 literal, in its brackets, holds colons or blanks.
+    const bool isLiteral = parts.host.starts_with('[');
+    require(parts.host.find_first_of(isLiteral ? "/\\?#@" : "/\\?#@: ") == npos);
+    require(parts.badPort.empty() || (parts.port == 80 || parts.port == 443));
     require(parts.path.starts_with('/') && parts.path.find('?') == npos);
 
     StringBuffer out;
