@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <span>
 #include <sstream>
 
 namespace Zandrel {
@@ -71,14 +72,13 @@ protected:
         return fetched ? seen : seen + " (failed)";
     }
 
-    void expectAsCurl(const Form form[], std::size_t count, ScriptedServer& server) {
-        for (std::size_t index = 0; index < count; ++index) {
-            const std::string url = urlAt(server, form[index].url);
-            const std::string curlUrl =
-                urlAt(server, form[index].asCurlReads ? form[index].asCurlReads : form[index].url);
+    void expectAsCurl(std::span<const Form> forms) {
+        for (const Form& form : forms) {
+            const std::string url = urlAt(site, form.url);
+            const std::string curlUrl = urlAt(site, form.asCurlReads ? form.asCurlReads : form.url);
             for (const Way way : {Way::Direct, Way::ByProxy}) {
                 SCOPED_TRACE(testing::Message() << '"' << url << '"' << (way == Way::ByProxy ? " by proxy" : ""));
-                const std::string expected = sentByCurl(curlUrl, way, form[index].keepsDotSegments);
+                const std::string expected = sentByCurl(curlUrl, way, form.keepsDotSegments);
                 ASSERT_NE(expected, "nothing");
                 EXPECT_EQ(sentByUs(url, way), expected);
             }
@@ -135,11 +135,11 @@ TEST_F(UrlOnTheWire, SendsWhatCurlSendsForTheUrlThatBrowsersRead) {
         {"http://{a}?q"},
         {"http://{a}"},
     };
-    expectAsCurl(forms, std::size(forms), site);
+    expectAsCurl(forms);
 
     const std::string longQuery = "http://{a}/p?q=" + std::string(1500, 'x');
     const Form longForm[] = {{longQuery.c_str()}};
-    expectAsCurl(longForm, 1, site);
+    expectAsCurl(longForm);
 }
 
 TEST_F(UrlOnTheWire, KeepsTheMarkOfAnEmptyQuery) {
