@@ -5,6 +5,7 @@
 #include "base/StringBuffer.h"
 #include "foundation/UriReference.h"
 #include "foundation/ZandrelUrl.h"
+#include "platform/Ipv6.h"
 
 using namespace Zandrel;
 
@@ -14,7 +15,10 @@ constexpr auto npos = std::string_view::npos;
 
 void checkSplitting(const StringBuffer& url) {
     const UrlParts parts = ZandrelUrl::split(url.text());
-    require(parts.host.find_first_of("/\\?#@: ") == npos);
+    // Only an IPv6 literal, in its brackets, holds colons or blanks.
+    const bool isLiteral = parts.host.starts_with('[');
+    require(parts.host.find_first_of(isLiteral ? "/\\?#@" : "/\\?#@: ") == npos);
+    require(parts.badPort.empty() || (parts.port == 80 || parts.port == 443));
     require(parts.path.starts_with('/') && parts.path.find('?') == npos);
 
     StringBuffer out;
@@ -22,7 +26,12 @@ void checkSplitting(const StringBuffer& url) {
     require(parts.host.ends_with(out.view()));
     ZandrelUrl::getDomain(url, out);
     ZandrelUrl::normalizeUrl(url.getString(), out, [](const char*, StringBuffer&) { return false; });
-    require(ZandrelUrl::split(out.view()).host == parts.host);
+    // Without a host, "http:///path" reads as browsers read it, with the path's first segment for its host; and
+    // brackets that hold no address are no host that a URL can name.
+    const bool isAddress = parts.host.starts_with('[') && parts.host.ends_with(']') &&
+                           platform::Ipv6Address::parse(std::string_view(parts.host).substr(1, parts.host.size() - 2));
+    const bool canBeNamed = !parts.host.empty() && (isAddress || parts.host.find_first_of("[]") == npos);
+    require(!canBeNamed || ZandrelUrl::split(out.view()).host == parts.host);
 }
 
 void checkResolving(const StringBuffer& url, const StringBuffer& link) {

@@ -7,6 +7,7 @@
 #include "charset/UnicodeForms.h"
 #include "foundation/HostName.h"
 #include "foundation/UriReference.h"
+#include "platform/Ipv6.h"
 
 namespace Zandrel {
 
@@ -16,22 +17,52 @@ constexpr auto npos = std::string_view::npos;
 
 constexpr int kHttpPort = 80;
 constexpr int kHttpsPort = 443;
+constexpr int kMaxPort = 65535;
+constexpr std::size_t kMaxPortDigits = 5;
 constexpr std::size_t kMaxCombinedSize = 1998;
+constexpr unsigned char kDelete = 0x7F;
 
 struct Scheme {
-    std::string_view prefix;
+    std::string_view name;
     int port = kHttpPort;
     bool hasDriveLetters = false;
 };
 
-constexpr Scheme kSchemes[] = {{"http://"}, {"https://", kHttpsPort}, {"file:///", kHttpPort, true}, {"ftp://"}};
+constexpr Scheme kKnownSchemes[] = {{"http"}, {"https", kHttpsPort}, {"file", kHttpPort, true}, {"ftp"}};
 
-Scheme schemeOf(std::string_view url) {
-    for (const Scheme& scheme : kSchemes) {
-        if (ascii::startsWithNoCase(url, scheme.prefix))
+Scheme rulesOf(std::string_view name) {
+    for (const Scheme& scheme : kKnownSchemes) {
+        if (scheme.name == name)
             return scheme;
     }
     return {};
+}
+
+/// Where the authority starts, and how the scheme reads it.
+struct SchemeMark {
+    std::string name;       ///< in lower case; empty when the URL starts with its host
+    std::size_t length = 0; ///< of the scheme, its colon and the slashes before the authority
+    Scheme rules;
+};
+
+/// "http:host", "http:/host" and "http:///host" all lead to the host, as in browsers. Another scheme needs a slash
+/// after its colon, so that "localhost:8080/feed" still starts with its host.
+SchemeMark schemeOf(std::string_view url) {
+    const std::optional<std::string_view> scheme = UriReference::parse(url).scheme;
+    if (!scheme)
+        return {};
+    const std::string name = ascii::lowerCased(*scheme);
+    SchemeMark mark{name, scheme->size() + 1, rulesOf(name)};
+    const std::string_view rest = url.substr(mark.length);
+    if (name == "http" || name == "https")
+        mark.length += std::min(rest.find_first_not_of('/'), rest.size());
+    else if (!rest.starts_with('/'))
+        return {};
+    else if (mark.rules.hasDriveLetters && rest.starts_with("///"))
+        mark.length += 3; // "file:///c:/dir" names a drive where other URLs name a host
+    else if (rest.starts_with("//"))
+        mark.length += 2;
+    return mark;
 }
 
 /// Cuts `text` at the separator at `position`, unless that is `npos`, and gives what followed it.
@@ -41,19 +72,26 @@ std::string_view cutAt(std::string_view& text, std::size_t position) {
     return tail;
 }
 
-bool startsWithNumber(std::string_view text) {
-    text = ascii::trimLeft(text);
-    if (text.starts_with('+') || text.starts_with('-'))
-        text.remove_prefix(1);
-    return !text.empty() && ascii::isDigit(text.front());
+/// Decodes each escape of two hexadecimal digits, and, in form data, a plus sign as a blank. Anything else, a
+/// malformed escape included, is copied.
+std::string percentDecoded(std::string_view text, bool plusIsBlank) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const int escaped = text[at] == '%' ? ascii::hexPairValue(text.substr(at + 1)) : -1;
+        if (escaped >= 0) {
+            out += static_cast<char>(escaped);
+            at += 2;
+        } else {
+            out += plusIsBlank && text[at] == '+' ? ' ' : text[at];
+        }
+    }
+    return out;
 }
 
+/// Escapes are the only way to put an at sign, a colon or a slash in a login.
 void readUserInfo(std::string_view userInfo, UrlParts& parts) {
-    const std::size_t colon = userInfo.find(':');
-    if (colon == npos)
-        return;
-    parts.password = cutAt(userInfo, colon);
-    parts.user = userInfo;
+    parts.password = percentDecoded(cutAt(userInfo, userInfo.find(':')), false);
+    parts.user = percentDecoded(userInfo, false);
 }
 
 /// Folding the Latin-1 letters of an ANSI name would destroy a name in UTF-8.
@@ -65,31 +103,90 @@ std::string lowerCasedHost(std::string_view host) {
     return ansi.detachBuffer();
 }
 
+/// In brackets, and in the one form that a Host field and a certificate check expect.
+std::string hostOfLiteral(std::string_view literal) {
+    const std::optional<platform::Ipv6Address> address =
+        literal.ends_with(']') ? platform::Ipv6Address::parse(literal.substr(1, literal.size() - 2)) : std::nullopt;
+    return address ? '[' + address->text() + ']' : ascii::lowerCased(literal);
+}
+
+void readPort(std::string_view text, UrlParts& parts) {
+    if (text.empty())
+        return;
+    const bool isDigits = std::all_of(text.begin(), text.end(), ascii::isDigit);
+    const std::size_t firstSignificant = text.find_first_not_of('0');
+    const bool fits = isDigits && firstSignificant != npos && text.size() - firstSignificant <= kMaxPortDigits;
+    if (fits && leadingInt(text) <= kMaxPort)
+        parts.port = leadingInt(text);
+    else
+        parts.badPort = text;
+}
+
+void readHostAndPort(std::string_view authority, const Scheme& scheme, UrlParts& parts) {
+    // The colons of an IPv6 literal are inside its brackets.
+    if (authority.starts_with('[')) {
+        const std::string_view literal = authority.substr(0, std::min(authority.find(']'), authority.size() - 1) + 1);
+        parts.host = hostOfLiteral(literal);
+        const std::string_view rest = authority.substr(literal.size());
+        if (rest.starts_with(':'))
+            readPort(rest.substr(1), parts);
+        else
+            parts.badPort = rest;
+        return;
+    }
+    const std::size_t colon = authority.find(':');
+    if (scheme.hasDriveLetters && colon == 1)
+        return;
+    readPort(cutAt(authority, colon), parts);
+    parts.host = lowerCasedHost(hostname::cleaned(authority));
+}
+
 void readAuthority(std::string_view authority, const Scheme& scheme, UrlParts& parts) {
     // A password may hold an at sign, and a host cannot.
     if (const std::size_t atSign = authority.rfind('@'); atSign != npos) {
         readUserInfo(authority.substr(0, atSign), parts);
         authority.remove_prefix(atSign + 1);
     }
-    const std::size_t colon = authority.find(':');
-    if (scheme.hasDriveLetters && colon == 1)
-        return;
-    if (const std::string_view port = cutAt(authority, colon); startsWithNumber(port))
-        parts.port = leadingInt(port);
-
-    parts.host = lowerCasedHost(hostname::cleaned(authority));
+    readHostAndPort(authority, scheme, parts);
 }
 
 void readPathOnwards(std::string_view rest, UrlParts& parts) {
-    parts.fragment = cutAt(rest, rest.rfind('#'));
-    parts.query = cutAt(rest, rest.find('?'));
+    parts.fragment = cutAt(rest, rest.find('#'));
+    const std::size_t questionMark = rest.find('?');
+    parts.hasQuery = questionMark != npos;
+    parts.query = cutAt(rest, questionMark);
     if (rest.starts_with('/'))
         parts.path = rest;
 }
 
+bool isBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+/// Printable ASCII is all that a request line may hold.
+bool isPrintableAscii(char c) {
+    return !isBlankOrControl(c) && static_cast<unsigned char>(c) < kDelete;
+}
+
+std::string_view withoutLeadingBlanks(std::string_view url) {
+    while (!url.empty() && isBlankOrControl(url.front()))
+        url.remove_prefix(1);
+    return url;
+}
+
+/// No URL starts or ends with blanks or control bytes, and one that was copied or typed often does.
+std::string_view withoutSurroundingBlanks(std::string_view url) {
+    url = withoutLeadingBlanks(url);
+    while (!url.empty() && isBlankOrControl(url.back()))
+        url.remove_suffix(1);
+    return url;
+}
+
+/// A backslash in the query or the fragment is data.
 std::string withForwardSlashes(std::string_view url) {
     std::string text(url);
-    std::replace(text.begin(), text.end(), '\\', '/');
+    const std::size_t end = std::min(text.find_first_of("?#"), text.size());
+    std::replace(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\\', '/');
     return text;
 }
 
@@ -100,8 +197,8 @@ std::string_view authorityAtStartOf(std::string_view text) {
 /// The URL from its authority on. Unlike `split`, this sees past any scheme ("feed://", "feed:https://") or a bare
 /// "//".
 std::string_view afterAnyScheme(std::string_view url) {
-    if (const Scheme scheme = schemeOf(url); !scheme.prefix.empty())
-        return url.substr(scheme.prefix.size());
+    if (const SchemeMark scheme = schemeOf(url); !scheme.name.empty())
+        return url.substr(scheme.length);
     const std::string_view name = url.substr(0, url.find_first_of("/?#@"));
     const bool isScheme = (name.empty() || name.ends_with(':')) && url.substr(name.size()).starts_with("//");
     return isScheme ? url.substr(name.size() + 2) : url;
@@ -125,31 +222,18 @@ std::string resolve(std::string_view base, std::string_view link) {
     return reference.resolveAgainst(UriReference::parse(hostMark + std::string(base))).substr(hostMark.size());
 }
 
-std::string formDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const int escaped = text[at] == '%' ? ascii::hexPairValue(text.substr(at + 1)) : -1;
-        if (escaped >= 0) {
-            out += static_cast<char>(escaped);
-            at += 2;
-        } else {
-            out += text[at] == '+' ? ' ' : text[at];
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 UrlParts ZandrelUrl::split(std::string_view url) {
-    const std::string text = withForwardSlashes(url);
-    const Scheme scheme = schemeOf(text);
-    const std::string_view rest = std::string_view(text).substr(scheme.prefix.size());
+    const std::string text = withForwardSlashes(withoutSurroundingBlanks(url));
+    const SchemeMark scheme = schemeOf(text);
+    const std::string_view rest = std::string_view(text).substr(scheme.length);
     const std::string_view authority = authorityAtStartOf(rest);
 
     UrlParts parts;
-    parts.port = scheme.port;
-    readAuthority(authority, scheme, parts);
+    parts.scheme = scheme.name;
+    parts.port = scheme.rules.port;
+    readAuthority(authority, scheme.rules, parts);
     readPathOnwards(rest.substr(authority.size()), parts);
     return parts;
 }
@@ -182,9 +266,9 @@ void ZandrelUrl::copyUrl(const char* url, StringBuffer& out) {
 }
 
 std::string ZandrelUrl::withoutPassword(std::string_view url) {
-    // White space in front, which some callers trim only later, must not hide a password.
+    // Blanks in front, which a request ignores, must not hide a password.
     const std::string text = withForwardSlashes(url);
-    const std::string_view rest = afterAnyScheme(ascii::trimLeft(text));
+    const std::string_view rest = afterAnyScheme(withoutLeadingBlanks(text));
     const std::string_view authority = authorityAtStartOf(rest);
     const std::size_t colon = authority.find(':');
     const std::size_t atSign = authority.rfind('@');
@@ -199,10 +283,10 @@ std::string ZandrelUrl::escapeRequestTarget(std::string_view target) {
     std::string escaped;
     escaped.reserve(target.size());
     for (const char c : target) {
-        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7F')
-            ascii::appendHexEscape(escaped, '%', c);
-        else
+        if (isPrintableAscii(c))
             escaped += c;
+        else
+            ascii::appendHexEscape(escaped, '%', c);
     }
     return escaped;
 }
@@ -292,11 +376,11 @@ void ZandrelUrl::urlEncodeTwice(StringBuffer& text) {
 }
 
 void ZandrelUrl::urlDecodeBytes(const char* text, DataBuffer& out) {
-    out.append(formDecoded(viewOf(text)));
+    out.append(percentDecoded(viewOf(text), true));
 }
 
 void ZandrelUrl::urlDecode(StringBuffer& text) {
-    text.setString(formDecoded(text.text()));
+    text.setString(percentDecoded(text.text(), true));
 }
 
 } // namespace Zandrel

@@ -9,22 +9,33 @@ namespace Zandrel {
 class DataBuffer;
 class StringBuffer;
 
-/// What a request needs of a URL. No part holds its separator, and nothing is percent-decoded.
+/// What a request needs of a URL. No part holds its separator. Only the login is percent-decoded: the path and the
+/// query are sent as they stand.
 struct UrlParts {
-    std::string host; ///< in lower case; empty when the URL names none
-    int port = 80;    ///< 443 for https, unless the URL names one; not checked against the range of ports
-    std::string user; ///< set only together with a password
+    std::string scheme;  ///< in lower case; empty when the URL starts with its host
+    std::string host;    ///< in lower case; empty when the URL names none. An IPv6 literal keeps its brackets.
+    int port = 80;       ///< 443 for https, unless the URL names one
+    std::string badPort; ///< what stands after the host's colon when that is not a port from 1 to 65535 in digits
+    std::string user;
     std::string password;
     std::string path = "/";
     std::string query;
+    bool hasQuery = false; ///< true for "/p?" too, whose query is empty
     std::string fragment;
 };
 
 /// Splitting, encoding and resolving URLs. An `out` string is replaced unless the operation says that it appends.
 class ZandrelUrl {
 public:
-    /// Splits any text. Backslashes count as slashes, and what starts with none of "http://", "https://", "ftp://" and
-    /// "file:///" is taken to start with its host.
+    /// Splits any text, as browsers read a URL:
+    /// - blanks and control bytes at either end are ignored;
+    /// - a scheme is a name and a colon followed by a slash; after "http:" and "https:" any number of slashes, none
+    ///   included, leads to the host; text without a scheme starts with its host;
+    /// - backslashes count as slashes before the query, never in the query or the fragment;
+    /// - the fragment starts at the first "#", the query at the first "?" before it;
+    /// - the login ends at the last "@" of the authority, and its user at its first ":"; both are percent-decoded.
+    ///   A user without a password has an empty one;
+    /// - a port is digits, from 1 to 65535; an empty one is the scheme's. Any other text is kept in `badPort`.
     static UrlParts split(std::string_view url);
 
     /// `split`, into separate buffers. These three fail only for a null URL, and then leave the buffers empty.
@@ -38,7 +49,8 @@ public:
     /// The URL less its password and the colon before it, whatever the scheme: fit to be logged or stored.
     static std::string withoutPassword(std::string_view url);
 
-    /// Percent-encodes the control bytes and blanks, which would break a request line, and nothing else.
+    /// Percent-encodes every byte that is not printable ASCII: the control bytes and blanks, which would break a
+    /// request line, and the bytes from 128 on, which a request line cannot hold. Escapes already there stay.
     static std::string escapeRequestTarget(std::string_view target);
 
     /// Resolves `link` against `base` as RFC 3986 does. An http or https link, and any link when the base is empty, is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Ipv6.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@ struct Ipv4Address {
 struct Endpoint {
     Ipv4Address address;
     std::uint16_t port = 0;
+    std::optional<Ipv6Address> ipv6; ///< when set, the endpoint is this IPv6 address, and `address` is not used
 };
 
 } // namespace Zandrel::platform

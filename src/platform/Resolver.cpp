@@ -39,7 +39,7 @@ public:
     std::optional<std::string> nameOf(Ipv4Address address) override {
         SocketAddress subject(Endpoint{address});
         char name[NI_MAXHOST] = {};
-        if (::getnameinfo(subject.get(), SocketAddress::kSize, name, sizeof name, nullptr, 0, NI_NAMEREQD) != 0)
+        if (::getnameinfo(subject.get(), subject.size(), name, sizeof name, nullptr, 0, NI_NAMEREQD) != 0)
             return std::nullopt;
         return name;
     }

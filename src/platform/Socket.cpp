@@ -65,8 +65,8 @@ Socket& Socket::operator=(Socket&& other) noexcept {
     return *this;
 }
 
-Socket Socket::create() {
-    return Socket(::socket(AF_INET, SOCK_STREAM | kDescriptorFlags, 0));
+Socket Socket::create(Family family) {
+    return Socket(::socket(family == Family::Ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | kDescriptorFlags, 0));
 }
 
 void Socket::close() noexcept {
@@ -78,7 +78,8 @@ void Socket::close() noexcept {
 }
 
 bool Socket::connect(Endpoint peer) {
-    return ::connect(m_descriptor, SocketAddress(peer).get(), SocketAddress::kSize) == 0;
+    SocketAddress address(peer);
+    return ::connect(m_descriptor, address.get(), address.size()) == 0;
 }
 
 bool Socket::finishConnect() {
@@ -93,8 +94,8 @@ bool Socket::finishConnect() {
 bool Socket::listen(Endpoint local, int backlog) {
     // Without this, connections that have just ended would keep the port taken for a minute.
     setOption(SOL_SOCKET, SO_REUSEADDR, true);
-    return ::bind(m_descriptor, SocketAddress(local).get(), SocketAddress::kSize) == 0 &&
-           ::listen(m_descriptor, backlog) == 0;
+    SocketAddress address(local);
+    return ::bind(m_descriptor, address.get(), address.size()) == 0 && ::listen(m_descriptor, backlog) == 0;
 }
 
 Socket Socket::accept() {
@@ -136,7 +137,7 @@ std::optional<std::size_t> Socket::receive(ByteSpan buffer) {
 
 std::optional<Endpoint> Socket::localEndpoint() const {
     SocketAddress local;
-    socklen_t size = SocketAddress::kSize;
+    socklen_t size = SocketAddress::kRoom;
     if (::getsockname(m_descriptor, local.get(), &size) != 0)
         return std::nullopt;
     return local.endpoint();

@@ -30,9 +30,9 @@ enum class SocketError {
 /// The calling thread's last error, as a socket's.
 SocketError lastSocketError();
 
-/// An IPv4 TCP socket, which closes itself, is not inherited by child programs, sends without delay and raises no
-/// signal. Only `wait` and `accept` block: the others fail with `SocketError::WouldBlock` instead.
-/// Every failure leaves its reason as the thread's last error. Every operation on a closed socket fails.
+/// A TCP socket of IPv4 or IPv6, which closes itself, is not inherited by child programs, sends without delay and
+/// raises no signal. Only `wait` and `accept` block: the others fail with `SocketError::WouldBlock` instead. Every
+/// failure leaves its reason as the thread's last error. Every operation on a closed socket fails.
 class Socket {
 public:
     enum class Direction { Read, Write };
@@ -46,8 +46,10 @@ public:
     Socket& operator=(Socket&& other) noexcept;
     ~Socket() { close(); }
 
-    /// A closed socket on failure.
-    [[nodiscard]] static Socket create();
+    enum class Family { Ipv4, Ipv6 };
+
+    /// A closed socket on failure. It connects to, or listens on, endpoints of its family only.
+    [[nodiscard]] static Socket create(Family family = Family::Ipv4);
 
     bool isOpen() const { return m_descriptor != kClosed; }
     explicit operator bool() const { return isOpen(); }

@@ -154,7 +154,7 @@ TEST_F(AtomPublishing, CreatesAPost) {
     post.put_Title("Thé");
     replyWith("<entry>" + link("service.edit", "/edit") + link("alternate", "/read") + "</entry>", "201 Created");
     EXPECT_TRUE(blog.UploadNewPost(post));
-    EXPECT_EQ(lastRequestLine(), "POST /thé?blog=1&a=%20");
+    EXPECT_EQ(lastRequestLine(), "POST /th%C3%A9?blog=1&a=%20");
     EXPECT_EQ(lastRequest().field("Content-Type"), "application/xml");
     EXPECT_EQ(lastRequest().field("Authorization"), kAnnsLogin);
     EXPECT_EQ(lastRequest().body, post.ToXmlString());

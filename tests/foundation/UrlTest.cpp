@@ -1,3 +1,4 @@
+#include "base/Ascii.h"
 #include "base/DataBuffer.h"
 #include "base/StringBuffer.h"
 #include "foundation/ZandrelUrl.h"
@@ -6,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <set>
+#include <sstream>
+#include <tuple>
 
 namespace Zandrel {
 namespace {
@@ -34,10 +37,9 @@ TEST(Url, SplitsIntoParts) {
     const Case cases[] = {
         {"HTTPS://Me:Pa:ss@WWW.Example.COM:8443/A/b?Q=1?#Top", "www.example.com 8443 Me Pa:ss /A/b Q=1? Top"},
         {"https://example.com", "example.com 443 - - / - -"},
-        {"ftp:\\\\me@example.com\\a\\b", "example.com 80 - - /a/b - -"},
+        {"ftp:\\\\me@example.com\\a\\b", "example.com 80 me - /a/b - -"},
         {"example.com:81?q", "example.com 81 - - / q -"},
         {"https://example.com:x/a#f", "example.com 443 - - /a - f"},
-        {"http://example.com:4294967376/", "example.com 2147483647 - - / - -"},
         {"http:// example.com%20x/", "example.com 80 - - / - -"},
         {"http://example.com/#/feed?x=1", "example.com 80 - - / - /feed?x=1"},
         {"file:///c:/dir", "- 80 - - /dir - -"},
@@ -46,6 +48,85 @@ TEST(Url, SplitsIntoParts) {
     };
     for (const auto& [url, expected] : cases)
         EXPECT_EQ(partsOf(url), expected) << viewOf(url);
+}
+
+TEST(Url, SplitsAsUrlsplitReads) {
+    const char* const urls[] = {
+        " \thttps://Me:P%40ss@Example.COM:8443/a/b?q=1#f#g \r\n",
+        "http://h/#/route#top",
+        "http://h/p?q=a\\b#c\\d",
+        "http://us%3Aer:p%20a%C3%A9@h/",
+        "http://TOKEN@h/feed",
+        "http://user:@h/",
+        "http://[::1]:8080/p?",
+        "http://[2001:DB8::1]/",
+        "http://h:/p?",
+        "FTP://h/f",
+    };
+    std::string lines;
+    for (const char* url : urls)
+        lines += std::string(ascii::trim(url)) + '\n';
+    const std::string split = test::outputOf(test::python(R"py(
+import sys, urllib.parse
+for line in sys.stdin.read().splitlines():
+    u = urllib.parse.urlsplit(line)
+    q = urllib.parse.unquote
+    print(u.scheme, u.hostname, u.port or '-', q(u.username or '-'), q(u.password or '-'), u.path or '/', u.query or '-',
+          u.fragment or '-', sep='|')
+)py"),
+                                             lines);
+    std::istringstream expected(split);
+    for (const char* url : urls) {
+        std::string line;
+        std::getline(expected, line);
+        const UrlParts parts = ZandrelUrl::split(url);
+        const std::string host = parts.host.starts_with('[') ? parts.host.substr(1, parts.host.size() - 2) : parts.host;
+        const bool namesPort = std::string_view(url).find(":8") != std::string_view::npos;
+        const auto shown = [](const std::string& part) { return part.empty() ? "-"s : part; };
+        EXPECT_EQ(parts.scheme + '|' + host + '|' + (namesPort ? std::to_string(parts.port) : "-") + '|' +
+                      shown(parts.user) + '|' + shown(parts.password) + '|' + parts.path + '|' + shown(parts.query) +
+                      '|' + shown(parts.fragment),
+                  line)
+            << url;
+    }
+}
+
+TEST(Url, TellsAPortThatCannotBeAndAnEmptyQuery) {
+    const std::tuple<const char*, int, const char*, bool> cases[] = {
+        {"http://h:0/", 80, "0", false},
+        {"http://h:+80/", 80, "+80", false},
+        {"http://h:80a/?", 80, "80a", true},
+        {"http://h:%38%30/", 80, "%38%30", false},
+        {"http://h:18080:80/", 80, "18080:80", false},
+        {"https://h:65536/", 443, "65536", false},
+        {"http://h:00065535/", 65535, "", false},
+        {"http://h:/p?", 80, "", true},
+        {"http://[::1]x/", 80, "x", false},
+        {"http://h?", 80, "", true},
+    };
+    for (const auto& [url, port, badPort, hasQuery] : cases) {
+        const UrlParts parts = ZandrelUrl::split(url);
+        EXPECT_EQ(parts.port, port) << url;
+        EXPECT_EQ(parts.badPort, badPort) << url;
+        EXPECT_EQ(parts.hasQuery, hasQuery) << url;
+    }
+}
+
+TEST(Url, FindsTheHostAfterTheSlashesThatBrowsersAccept) {
+    const Case cases[] = {
+        {"http:/h/p", "http h /p"},
+        {"http:h/p", "http h /p"},
+        {"https:///h/p", "https h /p"},
+        {"http:\\\\h\\p", "http h /p"},
+        {"httpx://h/", "httpx h /"},
+        {"feed://h/x", "feed h /x"},
+        {"localhost:8080/p", "- localhost /p"},
+        {"h/p", "- h /p"},
+    };
+    for (const auto& [url, expected] : cases) {
+        const UrlParts parts = ZandrelUrl::split(url);
+        EXPECT_EQ((parts.scheme.empty() ? "-" : parts.scheme) + ' ' + parts.host + ' ' + parts.path, expected) << url;
+    }
 }
 
 TEST(Url, SeeksTheHostOnlyInsideTheAuthority) {
@@ -202,8 +283,8 @@ TEST(Url, LosesItsPasswordAndNothingElse) {
         EXPECT_EQ(ZandrelUrl::withoutPassword(url), expected);
 }
 
-TEST(Url, EscapesOnlyWhatWouldBreakARequestLine) {
-    EXPECT_EQ(ZandrelUrl::escapeRequestTarget("/a b\r\n\0\x7F%20é?\""s), "/a%20b%0D%0A%00%7F%20é?\"");
+TEST(Url, EscapesEveryByteThatIsNotPrintableAscii) {
+    EXPECT_EQ(ZandrelUrl::escapeRequestTarget("/a b\r\n\0\x7F%20é?\"~\xFF"s), "/a%20b%0D%0A%00%7F%20%C3%A9?\"~%FF");
 }
 
 } // namespace

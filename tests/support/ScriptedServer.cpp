@@ -18,16 +18,21 @@ using platform::SocketAddress;
 
 constexpr std::chrono::seconds kPatience(10);
 
-int bindToLoopback() {
-    const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (bind(descriptor, SocketAddress(platform::Endpoint{{INADDR_LOOPBACK}}).get(), SocketAddress::kSize) != 0)
+int bindToLoopback(Loopback loopback = Loopback::Ipv4) {
+    const bool ipv6 = loopback == Loopback::Ipv6;
+    const int descriptor = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    platform::Endpoint local{{INADDR_LOOPBACK}};
+    if (ipv6)
+        local.ipv6 = platform::Ipv6Address::parse("::1");
+    SocketAddress address(local);
+    if (bind(descriptor, address.get(), address.size()) != 0)
         throw std::system_error(errno, std::generic_category(), "cannot bind to a loopback port");
     return descriptor;
 }
 
 int portOf(int descriptor) {
     SocketAddress local;
-    socklen_t size = SocketAddress::kSize;
+    socklen_t size = SocketAddress::kRoom;
     getsockname(descriptor, local.get(), &size);
     return local.endpoint().port;
 }
@@ -94,11 +99,12 @@ int freePort() {
 ScriptedServer::ScriptedServer(std::vector<Reply> replies, std::optional<ServerTls> tls)
     : ScriptedServer(inTurn(std::move(replies)), std::move(tls)) {}
 
-ScriptedServer::ScriptedServer(Responder respond, std::optional<ServerTls> tls)
-    : ScriptedServer(answeringWith(std::move(respond)), std::move(tls)) {}
+ScriptedServer::ScriptedServer(Responder respond, std::optional<ServerTls> tls, Loopback loopback)
+    : ScriptedServer(answeringWith(std::move(respond)), std::move(tls), loopback) {}
 
-ScriptedServer::ScriptedServer(Script script, std::optional<ServerTls> tls)
-    : m_script(std::move(script)), m_tls(std::move(tls)), m_listener(bindToLoopback()), m_port(portOf(m_listener)) {
+ScriptedServer::ScriptedServer(Script script, std::optional<ServerTls> tls, Loopback loopback)
+    : m_script(std::move(script)), m_tls(std::move(tls)), m_listener(bindToLoopback(loopback)),
+      m_port(portOf(m_listener)) {
     const int enabled = 1;
     setsockopt(m_listener, IPPROTO_TCP, TCP_NODELAY, &enabled, sizeof enabled);
     listen(m_listener, SOMAXCONN);

@@ -30,14 +30,17 @@ struct Reply {
     std::size_t pieceSize = 0; ///< when not 0, the bytes are written so many at a time
 };
 
+/// The address that a server listens on: 127.0.0.1 or ::1.
+enum class Loopback { Ipv4, Ipv6 };
+
 /// A whole HTTP/1.1 response with a Content-Length. Each line of `fields` ends with CR LF.
 std::string httpResponse(std::string_view body, std::string_view fields = {}, std::string_view status = "200 OK");
 
 /// A port of 127.0.0.1 on which nothing listens just now.
 int freePort();
 
-/// A server on a free port of 127.0.0.1, plain or with TLS, that serves each connection on a thread of its own until
-/// the object goes.
+/// A server on a free port of 127.0.0.1 (or ::1), plain or with TLS, that serves each connection on a thread of its own
+/// until the object goes.
 ///
 ///     ScriptedServer server({httpResponse("one"), Reply("HTTP/1.1 200 OK\r\n\r\ntwo", Then::Close)});
 ///     ScriptedServer secure({httpResponse("three")}, TestAuthority::instance().good());
@@ -51,10 +54,10 @@ public:
     explicit ScriptedServer(std::vector<Reply> replies, std::optional<ServerTls> tls = {});
 
     /// Answers each request with what `respond` gives. Its calls never overlap.
-    explicit ScriptedServer(Responder respond, std::optional<ServerTls> tls = {});
+    explicit ScriptedServer(Responder respond, std::optional<ServerTls> tls = {}, Loopback loopback = Loopback::Ipv4);
 
     /// Runs `script` for each connection, after the handshake if there is one, and closes it when the script returns.
-    explicit ScriptedServer(Script script, std::optional<ServerTls> tls = {});
+    explicit ScriptedServer(Script script, std::optional<ServerTls> tls = {}, Loopback loopback = Loopback::Ipv4);
 
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;

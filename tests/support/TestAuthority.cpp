@@ -15,7 +15,7 @@ using platform::OpenSslPointer;
 using Der = platform::TlsIdentity::Der;
 
 constexpr long kDay = 24 * 60 * 60;
-constexpr const char* kUsualNames = "DNS:localhost,IP:127.0.0.1,DNS:*.velmora.test";
+constexpr const char* kUsualNames = "DNS:localhost,IP:127.0.0.1,IP:::1,DNS:*.velmora.test";
 
 struct Profile {
     const char* commonName;

@@ -18,7 +18,7 @@ struct TestCertificate {
 /// library trusts it, and so do the programs that a test starts. The library loads its trust store when it meets its
 /// first certificate, so the order of tests does not matter.
 ///
-/// Unless stated otherwise a certificate bears "localhost", 127.0.0.1 and "*.velmora.test".
+/// Unless stated otherwise a certificate bears "localhost", 127.0.0.1, ::1 and "*.velmora.test".
 class TestAuthority {
 public:
     static const TestAuthority& instance();

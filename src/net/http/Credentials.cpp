@@ -15,7 +15,7 @@ const char* bytesOf(const XString& text) {
 }
 
 std::string basicAuthorization(const HttpControl& control) {
-    if (control.login.empty() || control.password.empty())
+    if (control.login.empty())
         return {};
     const std::string pair = std::string(bytesOf(control.login)) + ':' + bytesOf(control.password);
     return "Basic " + ContentCoding::encodeBase64Raw(asBytes(pair));

@@ -15,7 +15,7 @@ namespace credentials {
 /// The bytes in which a URL or a login is sent: ANSI, or UTF-8 where that would lose characters.
 const char* bytesOf(const XString& text);
 
-/// The value of an Authorization field for the login; empty unless both user and password are set.
+/// The value of an Authorization field for the login; empty when no user is set. A user's password may be empty.
 std::string basicAuthorization(const HttpControl& control);
 
 /// False when the password came from a URL of another origin: another scheme, host or port.

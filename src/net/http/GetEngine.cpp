@@ -54,7 +54,7 @@ bool GetEngine::doGet(const HttpUrl& url) {
     m_result.head.clear();
     m_body.clear();
 
-    if (ascii::startsWithNoCase(url.text(), "about:blank")) {
+    if (url.isBlankPage()) {
         m_log.logInfo("Skipping about:blank");
         url.logAs("url", m_log);
         return true;

@@ -13,7 +13,8 @@ namespace Zandrel {
 namespace {
 
 void adoptLogin(const UrlParts& url, const Route& route, HttpControl& control) {
-    if (url.user.empty() || url.password.empty())
+    // "https://TOKEN@host/" is a login whose password is empty.
+    if (url.user.empty())
         return;
     control.login.setFromAnsi(url.user.c_str());
     control.password.setFromAnsi(url.password.c_str());
@@ -51,6 +52,9 @@ void HttpConnPool::removeAll() {
 
 bool HttpConnPool::quickGet(const char* url, HttpControl& control, DataBuffer& body, HttpResult& result, LogBase& log) {
     const HttpUrl parsed(viewOf(url));
+    // The engine answers it without a connection, and it names no host.
+    if (parsed.isBlankPage())
+        return HttpClient(Route()).quickGet(parsed, control, body, result, log);
     const std::optional<Route> route = parsed.route(control, log);
     if (!route) {
         result.reset();

@@ -16,8 +16,11 @@ namespace {
 
 constexpr int kFirstErrorStatus = 400;
 
-std::unique_ptr<ClsHttpResponse> sendToUrl(HttpMan& http, const char* url, ClsHttpRequest& request) {
+std::unique_ptr<ClsHttpResponse> sendToUrl(HttpMan& http, const char* url, ClsHttpRequest& request, LogBase& log) {
     const HttpUrl parsed(viewOf(url));
+    // These requests give a proxy an http URL, whatever the scheme.
+    if (!parsed.isRequestable(false, log))
+        return nullptr;
     request.LoadUrl(url);
     // `LoadUrl` takes the path for ANSI, and the blog clients keep their URLs in UTF-8.
     if (isValidUtf8(parsed.parts().path))
@@ -82,7 +85,7 @@ bool HttpMan::XmlRpcText(const char* url, const char* xml, StringBuffer& reply) 
     ClsHttpRequest request;
     request.SetPostXmlBody(xml);
     request.AddHeader("User-Agent", m_control.userAgent.getString());
-    const std::unique_ptr<ClsHttpResponse> response = sendToUrl(*this, url, request);
+    const std::unique_ptr<ClsHttpResponse> response = sendToUrl(*this, url, request, m_log);
     if (!response) {
         m_log.logError("Synchronous request failed.");
         return false;
@@ -95,7 +98,7 @@ bool HttpMan::XmlRpcText(const char* url, const char* xml, StringBuffer& reply) 
 bool HttpMan::CheckUrlHead(const char* url) {
     ClsHttpRequest request;
     request.UseHead();
-    const std::unique_ptr<ClsHttpResponse> response = sendToUrl(*this, url, request);
+    const std::unique_ptr<ClsHttpResponse> response = sendToUrl(*this, url, request, m_log);
     return response && response->get_StatusCode() < kFirstErrorStatus;
 }
 

@@ -117,7 +117,7 @@ void HttpRequest::getPathAnsi(StringBuffer& out) const {
 
 void HttpRequest::loadUrl(const char* url) {
     UrlParts parts = HttpUrl(viewOf(url)).parts();
-    m_usesHttps = ascii::startsWithNoCase(viewOf(url), "https://");
+    m_usesHttps = parts.scheme == "https";
     m_path = XString::fromAnsi(parts.path.c_str()).utf8View();
     m_query = std::move(parts.query);
     m_params.clear();

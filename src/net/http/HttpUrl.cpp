@@ -2,17 +2,37 @@
 
 #include "base/Ascii.h"
 #include "base/LogBase.h"
+#include "net/http/HttpControl.h"
 
 namespace Zandrel {
 
-HttpUrl::HttpUrl(std::string_view text) : m_text(text), m_parts(ZandrelUrl::split(text)) {
-    // After a scheme that the split does not know, the login ends up in the path, which a proxy would be sent.
-    if (m_parts.path.starts_with("//"))
-        m_parts.path = ZandrelUrl::split(ZandrelUrl::withoutPassword(text)).path;
-}
+HttpUrl::HttpUrl(std::string_view text) : m_text(text), m_parts(ZandrelUrl::split(text)) {}
 
 bool HttpUrl::isHttps() const {
-    return ascii::startsWithNoCase(m_text, "https:");
+    return m_parts.scheme == "https";
+}
+
+bool HttpUrl::isFtp() const {
+    return m_parts.scheme == "ftp";
+}
+
+bool HttpUrl::isBlankPage() const {
+    return ascii::startsWithNoCase(m_text, "about:blank");
+}
+
+bool HttpUrl::isRequestable(bool viaProxy, LogBase& log) const {
+    const bool isHttp = m_parts.scheme.empty() || m_parts.scheme == "http" || m_parts.scheme == "https";
+    if (!isHttp && !(viaProxy && isFtp())) {
+        log.logError("HTTP cannot fetch a URL of this scheme.");
+        log.logData("scheme", m_parts.scheme.c_str());
+    } else if (!m_parts.badPort.empty()) {
+        log.logError("The port of the URL is not a number from 1 to 65535.");
+        log.logData("port", m_parts.badPort.c_str());
+    } else {
+        return true;
+    }
+    logAs("url", log);
+    return false;
 }
 
 Origin HttpUrl::origin() const {
@@ -21,6 +41,8 @@ Origin HttpUrl::origin() const {
 }
 
 std::optional<Route> HttpUrl::route(const HttpControl& control, LogBase& log) const {
+    if (!isRequestable(!control.proxyDomain.empty(), log))
+        return std::nullopt;
     std::optional<Route> found = Route::to(m_parts.host, m_parts.port, isHttps(), control);
     if (!found) {
         log.logError("Failed to parse URL");
@@ -30,14 +52,12 @@ std::optional<Route> HttpUrl::route(const HttpControl& control, LogBase& log) co
 }
 
 std::string HttpUrl::requestTarget(const Route& route) const {
-    std::string target;
     // Built from the parts, so that a proxy cannot read another host out of the URL than we did.
-    if (route.viaProxy())
-        target = (ascii::startsWithNoCase(m_text, "ftp://") ? "ftp://" : "http://") + route.authority();
-    target += m_parts.path;
-    if (!m_parts.query.empty())
-        target += '?' + m_parts.query;
-    return ZandrelUrl::escapeRequestTarget(target);
+    const std::string origin = route.viaProxy() ? (isFtp() ? "ftp://" : "http://") + route.authority() : "";
+    std::string pathAndQuery = m_parts.path;
+    if (m_parts.hasQuery)
+        pathAndQuery += '?' + m_parts.query;
+    return origin + ZandrelUrl::escapeRequestTarget(pathAndQuery);
 }
 
 void HttpUrl::logAs(const char* tag, LogBase& log) const {

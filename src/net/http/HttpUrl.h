@@ -16,14 +16,23 @@ public:
     const std::string& text() const { return m_text; }
     const UrlParts& parts() const { return m_parts; }
     bool isHttps() const;
+    bool isFtp() const;
+
+    /// "about:blank", which is empty.
+    bool isBlankPage() const;
 
     /// That of the route that a request for the URL takes.
     Origin origin() const;
 
+    /// False, with the reason in the log, for a port that cannot be, or a scheme other than http and https. A proxy
+    /// also fetches ftp URLs.
+    [[nodiscard]] bool isRequestable(bool viaProxy, LogBase& log) const;
+
     /// Nothing, with the reason in the log, when the URL names no host and port that can be reached.
     std::optional<Route> route(const HttpControl& control, LogBase& log) const;
 
-    /// What stands between the verb and the version in a request that takes `route`.
+    /// What stands between the verb and the version in a request that takes `route`: the path and the query, with every
+    /// byte that is not printable ASCII escaped, and no fragment. A proxy is given the origin in front.
     std::string requestTarget(const Route& route) const;
 
     /// Logs the URL without its password.

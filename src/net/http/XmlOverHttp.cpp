@@ -5,6 +5,7 @@
 #include "net/http/ClsHttpRequest.h"
 #include "net/http/ClsHttpResponse.h"
 #include "net/http/HttpMan.h"
+#include "net/http/HttpUrl.h"
 #include "xml/ClsXml.h"
 #include "xml/TreeNode.h"
 
@@ -49,7 +50,10 @@ std::unique_ptr<ClsXml> ClsXml::HttpPost(const char* url) const {
     if (address.empty())
         return nullptr;
 
-    const UrlParts parts = ZandrelUrl::split(address);
+    const HttpUrl target(address);
+    if (!target.isRequestable(false, m_log))
+        return nullptr;
+    const UrlParts& parts = target.parts();
     ClsHttpRequest request;
     request.SetPostXmlBody(textToPost(*this).c_str());
     request.LoadUrl(address.c_str());

@@ -40,24 +40,41 @@ bool ZandrelSocket::connect(const char* host, int port, LogBase& log, bool& host
     if (name.empty() || !checkPort(port, log))
         return false;
 
-    const platform::HostEntry entry = addressesOf(name.c_str());
-    if (!entry.found()) {
-        hostNotFound = !entry.temporaryFailure;
-        log.logError("Cannot get host by name.");
-        log.logData("hostname", name.c_str());
+    const std::optional<platform::Endpoint> peer = peerOf(name, port, log, hostNotFound);
+    if (!peer)
         return false;
-    }
-    if (!createSocket(log))
+    if (!createSocket(log, peer->ipv6 ? Socket::Family::Ipv6 : Socket::Family::Ipv4))
         return log.fail("Cannot connect, invalid socket.");
-    m_connected = connectTo({entry.addresses.front(), static_cast<std::uint16_t>(port)}, log);
+    m_connected = connectTo(*peer, log);
     if (!m_connected)
         close();
     return m_connected;
 }
 
-bool ZandrelSocket::createSocket(LogBase& log) {
+std::optional<platform::Endpoint> ZandrelSocket::peerOf(const std::string& host, int port, LogBase& log,
+                                                        bool& hostNotFound) {
+    const auto portNumber = static_cast<std::uint16_t>(port);
+    if (host.starts_with('[') && host.ends_with(']')) {
+        const std::optional<platform::Ipv6Address> address =
+            platform::Ipv6Address::parse(host.substr(1, host.size() - 2));
+        if (address)
+            return platform::Endpoint{{}, portNumber, *address};
+        log.logError("Invalid IPv6 address.");
+        log.logData("hostname", host.c_str());
+        return std::nullopt;
+    }
+    const platform::HostEntry entry = addressesOf(host.c_str());
+    if (entry.found())
+        return platform::Endpoint{entry.addresses.front(), portNumber};
+    hostNotFound = !entry.temporaryFailure;
+    log.logError("Cannot get host by name.");
+    log.logData("hostname", host.c_str());
+    return std::nullopt;
+}
+
+bool ZandrelSocket::createSocket(LogBase& log, Socket::Family family) {
     close();
-    m_socket = Socket::create();
+    m_socket = Socket::create(family);
     if (!m_socket)
         reportSocketError(platform::lastSocketError(), log);
     return m_socket.isOpen();

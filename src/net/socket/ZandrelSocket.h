@@ -30,7 +30,8 @@ public:
 
     // The connection
 
-    /// Connects to the first address of `host`. `hostNotFound` tells that the name is known not to exist, so a
+    /// Connects to the first address of `host`, or to the IPv6 address that it writes in brackets, as a URL does.
+    /// `hostNotFound` tells that the name is known not to exist, so a
     /// temporary failure of the resolver leaves it false.
     [[nodiscard]] bool connect(const char* host, int port, LogBase& log, bool& hostNotFound);
 
@@ -145,7 +146,11 @@ private:
     /// The addresses of a host as a caller wrote it, found without the resolver where that is possible.
     static platform::HostEntry addressesOf(const char* host);
 
-    bool createSocket(LogBase& log);
+    /// The endpoint to connect to; nothing, with the reason in the log, when there is none.
+    static std::optional<platform::Endpoint> peerOf(const std::string& host, int port, LogBase& log,
+                                                    bool& hostNotFound);
+
+    bool createSocket(LogBase& log, platform::Socket::Family family = platform::Socket::Family::Ipv4);
     bool listenOn(int port, int backlog, LogBase& log);
     bool connectTo(platform::Endpoint peer, LogBase& log);
     bool awaitConnection(LogBase& log);

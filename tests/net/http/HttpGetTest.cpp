@@ -101,9 +101,9 @@ TEST_F(HttpGet, LetsNoUrlOrValueAddALine) {
 }
 
 TEST_F(HttpGet, KeepsCharactersThatTheAnsiPageLacks) {
-    EXPECT_EQ(get(http, server.url("/é")), "/\xE9");
-    EXPECT_EQ(get(http, server.url("/д")), "/д");
-    EXPECT_EQ(get(http, server.url("/to//д")), "/д");
+    EXPECT_EQ(get(http, server.url("/é")), "/%E9");
+    EXPECT_EQ(get(http, server.url("/д")), "/%D0%B4");
+    EXPECT_EQ(get(http, server.url("/to//д")), "/%D0%B4");
 }
 
 TEST_F(HttpGet, RefusesSomeUrlsWithoutConnecting) {
@@ -113,7 +113,7 @@ TEST_F(HttpGet, RefusesSomeUrlsWithoutConnecting) {
         {server.url("/exactly.mp3?about:blank!"), "URL is longer than the maximum allowed length."},
         {"", "Failed to parse URL"},
         {"http://a\r\nb/", "Failed to parse URL"},
-        {"http://127.0.0.1:" + std::to_string(65536 + server.port()), "Failed to parse URL"},
+        {"http://127.0.0.1:" + std::to_string(65536 + server.port()), "The port of the URL is not a number"},
         {"http://unknown.test/", "Domain name lookup failed.."},
         {"http://127.0.0.1:" + std::to_string(freePort()), "Failed to connect to HTTP server."},
     };
@@ -146,14 +146,15 @@ TEST_F(HttpGet, GivesAProxyTheUrlWithoutItsPassword) {
     EXPECT_EQ(get(http, server.url("/p?q")), server.url("/p?q"));
     EXPECT_EQ(get(http, "http://me:secret@far.test/x"), "http://far.test/x");
     EXPECT_EQ(proxy.requests().back().field("Host"), "far.test");
-    get(http, "feed://me:secret@far.test/x");
-    EXPECT_THAT(proxy.requests().back().head, Not(HasSubstr("secret")));
-    EXPECT_TRUE(http.CheckUrlHead("feed://me:secret@far.test/x"));
+    EXPECT_EQ(get(http, "ftp://me:secret@far.test/x"), "ftp://far.test/x");
     EXPECT_THAT(proxy.requests().back().head, Not(HasSubstr("secret")));
 
+    EXPECT_EQ(get(http, "feed://me:secret@far.test/x"), kFailed);
+    EXPECT_THAT(storyOf(http), AllOf(HasSubstr("scheme: feed"), Not(HasSubstr("secret"))));
+    EXPECT_FALSE(http.CheckUrlHead("feed://me:secret@far.test/x"));
     EXPECT_EQ(get(http, "https://far.test/"), kFailed);
     EXPECT_THAT(storyOf(http), HasSubstr("Proxies for SSL are not yet supported."));
-    EXPECT_EQ(proxy.requests().size(), 4);
+    EXPECT_EQ(proxy.requests().size(), 3);
 }
 
 TEST_F(HttpGet, NeitherLogsNorReportsAPassword) {
@@ -258,7 +259,7 @@ TEST_F(HttpGet, KeepsTheLoginOfAUrlForItsOriginAlone) {
     const ScriptedServer otherSecure(echoOrRedirect, TestAuthority::instance().good());
     const ScriptedServer otherPlain(echoOrRedirect);
     const std::tuple<const ScriptedServer*, const char*, std::string> cases[] = {
-        {&server, "Aladdin@a.velmora.test", "none"},
+        {&server, "Aladdin@a.velmora.test", "Basic QWxhZGRpbjo="}, // "Aladdin:", as curl sends it
         {&server, "Aladdin:open sesame@a.velmora.test", kAladdin},
         {&server, "b.velmora.test", "none"},
         {&server, "a.velmora.test", kAladdin},

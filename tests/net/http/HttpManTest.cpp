@@ -217,7 +217,7 @@ TEST_F(HttpExchange, PostsAMethodCallToAPathInUtf8) {
     const ScriptedServer site({httpResponse("<a/>"), httpResponse("<a/>")});
     for (const char* path : {"/caf\xE9", "/café"}) {
         ASSERT_TRUE(http.XmlRpc(site.url(path).c_str(), "<call/>"));
-        EXPECT_EQ(site.requests().back().target, "/café");
+        EXPECT_EQ(site.requests().back().target, "/caf%C3%A9");
     }
 }
 

@@ -74,7 +74,7 @@ TEST(HttpRequest, KeepsOneParameterOfEachExactName) {
     request.AddParam(" a b\t", "old");
     request.AddParam("ab", "1\n2\r");
     request.AddParamInt("AB", -7);
-    EXPECT_EQ(textOf(request), "GET /café?q=%22a%26b%22&cut=50&ab=1%0D%0A2&AB=%2D7 HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(textOf(request), "GET /caf%C3%A9?q=%22a%26b%22&cut=50&ab=1%0D%0A2&AB=%2D7 HTTP/1.1\r\n\r\n");
 
     XString text;
     EXPECT_TRUE(request.GetParam(x("Ab"), text) && text.equalsUtf8("1\r\n2"));

@@ -43,7 +43,7 @@ TEST(XmlOverHttp, PostsUtf8AndSaysSo) {
     EXPECT_STREQ(fault->get_Tag(), "fault");
 
     const auto requests = server.requests();
-    EXPECT_EQ(requests[0].method + ' ' + requests[0].target, "POST /é?id=1");
+    EXPECT_EQ(requests[0].method + ' ' + requests[0].target, "POST /%C3%A9?id=1");
     EXPECT_EQ(requests[0].field("Content-Type"), "text/xml");
     EXPECT_EQ(requests[0].body,
               "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n\r\n<a>\r\n<b encoding=\"x\">café</b>\r\n</a>");
