@@ -112,7 +112,7 @@ private:
     bool takeCentralRecord(ZipCentralRecord& record, std::string& name);
     bool attachCentralRecord(ZipWalkEntry& entry, const ZipCentralRecord& record);
     ZipWalkEntry* matchLocalEntry(const std::string& name);
-    bool failUnmatched(const char* text, const std::string& name);
+    void logUnmatched(const char* text, const std::string& name);
     std::optional<int> findEntry(std::string_view name, int firstIndex);
 
     bool moveTo(SignatureSearch search);
@@ -162,7 +162,7 @@ bool Walker::walkDirectory(const TrailingZip& archive, ZipEndRecord& endRecord, 
         // As a record that matches no local header fails an archive read from the front, so does one here that names
         // none with its name: the entries that an update replaced must not stand in for it.
         if (offset == archive.damagedRecord) {
-            failUnmatched(kUnmatchedRecord, name);
+            logUnmatched(kUnmatchedRecord, name);
             m_log.logDataLong("filePosition", static_cast<std::int64_t>(offset));
             return false;
         }
@@ -396,14 +396,13 @@ ZipWalkEntry* Walker::matchLocalEntry(const std::string& name) {
     if (const auto earlier = findFrom(0))
         return m_entries.elementAt(*earlier);
 
-    failUnmatched(m_entries.empty() ? kNoLocalEntries : kUnmatchedRecord, name);
+    logUnmatched(m_entries.empty() ? kNoLocalEntries : kUnmatchedRecord, name);
     return nullptr;
 }
 
-bool Walker::failUnmatched(const char* text, const std::string& name) {
+void Walker::logUnmatched(const char* text, const std::string& name) {
     m_log.logError(text);
     m_log.logData("filename", name.c_str());
-    return false;
 }
 
 std::optional<int> Walker::findEntry(std::string_view name, int firstIndex) {
