@@ -87,30 +87,36 @@ bool describes(MemoryData& file, const ZipCentralRecord& central, std::uint64_t 
 
 } // namespace
 
-std::optional<TrailingZip> findTrailingZip(MemoryData& file) {
+std::optional<TrailingZip> findTrailingDirectory(MemoryData& file) {
     const auto ending = findEnding(file);
     const auto end = ending ? directoryEnd(file, *ending) : std::nullopt;
     if (!end || std::uint64_t{ending->record.directoryOffset} + ending->record.directorySize > *end)
         return std::nullopt;
     const std::uint64_t directory = *end - ending->record.directorySize;
-    const std::uint64_t origin = directory - ending->record.directoryOffset;
+    TrailingZip archive{.start = directory,
+                        .origin = directory - ending->record.directoryOffset,
+                        .directory = directory,
+                        .directoryEnd = *end,
+                        .endRecord = ending->offset};
 
-    std::optional<std::uint64_t> first;
     std::uint64_t offset = directory;
     while (offset < *end) {
         const auto central = recordAt<ZipCentralRecord>(file, offset);
         if (!central)
             return std::nullopt;
-        const std::uint64_t local = origin + central->localHeaderOffset;
-        if (local >= directory || !describes(file, *central, offset, local))
-            return std::nullopt;
-        first = std::min(first.value_or(local), local);
+        const std::uint64_t local = archive.origin + central->localHeaderOffset;
+        if (local < directory && describes(file, *central, offset, local))
+            archive.start = std::min(archive.start, local);
+        else if (!archive.damagedRecord)
+            archive.damagedRecord = offset;
         offset += ZipCentralRecord::kSize + central->nameSize + central->extraSize + central->commentSize;
     }
-    if (offset != *end || !first)
-        return std::nullopt;
-    return TrailingZip{
-        .start = *first, .origin = origin, .directory = directory, .directoryEnd = *end, .endRecord = ending->offset};
+    return offset == *end ? std::optional(archive) : std::nullopt;
+}
+
+std::optional<TrailingZip> findTrailingZip(MemoryData& file) {
+    const auto archive = findTrailingDirectory(file);
+    return archive && archive->isWhole() ? archive : std::nullopt;
 }
 
 } // namespace Zandrel

@@ -9,20 +9,29 @@ class MemoryData;
 
 /// Where the parts of the archive that ends a file lie. The directory's offsets count from `origin`.
 struct TrailingZip {
-    std::uint64_t start = 0;        ///< the first local header that the directory names
+    std::uint64_t start = 0;        ///< the first local header that the directory names; the directory if it names none
     std::uint64_t origin = 0;       ///< the start of the file, or else that of the archive
     std::uint64_t directory = 0;    ///< the first central record
     std::uint64_t directoryEnd = 0; ///< the end record, or the records of the 64-bit extension before it
     std::uint64_t endRecord = 0;
+    /// The first central record that names no local header with its name before the directory, as a damaged directory
+    /// may; nothing if each of them does.
+    std::optional<std::uint64_t> damagedRecord;
+
+    /// Whether the directory lists entries, and each of its records the local header of one.
+    bool isWhole() const { return start < directory && !damagedRecord; }
 };
 
-/// The archive that ends `file`. Nothing unless an end record and its comment are the last bytes, or are followed by
-/// nothing but zero bytes of padding, and there are central records, each of which points to a local header with its
-/// name. The records of the 64-bit extension may stand between the central directory and the end record, as long as
-/// the end record holds the real values.
+/// The directory that ends `file`, whatever its records name. Nothing unless an end record and its comment are the last
+/// bytes, or are followed by nothing but zero bytes of padding, and central records fill the space that the end record
+/// gives its directory, or it gives none. The records of the 64-bit extension may stand between the central directory
+/// and the end record, as long as the end record holds the real values.
+std::optional<TrailingZip> findTrailingDirectory(MemoryData& file);
+
+/// The archive that ends `file`: its trailing directory, where that `isWhole`.
 ///
 /// This is stricter than `ZipWalk`, because callers cut the file at its start, or read from its directory what reading
-/// from the first signature could not, or what it read as a state of the archive that an appended update replaced.
+/// from the first signature could not.
 std::optional<TrailingZip> findTrailingZip(MemoryData& file);
 
 } // namespace Zandrel

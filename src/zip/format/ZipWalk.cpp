@@ -26,6 +26,9 @@ constexpr SignatureSearch kLocalHeader{ZipLocalHeader::kSignature, ZipLocalHeade
 constexpr SignatureSearch kAnyHeader{ZipLocalHeader::kSignature, ZipCentralRecord::kSignature};
 constexpr SignatureSearch kEndRecord{ZipEndRecord::kSignature, ZipEndRecord::kSignature};
 
+constexpr const char* kUnmatchedRecord = "Failed to match directory entry with file header (1)";
+constexpr const char* kNoLocalEntries = "Failed to match directory entry with file header (2)";
+
 /// A search for a descriptor that is not there reads to the end of the source, so it cannot be allowed to every entry.
 constexpr int kMaxFruitlessSearches = 8;
 
@@ -83,7 +86,8 @@ public:
     /// Reads the archive that begins at `start`, or else at the first signature.
     bool walk(std::optional<std::uint64_t> start, ZipEndRecord& endRecord, StringBuffer& comment);
 
-    /// Reads the entries that the directory of `archive` lists, in its order, each from the local header it names.
+    /// Reads the entries that the directory of `archive` lists, in its order, each from the local header it names, and
+    /// fails at a record that names none.
     bool walkDirectory(const TrailingZip& archive, ZipEndRecord& endRecord, StringBuffer& comment);
 
     /// Where the walk began; nothing if it found no start.
@@ -108,6 +112,7 @@ private:
     bool takeCentralRecord(ZipCentralRecord& record, std::string& name);
     bool attachCentralRecord(ZipWalkEntry& entry, const ZipCentralRecord& record);
     ZipWalkEntry* matchLocalEntry(const std::string& name);
+    void logUnmatched(const char* text, const std::string& name);
     std::optional<int> findEntry(std::string_view name, int firstIndex);
 
     bool moveTo(SignatureSearch search);
@@ -154,6 +159,13 @@ bool Walker::walkDirectory(const TrailingZip& archive, ZipEndRecord& endRecord, 
         std::string name;
         if (!takeCentralRecord(record, name))
             return false;
+        // As a record that matches no local header fails an archive read from the front, so does one here that names
+        // none with its name: the entries that an update replaced must not stand in for it.
+        if (offset == archive.damagedRecord) {
+            logUnmatched(kUnmatchedRecord, name);
+            m_log.logDataLong("filePosition", static_cast<std::int64_t>(offset));
+            return false;
+        }
         const std::uint64_t rest = m_position;
         auto entry = std::make_unique<ZipWalkEntry>();
         m_position = archive.origin + record.localHeaderOffset;
@@ -384,10 +396,13 @@ ZipWalkEntry* Walker::matchLocalEntry(const std::string& name) {
     if (const auto earlier = findFrom(0))
         return m_entries.elementAt(*earlier);
 
-    m_log.logError(m_entries.empty() ? "Failed to match directory entry with file header (2)"
-                                     : "Failed to match directory entry with file header (1)");
-    m_log.logData("filename", name.c_str());
+    logUnmatched(m_entries.empty() ? kNoLocalEntries : kUnmatchedRecord, name);
     return nullptr;
+}
+
+void Walker::logUnmatched(const char* text, const std::string& name) {
+    m_log.logError(text);
+    m_log.logData("filename", name.c_str());
 }
 
 std::optional<int> Walker::findEntry(std::string_view name, int firstIndex) {
@@ -463,12 +478,16 @@ Reading walkForward(MemoryData& source, std::optional<std::uint64_t> start, LogB
     return reading;
 }
 
-/// Reads `archive` as its directory gives it. Nothing is logged, since the reading it replaces stands if it fails.
-Reading walkDirectory(MemoryData& source, const TrailingZip& archive, int codePage) {
-    LogNull quiet;
+/// Reads `archive` as its directory gives it, which is the archive now: should that fail, the earlier directory that
+/// the walk from the front read is out of date all the same.
+Reading walkDirectory(MemoryData& source, const TrailingZip& archive, LogBase& log, int codePage) {
     Reading reading;
-    Walker walker(source, quiet, reading.entries, codePage);
+    Walker walker(source, log, reading.entries, codePage);
     reading.take(walker, walker.walkDirectory(archive, reading.endRecord, reading.comment));
+    if (reading.succeeded) {
+        log.logInfo("Read the archive as its last directory gives it, which was appended behind an earlier one");
+        log.logDataLong("directoryOffset", static_cast<std::int64_t>(archive.directory));
+    }
     return reading;
 }
 
@@ -477,14 +496,14 @@ Reading walkDirectory(MemoryData& source, const TrailingZip& archive, int codePa
 /// the failure that was met first is the one to tell.
 std::optional<Reading> walkFromEnd(MemoryData& source, std::optional<std::uint64_t> triedStart,
                                    const TrailingZip& archive, int codePage) {
-    if (archive.start == triedStart)
+    if (!archive.isWhole() || archive.start == triedStart)
         return std::nullopt;
     LogNull quiet;
     Reading reading = walkForward(source, archive.start, quiet, codePage);
     return reading.succeeded ? std::optional(std::move(reading)) : std::nullopt;
 }
 
-/// Replaces `reading` with what `archive`, which ends the source, says where that is more than `reading` saw.
+/// Replaces `reading` with what `archive`, whose directory ends the source, says where that is more than `reading` saw.
 void readTrailingZip(MemoryData& source, const TrailingZip& archive, Reading& reading, LogBase& log, int codePage) {
     if (!reading.succeeded) {
         auto fromEnd = walkFromEnd(source, reading.start, archive, codePage);
@@ -494,13 +513,8 @@ void readTrailingZip(MemoryData& source, const TrailingZip& archive, Reading& re
         log.logInfo("Read the archive that ends the data from its directory");
         log.logDataLong("archiveStart", static_cast<std::int64_t>(archive.start));
     }
-    if (!reading.endsBefore(archive))
-        return;
-    if (Reading latest = walkDirectory(source, archive, codePage); latest.succeeded) {
-        reading = std::move(latest);
-        log.logInfo("Read the archive as its last directory gives it, which was appended behind an earlier one");
-        log.logDataLong("directoryOffset", static_cast<std::int64_t>(archive.directory));
-    }
+    if (reading.endsBefore(archive))
+        reading = walkDirectory(source, archive, log, codePage);
 }
 
 } // namespace
@@ -509,13 +523,14 @@ bool ZipWalk::walk(MemoryData& source, LogBase& log, Entries& entries, StringBuf
                    int codePage) {
     HeldLog story;
     Reading reading = walkForward(source, std::nullopt, story, codePage);
-    if (reading.succeeded)
+    const bool firstSucceeded = reading.succeeded;
+    if (firstSucceeded)
         story.tellTo(log);
     if (reading.mayBeFollowed(source)) {
-        if (const auto trailing = findTrailingZip(source))
+        if (const auto trailing = findTrailingDirectory(source))
             readTrailingZip(source, *trailing, reading, log, codePage);
     }
-    if (!reading.succeeded)
+    if (!firstSucceeded && !reading.succeeded)
         story.tellTo(log);
 
     for (auto& entry : reading.entries.removeAllNoDelete())

@@ -14,11 +14,13 @@ class MemoryData;
 /// with its directory ends the source (`findTrailingZip`), that archive is walked from its first local header instead;
 /// should that fail too, the first failure is the one told.
 ///
-/// Where the walk ends at an end record, and the end record of such an archive stands behind it, the source holds an
-/// update appended to an archive, or an archive behind bytes that look like an end record. The archive is then what
-/// the last directory lists, in its order, each entry read from the local header that its record names, and with the
-/// record's CRC and sizes where that header leaves them to a descriptor; the local headers that it passes over, such as
-/// those of files that the update replaced, are no entries.
+/// Where the walk ends at an end record, and the end record of another directory ends the source behind it, the source
+/// holds an update appended to an archive, or an archive behind bytes that look like an end record. The archive is then
+/// what the last directory lists, in its order, each entry read from the local header that its record names, and with
+/// the record's CRC and sizes where that header leaves them to a descriptor; the local headers that it passes over,
+/// such as those of files that the update replaced, are no entries, and a last directory without records is an empty
+/// archive. Where that directory cannot be read, as where a record names no local header with its name, the walk fails
+/// as it fails an archive of that one directory: the earlier directory is out of date.
 ///
 /// One entry for each local header read is appended to `entries`, and the archive's comment to `comment`. `endRecord`
 /// receives the bytes that follow the central directory, whether or not they are an end record. `codePage` is that of

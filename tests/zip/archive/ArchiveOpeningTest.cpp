@@ -107,6 +107,60 @@ TEST_F(ArchiveOpening, ReadsAnUpdateAppendedBehindTheEndRecord) {
     EXPECT_EQ(dataOf("x.txt"), "NEW version");
 }
 
+/// "name=data;" for each entry, as Python's zipfile reads them, with "!" for the data of an entry that it cannot read.
+std::string readByPythonEntryByEntry(const std::string& path) {
+    return outputOf(python(R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+for i in z.infolist():
+    try: data = z.read(i)
+    except zipfile.BadZipFile: data = b'!'
+    sys.stdout.buffer.write(i.filename.encode() + b'=' + data + b';')
+)",
+                           {path}));
+}
+
+/// Other readers read the last directory of an update whatever its records say, and fail only an entry whose local
+/// header is not there. A record that matches no local header fails an archive of a single directory, so it fails the
+/// update too, rather than the directory that the update replaced standing in with its stale entries.
+TEST_F(ArchiveOpening, RefusesAnUpdateWhoseLastDirectoryNamesALocalHeaderThatIsNotThere) {
+    const std::string former = pythonZip("z.writestr('a.txt', 'alpha'); z.writestr('b.txt', 'OLD bravo')");
+    const std::string update = "import copy; z.writestr('b.txt', 'NEW bravo'); z.writestr('c.txt', 'charlie'); ";
+    // The record that the directory ends with, where `named` is an entry whose local header has another name.
+    const std::pair<const char*, std::string> damages[] = {
+        {"past the end", "d = ZipInfo('d.txt'); d.CRC = d.compress_size = d.file_size = 0; d.header_offset = 1 << 20"},
+        {"of another name", "d = copy.copy(named); d.filename = d.orig_filename = 'd.txt'"},
+    };
+    const std::string listing = "a.txt=alpha;b.txt=NEW bravo;c.txt=charlie;d.txt=!;";
+    for (const auto& [damage, record] : damages) {
+        const std::string ending = record + "; z.filelist.append(d)";
+        // The update's directory names the former a.txt before its own entries; its record d.txt the former b.txt.
+        const std::string updated =
+            directory.write("updated.zip", pythonUpdate(former, update + "named = former[1]; " + ending));
+        ASSERT_EQ(readByPythonEntryByEntry(updated), listing) << damage;
+        EXPECT_EQ(outputOf({"unzip", "-Z1", updated}), "a.txt\nb.txt\nc.txt\nd.txt\n");
+        EXPECT_NE(run({"unzip", "-t", updated}).status, 0);
+        const std::string alone = directory.write(
+            "alone.zip", pythonZip("z.writestr('a.txt', 'alpha'); " + update + "named = z.filelist[0]; " + ending));
+        ASSERT_EQ(readByPythonEntryByEntry(alone), listing) << damage;
+
+        const std::string image = readFile(updated);
+        const std::function<bool()> opens[] = {
+            [&] { return zip.OpenZip(x(alone)); },
+            [&] { return zip.OpenZip(x(updated)); },
+            [&] { return zip.OpenFromMemory(asBytes(image)); },
+        };
+        for (const auto& open : opens) {
+            add("stale", "");
+            EXPECT_FALSE(open()) << damage;
+            EXPECT_THAT(story(), HasSubstr("Failed to match directory entry with file header (1)"));
+            EXPECT_THAT(story(), testing::ContainsRegex("filename: *d.txt"));
+            EXPECT_EQ(zip.get_NumEntries(), 0);
+        }
+        EXPECT_FALSE(zip.IsPasswordProtected(x(updated)));
+    }
+}
+
 TEST_F(ArchiveOpening, ChecksATraditionalPasswordAndTakesOverTheEncryption) {
     // The header is random, and one wrong password in 256 passes it.
     outputOf({"zip", "-qj", "-P", "secret", path, directory.write("a", "text")});

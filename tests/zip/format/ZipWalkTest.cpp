@@ -329,6 +329,9 @@ TEST(ZipWalk, ReadsTheArchiveThatTheLastEndRecordGives) {
         // Bytes behind an end record that no reader cuts off, and then an archive appended to all of it.
         pythonUpdate(former + "tail", "z.writestr('new', 'n')"),
         std::string(4, 'x') + "PK\5\6" + std::string(18, '\0') + former,
+        // An archive without entries behind another.
+        former + endRecord(),
+        twice + endRecord(),
     };
     for (const std::string& archive : archives) {
         Walk walk(archive);
@@ -355,6 +358,26 @@ TEST(ZipWalk, ReadsTheArchiveThatTheLastEndRecordGives) {
     // An archive with a single end record is read from the front, so a stale twin of an entry stays an entry.
     const std::string twins = pythonZip("z.writestr('x.txt', 'OLD'); z.writestr('x.txt', 'NEW')");
     EXPECT_EQ(listing(Walk(twins)), pythonListing(twins));
+}
+
+/// The last directory is the archive, so what fails it alone fails it behind an earlier one, whose entries it replaced.
+TEST(ZipWalk, FailsAnUpdateAsItsLastDirectoryFailsAlone) {
+    const std::string former = pythonZip("z.writestr('x.txt', 'OLD version')");
+    const std::string zip64 = "with z.open('x.txt', 'w', force_zip64=True) as f: f.write(b'NEW')";
+    // Sizes of 5 GiB in the zip64 field of the local header, whose sizes are marked.
+    const auto widen = [](std::string archive, std::size_t header) {
+        archive.replace(header + 18, 8, fromHex("ffffffff ffffffff"));
+        archive.replace(archive.find(fromHex("01001000"), header) + 4, 8, littleEndian(5ULL << 30, 8));
+        return archive;
+    };
+    const std::string alone = widen(pythonZip(zip64), 0);
+    const std::string updated = widen(pythonUpdate(former, zip64), former.size());
+    const std::string story[] = {"error: Zip64 archives are not supported (64-bit entry sizes)",
+                                 "filePosition=" + std::to_string(former.size() + 30 + 5 + 20)};
+    Walk walk(updated);
+    EXPECT_FALSE(walk.succeeded);
+    EXPECT_THAT(walk.log.take(), testing::ElementsAreArray(story));
+    EXPECT_THAT(Walk(alone).log.take(), testing::ElementsAre(story[0], "filePosition=55"));
 }
 
 TEST(ZipWalk, SaysWhereAnArchiveIsBroken) {
