@@ -143,7 +143,7 @@ void ClsHtmlToXml::convertToXml(XString& out) const {
     // out a byte that is none.
     const StringBuffer page = charactersOf(encoding, (isAnsi ? m_html.getAnsiSb() : m_html.getUtf8Sb()).view());
 
-    const NodeRef root = m_parser.htmlToTree(page.getString(), entityCodePage(encoding, codePage));
+    const NodeRef root = m_parser.htmlToTree(page.view(), entityCodePage(encoding, codePage));
     root->setEncoding(encoding.c_str());
     StringBuffer xml;
     root->toXmlKeepingDeclaration(xml);
@@ -158,7 +158,7 @@ bool ClsHtmlToXml::ConvertFile(const XString& htmlPath, const XString& xmlPath) 
     const StringBuffer page =
         HtmlHelp::readPage(bytes.view(), m_xmlCharset.empty() ? nullptr : m_xmlCharset.getString());
 
-    const NodeRef root = m_parser.htmlToTree(page.getString(), codepage::kUtf8);
+    const NodeRef root = m_parser.htmlToTree(page.view(), codepage::kUtf8);
     root->setEncoding(encodingToDeclare(page.getString(), codepage::kLatin1));
     root->toXmlFileData(bytes);
     return FileSys::writeFileX(xmlPath, bytes.view(), m_log);

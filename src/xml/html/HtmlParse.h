@@ -5,6 +5,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string_view>
 
 namespace Zandrel {
 
@@ -22,9 +23,10 @@ public:
 
     HtmlParse() { dropTextFormattingTags(); }
 
-    /// The root of a new document; never null. `html` is in `codePage`, and so is the text of the tree. Every name in
-    /// the tree is an XML name: a tag whose name is not is dropped, and an attribute whose name is not is left out.
-    NodeRef htmlToTree(const char* html, int codePage) const;
+    /// The root of a new document; never null. `html` is in `codePage`, and so is the text of the tree; a NUL in it
+    /// is a character like any other. Every name in the tree is an XML name: a tag whose name is not is dropped, and an
+    /// attribute whose name is not is left out.
+    NodeRef htmlToTree(std::string_view html, int codePage) const;
 
     // Dropping. A dropped tag makes no element, and what it encloses goes to the element round it.
 
@@ -50,8 +52,8 @@ public:
     /// Replaces `&nbsp;` and then the entities. `referencesRemain` is cleared first.
     void decodeText(StringBuffer& text, int codePage, bool& referencesRemain) const;
 
-    /// Decodes most entities that Windows-1252 has a character for, but not those of XML. Sets `referencesRemain`
-    /// for a numeric reference, and for an entity that `codePage` cannot hold; both stay as written.
+    /// Decodes the five entities of XML and most of those that Windows-1252 has a character for. Sets
+    /// `referencesRemain` for a numeric reference, and for an entity that `codePage` cannot hold; both stay as written.
     static void decodeEntities(StringBuffer& text, int codePage, bool& referencesRemain);
 
     /// Each run of white space becomes one blank, or at the start nothing.
