@@ -94,7 +94,7 @@ TEST(HtmlToXml, KeepsTheTextThatBrowsersRead) {
         "<p>x <3 y, a <= b, c >= d</p><p>< p>z</p><div>q<</div>",
         "<p>a</ x>b</>c</3>d</p><p>e</",
         // A NUL
-        "<p>x\0y z</p><p>after</p><pre>a\0b</pre><p title='t\0u'>c</p>"s,
+        "<p>x\0y z</p><p>after</p><pre>a\0b</pre><p title='t\0u'>c &\0lt; &l\0t;</p>"s,
         // Where comments and scripts end
         "<p>a<!-- c --!><p>b</p><!-- d -->e",
         R"(<script><!-- document.write("<script>x</script>"); --></script><p>after)",

@@ -14,7 +14,10 @@ class StringBuffer;
 /// Turns HTML into an element tree, so that it can be searched and written like XML. It holds only its settings.
 ///
 /// Under the element "root", each tag that is not dropped becomes an element with its name in lower case, and text,
-/// comments and the DOCTYPE become the content of "text", "comment" and "doctype" elements. Nothing is validated.
+/// comments and the DOCTYPE become the content of "text", "comment" and "doctype" elements. Nothing is validated, but
+/// markup is found where browsers find it: a `<` before no ASCII letter, `/`, `!` or `?` is text, and a script runs to
+/// its own end tag. A text element holds characters, entities decoded, and is CDATA where numeric references stay in
+/// it as written.
 class HtmlParse {
 public:
     /// What `&nbsp;` becomes in text. Any other mode removes it.

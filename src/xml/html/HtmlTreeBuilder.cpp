@@ -28,8 +28,8 @@ constexpr std::string_view kEndTagStart = "</";
 constexpr std::string_view kEmptyEndTag = "</>";
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-/// While one of these lives, a repeated attribute keeps its last value. The tag cleaner has left out every repeat that
-/// browsers leave out, so this only keeps a tag that a `<` cuts into several elements from repeating a name.
+/// While one of these lives, a repeated attribute keeps its last value. The tag cleaner leaves out the repeats that
+/// browsers leave out; this keeps any other from making XML that no reader takes.
 class LastAttributeWins {
 public:
     LastAttributeWins() { AttributeSet::setReplaceExisting(true); }
@@ -131,7 +131,8 @@ void HtmlTreeBuilder::readScript() {
 bool HtmlTreeBuilder::readMarkup() {
     if (m_rest.starts_with("<!"))
         return ascii::startsWithNoCase(m_rest, kDoctypeStart) ? readDoctype() : readComment();
-    if (m_rest.starts_with(kEndTagStart) && !(m_rest.size() > kEndTagStart.size() && ascii::isLetter(m_rest[2])))
+    const bool isEndTag = m_rest.size() > kEndTagStart.size() && ascii::isLetter(m_rest[kEndTagStart.size()]);
+    if (m_rest.starts_with(kEndTagStart) && !isEndTag)
         return readBogusEndTag();
     return readTag();
 }
@@ -258,9 +259,10 @@ void HtmlTreeBuilder::addText(std::string_view text) {
     } else {
         bool referencesRemain = false;
         m_text.setString(text);
+        m_settings.decodeText(m_text, m_codePage, referencesRemain);
+        // Only now, since a NUL within an entity's name leaves it undecoded.
         if (text.find('\0') != npos)
             m_text.removeChar('\0');
-        m_settings.decodeText(m_text, m_codePage, referencesRemain);
         node->appendContent(m_text.view());
         if (referencesRemain)
             node->setCdata(true);
