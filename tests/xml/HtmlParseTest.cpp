@@ -40,9 +40,9 @@ TEST(HtmlParse, CutsAPageIntoElementsAndText) {
         {"", "''"},
         {"caf&eacute;", "'café'"},
         {"lost<P> a <b>b</b>c</P>d<i x='>", "p('a  b c') 'd'"},
-        {"<IMG SRC=a x=1 x=2>b<span>c</span><my-tag/>", "img@SRC=a@x=2 'b' span 'c' my-tag"},
+        {"<IMG SRC=a x=1 x=2>b<span>c</span><my-tag/>", "img@SRC=a@x=1 'b' span 'c' my-tag"},
         {"<div hidden />a<input checked _a='&amp;' />", "div@hidden= 'a' input@checked=@_a=&"},
-        {"<?xml version='1.0'?><pre>&eacute;</pre>&eacute;", "pre('&eacute;'!) 'é'"},
+        {"<?xml version='1.0'?><pre>&eacute;</pre>&eacute;", "pre('é'!) 'é'"},
         {"<script>a<b</p></SCRIPT>c", "script('a<b</p>'!) 'c'"},
         {"<script> <!-- a --></script><script/>b", "script:<!-- a -->! script 'b'"},
         {"<script>a<b", "script('a<b'!)"},
@@ -110,6 +110,24 @@ TEST(HtmlParse, LosesNoMoreThanAMalformedTag) {
     EXPECT_EQ(ours, browserOutlines(pages));
 }
 
+TEST(HtmlParse, ReadsMarkupWhereBrowsersFindIt) {
+    const std::vector<std::string> pages = {
+        // A `<` opens markup only before a letter, `/`, `!` or `?`.
+        "<p>if a < b and c > d then done</p>",
+        "<p>< p>z</p><p>x <3 y, a <= b</p><p>q<",
+        "<div>a</ x>b</3>c</div><p>d</",
+        // A comment ends at a `--!>` too, but not at one that overlaps its `<!--`.
+        "<p>a<!-- c --!><p>b</p><!-- d -->e",
+        "<p><!--!>c-->d</p><p><!---!>e--!>f</p><p><!---->g</p>",
+        // Of a repeated attribute, in any case, the first counts.
+        "<p id=a class=b ID=c class=d>y</p><img alt=1 alt alt=2>",
+    };
+    std::string ours;
+    for (const std::string& page : pages)
+        ours += outlineOfChildren(*HtmlParse().htmlToTree(page, codepage::kUtf8)) + "\n";
+    EXPECT_EQ(ours, browserOutlines(pages));
+}
+
 TEST(HtmlParse, ClosesWhatAuthorsLeaveOpen) {
     expectTrees({
         {"<p>a<p>b", "p('a') p('b')"},
@@ -142,7 +160,7 @@ TEST(HtmlParse, DropsTheTagsThatItIsToldTo) {
 }
 
 TEST(HtmlParse, DecodesEntitiesIntoTheCodePage) {
-    expectTrees({{"&euro;&amp;&hellip;&eacute &", "'€&amp;&hellip;&eacute &'"}, {"&#233;&Aelig;", "'&#233;Æ'!"}});
+    expectTrees({{"&euro;&amp;&hellip;&eacute &", "'€&&hellip;&eacute &'"}, {"&#233;&Aelig;&lt;", "'&#233;Æ<'!"}});
     expectTrees({{"&euro;", "'\x80'"}}, {}, codepage::kLatin1);
     expectTrees({{"&copy;&eacute;", "'\xA9&eacute;'!"}}, {}, 1251);
 

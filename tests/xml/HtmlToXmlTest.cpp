@@ -78,6 +78,62 @@ print(ascii([root.find('p').get('title')] + [e.text for e in root.iter() if e.ta
     EXPECT_EQ(test::outputOf(test::python(reader), xml), "['t', 'abc', 'de', '\\n', 'f<g', '&#160;h']\n");
 }
 
+/// The pages, or the documents, each after a separator that none of them holds, for a peer to read on its input.
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts)
+        all.append("\x1E").append(text);
+    return all;
+}
+
+TEST(HtmlToXml, KeepsTheTextThatBrowsersRead) {
+    using namespace std::string_literals;
+    const std::vector<std::string> pages = {
+        // A `<` that opens no markup
+        "<p>if a < b and c > d then done</p>",
+        "<p>x <3 y, a <= b, c >= d</p><p>< p>z</p><div>q<</div>",
+        "<p>a</ x>b</>c</3>d</p><p>e</",
+        // A NUL
+        "<p>x\0y z</p><p>after</p><pre>a\0b</pre><p title='t\0u'>c &\0lt; &l\0t;</p>"s,
+        // Where comments and scripts end
+        "<p>a<!-- c --!><p>b</p><!-- d -->e",
+        R"(<script><!-- document.write("<script>x</script>"); --></script><p>after)",
+        "<script>a</script >b<script><!-- <script> </script> x</script>y-->z</script>w",
+        "<script>a<!--b</script>c<script><!--><p>d</script>e",
+        // Entities beside numeric references, which stay as written
+        "<p>a &lt; b &#8212; d</p><p>&#65; <b>b</b> &amp; c &gt; &quot;d&quot; &apos;e&apos;</p>",
+        "<pre>&lt;pre&gt; &amp; &eacute; &#x41;</pre><p>&amp;lt; &amp;#65;</p>",
+    };
+    std::vector<std::string> documents;
+    for (const std::string& page : pages) {
+        ClsHtmlToXml converter;
+        converter.put_HtmlX(XString::fromUtf8(page));
+        documents.emplace_back(converted(converter).utf8View());
+    }
+    // The text outside comments, scripts and styles, without white space, since the converter joins texts with a
+    // blank.
+    const char* reader = R"(
+import re, sys, xml.etree.ElementTree as tree
+for document in sys.stdin.buffer.read().decode().split('\x1e')[1:]:
+    root = tree.fromstring(document.encode())
+    hidden = {id(e) for code in root.iter() if code.tag in ('script', 'style') for e in code.iter()}
+    text = ''.join(e.text or '' for e in root.iter('text') if id(e) not in hidden)
+    sys.stdout.buffer.write((re.sub(r'\s', '', text) + '\n').encode()))";
+    // A browser decodes numeric references, so each is given to it as text.
+    const char* browser = R"(
+import html5lib, re, sys
+def text(element):
+    if not isinstance(element.tag, str) or element.tag in ('script', 'style'):
+        return element.tail or ''
+    return (element.text or '') + ''.join(map(text, element)) + (element.tail or '')
+for page in sys.stdin.buffer.read().decode().split('\x1e')[1:]:
+    body = html5lib.parse(page.replace('&#', '&amp;#'), namespaceHTMLElements=False).find('body')
+    all = (body.text or '') + ''.join(map(text, body))
+    sys.stdout.buffer.write((re.sub(r'\s', '', all) + '\n').encode()))";
+    EXPECT_EQ(test::outputOf(test::python(reader), joined(documents)),
+              test::outputOf(test::python(browser), joined(pages)));
+}
+
 TEST(HtmlToXml, UsesTheAnsiViewOnlyWhenItIsWhole) {
     ClsHtmlToXml converter;
     converter.put_HtmlX(XString::fromAnsi("<p>\xE9&euro;"));
@@ -310,13 +366,13 @@ TEST(HtmlToXml, WritesOnlyNamesThatXmlTakes) {
         bool isAnsi = false; ///< names in Windows-1252, the code page that the XML then declares
     } cases[] = {
         {"<p 1a=2 b=3>x</p>", "<p b=3>x</p>"},
-        {"<9tag>y</9tag>", "y"},
+        {"<9tag>y</9tag>", "<9tag>y<comment>9tag</comment>"},
         {"<a x\"y\"=1 href=h>z</a>", "<a href=h>z</a>"},
         {"<p -a=1 :b=2 .c=3 _d=4>", "<p :b=2 _d=4></p>"},
         {"<p b=1 ×c=2 ·d=3 e·f=4>w</p>", "<p b=1 e·f=4>w</p>"},
         {"<café été=1 ж=2>v</café>", "<café été=1 ж=2></café>v"},
         {"<div>a<div@x>b<p>c</p>d</div@x>e</div>", "<div>a b<p>c</p>d e</div>"},
-        {"<ul><li>f<·x>g</·x></li></ul>", "<ul><li>f g</li></ul>"},
+        {"<ul><li>f<·x>g</·x></li></ul>", "<ul><li>f<·x>g<comment>·x</comment></li></ul>"},
         {"<p>w<dm/\"><t@d/>x</p>", "<p>w<dm></dm>x</p>"},
         {"<p \xE9t\xE9=1 \xD7"
          "c=2>w</p>",

@@ -138,12 +138,12 @@ void ClsHtmlToXml::convertToXml(XString& out) const {
     const bool isAnsi = m_html.isAnsiValid() && m_html.isAnsiLossless();
     const int codePage = isAnsi ? ansiCodePageForEntities() : codepage::kUtf8;
     // Text in UTF-8 says so, or a caller who saves or posts it would have it read in another encoding.
-    const std::string encoding = isAnsi ? encodingToDeclare(m_html.getAnsi(), codePage) : kUtf8Name;
+    const std::string encoding = isAnsi ? encodingToDeclare(m_html.getAnsiSb(), codePage) : kUtf8Name;
     // The tree is built from the characters alone, so that no end of a CDATA section can form where a reader leaves
     // out a byte that is none.
     const StringBuffer page = charactersOf(encoding, (isAnsi ? m_html.getAnsiSb() : m_html.getUtf8Sb()).view());
 
-    const NodeRef root = m_parser.htmlToTree(page.getString(), entityCodePage(encoding, codePage));
+    const NodeRef root = m_parser.htmlToTree(page.view(), entityCodePage(encoding, codePage));
     root->setEncoding(encoding.c_str());
     StringBuffer xml;
     root->toXmlKeepingDeclaration(xml);
@@ -158,19 +158,19 @@ bool ClsHtmlToXml::ConvertFile(const XString& htmlPath, const XString& xmlPath) 
     const StringBuffer page =
         HtmlHelp::readPage(bytes.view(), nullptr, m_xmlCharset.empty() ? nullptr : m_xmlCharset.getString());
 
-    const NodeRef root = m_parser.htmlToTree(page.getString(), codepage::kUtf8);
-    root->setEncoding(encodingToDeclare(page.getString(), codepage::kLatin1));
+    const NodeRef root = m_parser.htmlToTree(page.view(), codepage::kUtf8);
+    root->setEncoding(encodingToDeclare(page, codepage::kLatin1));
     root->toXmlFileData(bytes);
     return FileSys::writeFileX(xmlPath, bytes.view(), m_log);
 }
 
 /// The XML charset, else the page's own, else the name of `codePage`. A name that a declaration cannot hold would make
 /// the XML unreadable, so UTF-8 is declared in its place.
-std::string ClsHtmlToXml::encodingToDeclare(const char* page, int codePage) const {
+std::string ClsHtmlToXml::encodingToDeclare(const StringBuffer& page, int codePage) const {
     std::string name = m_xmlCharset.getString();
     if (name.empty()) {
         StringBuffer label;
-        HtmlHelp::getMetaCharsetFromText(page, label);
+        HtmlHelp::getMetaCharset(page, label);
         name = pageCharsetToDeclare(label.getString());
     }
     if (name.empty())

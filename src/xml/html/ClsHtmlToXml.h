@@ -77,7 +77,7 @@ private:
     static constexpr const char* kVersion = "1.0.0";
 
     void convertToXml(XString& out) const;
-    std::string encodingToDeclare(const char* page, int codePage) const;
+    std::string encodingToDeclare(const StringBuffer& page, int codePage) const;
 
     HtmlParse m_parser;
     StringBuffer m_xmlCharset;

@@ -8,8 +8,8 @@ namespace Zandrel {
 
 using namespace html;
 
-NodeRef HtmlParse::htmlToTree(const char* html, int codePage) const {
-    return HtmlTreeBuilder(viewOf(html), codePage, *this).build();
+NodeRef HtmlParse::htmlToTree(std::string_view html, int codePage) const {
+    return HtmlTreeBuilder(html, codePage, *this).build();
 }
 
 bool HtmlParse::isDropped(int id) const {

@@ -5,6 +5,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string_view>
 
 namespace Zandrel {
 
@@ -13,7 +14,10 @@ class StringBuffer;
 /// Turns HTML into an element tree, so that it can be searched and written like XML. It holds only its settings.
 ///
 /// Under the element "root", each tag that is not dropped becomes an element with its name in lower case, and text,
-/// comments and the DOCTYPE become the content of "text", "comment" and "doctype" elements. Nothing is validated.
+/// comments and the DOCTYPE become the content of "text", "comment" and "doctype" elements. Nothing is validated, but
+/// markup is found where browsers find it: a `<` before no ASCII letter, `/`, `!` or `?` is text, and a script runs to
+/// its own end tag. A text element holds characters, entities decoded, and is CDATA where numeric references stay in
+/// it as written.
 class HtmlParse {
 public:
     /// What `&nbsp;` becomes in text. Any other mode removes it.
@@ -22,9 +26,10 @@ public:
 
     HtmlParse() { dropTextFormattingTags(); }
 
-    /// The root of a new document; never null. `html` is in `codePage`, and so is the text of the tree. Every name in
-    /// the tree is an XML name: a tag whose name is not is dropped, and an attribute whose name is not is left out.
-    NodeRef htmlToTree(const char* html, int codePage) const;
+    /// The root of a new document; never null. `html` is in `codePage`, and so is the text of the tree; a NUL in it
+    /// is a character like any other. Every name in the tree is an XML name: a tag whose name is not is dropped, and an
+    /// attribute whose name is not is left out.
+    NodeRef htmlToTree(std::string_view html, int codePage) const;
 
     // Dropping. A dropped tag makes no element, and what it encloses goes to the element round it.
 
@@ -50,8 +55,8 @@ public:
     /// Replaces `&nbsp;` and then the entities. `referencesRemain` is cleared first.
     void decodeText(StringBuffer& text, int codePage, bool& referencesRemain) const;
 
-    /// Decodes most entities that Windows-1252 has a character for, but not those of XML. Sets `referencesRemain`
-    /// for a numeric reference, and for an entity that `codePage` cannot hold; both stay as written.
+    /// Decodes the five entities of XML and most of those that Windows-1252 has a character for. Sets
+    /// `referencesRemain` for a numeric reference, and for an entity that `codePage` cannot hold; both stay as written.
     static void decodeEntities(StringBuffer& text, int codePage, bool& referencesRemain);
 
     /// Each run of white space becomes one blank, or at the start nothing.

@@ -54,6 +54,84 @@ constexpr bool isHtmlSpace(char c) {
     return ascii::isWhitespace(c) || c == '\f';
 }
 
+/// Whether the `<` at the start of `text` opens markup: a tag before an ASCII letter, an end tag or a bogus comment
+/// after `/`, a comment, doctype or the like after `!` or `?`. Any other `<`, as in `a < b` or `x <3`, is text.
+constexpr bool opensMarkup(std::string_view text) {
+    if (text.size() < 2 || text.front() != '<')
+        return false;
+    const char next = text[1];
+    return ascii::isLetter(next) || next == '!' || next == '?' || (next == '/' && text.size() > 2);
+}
+
+/// The position of the first `<` that opens markup, or `npos`.
+constexpr std::size_t findMarkup(std::string_view text) {
+    for (std::size_t at = text.find('<'); at != npos; at = text.find('<', at + 1)) {
+        if (opensMarkup(text.substr(at)))
+            return at;
+    }
+    return npos;
+}
+
+/// Whether `text` begins with `name`, ignoring case, and the name ends there as a tag's name ends before its
+/// attributes, its `/` or its `>`.
+constexpr bool startsWithTagName(std::string_view text, std::string_view name) {
+    return ascii::startsWithNoCase(text, name) && text.size() > name.size() &&
+           (isHtmlSpace(text[name.size()]) || text[name.size()] == '/' || text[name.size()] == '>');
+}
+
+/// The position of the end tag that ends the script whose code begins `text`, or `npos`. Browsers read the code
+/// as old pages hide it: after a `<!--` a `<script>` no longer starts code of its own, but its `</script>` ends only
+/// that inner script, up to the `-->` that closes what the `<!--` opened. So a script that writes a script ends at
+/// its own end tag, not at the first `</script>`.
+constexpr std::size_t findScriptEnd(std::string_view text) {
+    constexpr std::string_view kHidingStart = "<!--";
+    constexpr std::string_view kHidingEnd = "-->";
+    enum class Code { Plain, Hidden, HiddenInner };
+    Code code = Code::Plain;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const std::string_view rest = text.substr(at);
+        if (rest.front() == '-') {
+            if (code != Code::Plain && rest.starts_with(kHidingEnd)) {
+                code = Code::Plain;
+                at += kHidingEnd.size() - 1;
+            }
+        } else if (rest.front() == '<') {
+            if (startsWithTagName(rest, "</script")) {
+                if (code != Code::HiddenInner)
+                    return at;
+                code = Code::Hidden;
+            } else if (code == Code::Plain && rest.starts_with(kHidingStart)) {
+                code = Code::Hidden;
+                at += 1; // its dashes may close it at once, as in `<!-->`
+            } else if (code == Code::Hidden && startsWithTagName(rest, "<script")) {
+                code = Code::HiddenInner;
+            }
+        }
+    }
+    return npos;
+}
+
+/// Finds a mark again and again in one text, from positions that never move back, looking at each byte about once.
+class MarkSearch {
+public:
+    constexpr MarkSearch(std::string_view text, std::string_view mark) : m_text(text), m_mark(mark) {}
+
+    /// The position of the first mark at or after `from`, or `npos`. `from` is no less than at the last call.
+    constexpr std::size_t next(std::size_t from) {
+        if (!m_searched || (m_found != npos && m_found < from)) {
+            m_found = m_text.find(m_mark, from);
+            m_searched = true;
+        }
+        return m_found;
+    }
+
+private:
+    std::string_view m_text;
+    std::string_view m_mark;
+    std::size_t m_found = 0;
+    bool m_searched = false;
+};
+
 /// The parts of a tag, as a browser reads them to find its end.
 enum class TagPart { TagName, BeforeName, Name, BeforeValue, BareValue };
 

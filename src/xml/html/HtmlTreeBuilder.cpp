@@ -7,9 +7,9 @@
 #include "xml/TreeMemory.h"
 #include "xml/TreeNode.h"
 #include "xml/XmlNames.h"
-#include "xml/html/HtmlHelp.h"
 #include "xml/html/HtmlParse.h"
 #include "xml/html/HtmlScanning.h"
+#include "xml/html/TagCleaner.h"
 
 #include <string>
 #include <vector>
@@ -23,8 +23,13 @@ constexpr std::string_view kTextTag = "text";
 constexpr std::string_view kDoctypeStart = "<!DOCTYPE";
 constexpr std::string_view kCommentStart = "<!--";
 constexpr std::string_view kCommentEnd = "-->";
+constexpr std::string_view kCommentBangEnd = "--!>";
+constexpr std::string_view kEndTagStart = "</";
+constexpr std::string_view kEmptyEndTag = "</>";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-/// While one of these lives, a repeated attribute keeps its last value.
+/// While one of these lives, a repeated attribute keeps its last value. The tag cleaner leaves out the repeats that
+/// browsers leave out; this keeps any other from making XML that no reader takes.
 class LastAttributeWins {
 public:
     LastAttributeWins() { AttributeSet::setReplaceExisting(true); }
@@ -72,25 +77,40 @@ bool keepsOnlyXmlNames(TreeNode& parsed, int codePage) {
     return true;
 }
 
+/// A NUL in a tag stands for U+FFFD, as browsers read it, where the tree can hold that; else it is left out.
+void replaceNuls(StringBuffer& tag, int codePage) {
+    if (tag.view().find('\0') == npos)
+        return;
+    if (codePage != codepage::kUtf8) {
+        tag.removeChar('\0');
+        return;
+    }
+    std::string replaced;
+    for (const char c : tag.view())
+        replaced += c == '\0' ? kReplacementCharacter : std::string_view(&c, 1);
+    tag.setString(std::move(replaced));
+}
+
 } // namespace
 
 HtmlTreeBuilder::HtmlTreeBuilder(std::string_view page, int codePage, const HtmlParse& settings)
-    : m_rest(page), m_codePage(codePage), m_settings(settings), m_root(TreeNode::createRoot("root")),
-      m_nesting(*m_root) {}
+    : m_page(page), m_rest(page), m_codePage(codePage), m_settings(settings), m_root(TreeNode::createRoot("root")),
+      m_nesting(*m_root), m_commentEnds(page, kCommentEnd), m_commentBangEnds(page, kCommentBangEnd) {}
 
+/// Text before the first `<` is left out, unless the page holds no markup at all.
 NodeRef HtmlTreeBuilder::build() {
-    if (!skipTo(m_rest, "<")) {
+    if (findMarkup(m_rest) == npos) {
         addText(m_rest);
         return m_root;
     }
+    skipTo(m_rest, "<");
     const treememory::BulkScope bulk(m_rest.size());
     const LastAttributeWins lastAttributeWins;
-    while (!m_rest.empty()) {
+    for (readText(); !m_rest.empty(); readText()) {
         if (m_inScript)
             readScript();
         if (!readMarkup())
             break;
-        readText();
     }
     return m_root;
 }
@@ -109,9 +129,12 @@ void HtmlTreeBuilder::readScript() {
 
 /// False when the page ends before the markup does.
 bool HtmlTreeBuilder::readMarkup() {
-    if (!m_rest.starts_with("<!"))
-        return readTag();
-    return ascii::startsWithNoCase(m_rest, kDoctypeStart) ? readDoctype() : readComment();
+    if (m_rest.starts_with("<!"))
+        return ascii::startsWithNoCase(m_rest, kDoctypeStart) ? readDoctype() : readComment();
+    const bool isEndTag = m_rest.size() > kEndTagStart.size() && ascii::isLetter(m_rest[kEndTagStart.size()]);
+    if (m_rest.starts_with(kEndTagStart) && !isEndTag)
+        return readBogusEndTag();
+    return readTag();
 }
 
 bool HtmlTreeBuilder::readDoctype() {
@@ -122,21 +145,43 @@ bool HtmlTreeBuilder::readDoctype() {
     return true;
 }
 
-/// What is not a proper comment, such as `<![endif]>`, ends like a tag, so that it does not swallow the page.
+/// A comment ends at the first "-->" after its "<!", so that `<!-->` is a whole one, or at a "--!>" before that.
+/// What is not a proper comment, such as `<![endif]>`, ends like a tag, and so does a comment without an end, so that
+/// neither swallows the page.
 bool HtmlTreeBuilder::readComment() {
-    std::size_t end = npos;
-    if (m_commentsCanEnd && m_rest.starts_with(kCommentStart)) {
-        end = m_rest.find(kCommentEnd);
-        m_commentsCanEnd = end != npos;
+    std::size_t last = npos;
+    std::string_view endMark = kCommentEnd;
+    if (m_rest.starts_with(kCommentStart)) {
+        const std::size_t start = offset();
+        const std::size_t end = m_commentEnds.next(start + 2);
+        const std::size_t bangEnd = m_commentBangEnds.next(start + kCommentStart.size());
+        if (bangEnd < end)
+            endMark = kCommentBangEnd;
+        if (std::min(end, bangEnd) != npos)
+            last = std::min(end, bangEnd) - start + endMark.size() - 1;
     }
-    std::string_view comment = takeThrough(m_rest.find('>', end == npos ? 0 : end));
+    std::string_view comment = takeThrough(last == npos ? m_rest.find('>') : last);
     if (comment.empty())
         return false;
     const std::size_t openingSize = comment.starts_with(kCommentStart) ? kCommentStart.size() : 2;
-    if (comment.ends_with(kCommentEnd))
-        comment.remove_suffix(kCommentEnd.size());
+    if (comment.ends_with(endMark))
+        comment.remove_suffix(endMark.size());
     take(comment, openingSize);
     addRemark("comment", comment);
+    return true;
+}
+
+/// A `</` that no letter follows opens no end tag: browsers read it through its `>` as a comment, and `</>` as
+/// nothing at all.
+bool HtmlTreeBuilder::readBogusEndTag() {
+    if (m_rest.starts_with(kEmptyEndTag)) {
+        m_rest.remove_prefix(kEmptyEndTag.size());
+        return true;
+    }
+    const std::string_view comment = takeThrough(m_rest.find('>'));
+    if (comment.empty())
+        return false;
+    addRemark("comment", comment.substr(kEndTagStart.size(), comment.size() - kEndTagStart.size() - 1));
     return true;
 }
 
@@ -144,21 +189,23 @@ bool HtmlTreeBuilder::readTag() {
     const std::string_view source = takeThrough(findTagEnd(m_rest));
     if (source.empty())
         return false;
-    HtmlHelp::cleanTag(source, m_tag);
+    TagCleaner(source, m_tag, TagCleaner::Repeats::LeftOut).clean();
+    replaceNuls(m_tag, m_codePage);
     const Tag tag = identifyTag({m_tag.pCharAt(0), m_tag.getSize()});
     if (tag.type.id != tagid::kError && m_nesting.prepareFor(tag))
         addTag(tag);
     return true;
 }
 
+/// A `<` that opens no markup is text.
 void HtmlTreeBuilder::readText() {
     skipWhitespace(m_rest);
-    if (!m_rest.empty() && m_rest.front() != '<')
-        addText(m_inScript ? takeScript() : take(m_rest, m_rest.find('<')));
+    if (!m_rest.empty() && !opensMarkup(m_rest))
+        addText(m_inScript ? takeScript() : take(m_rest, findMarkup(m_rest)));
 }
 
 std::string_view HtmlTreeBuilder::takeScript() {
-    return take(m_rest, ascii::findNoCase(m_rest, "</script>"));
+    return take(m_rest, findScriptEnd(m_rest));
 }
 
 /// Nothing for `npos`.
@@ -195,7 +242,10 @@ void HtmlTreeBuilder::addRemark(std::string_view tag, std::string_view content) 
     m_nesting.current().appendNewChild(tag, content).setCdata(isVerbatim);
 }
 
-/// Text joins the text before it when only dropped tags lie between them.
+/// Text joins the text before it when only dropped tags lie between them. A text element holds characters, which
+/// are written escaped, so that texts of every kind can join: the entities are decoded, but for numeric references,
+/// which stay as written and mark the element CDATA. The code of a script is taken as it stands. A NUL is left out
+/// of text, as browsers leave it out.
 void HtmlTreeBuilder::addText(std::string_view text) {
     TreeNode* node = m_nesting.current().getLastChild();
     if (node && node->tag() == kTextTag) {
@@ -204,15 +254,21 @@ void HtmlTreeBuilder::addText(std::string_view text) {
         node = &m_nesting.current().appendParsedChild(kTextTag);
         node->setCdata(m_inPre || m_inScript);
     }
-    if (node->getCdata()) {
+    if (m_inScript) {
         node->appendContent(text);
-        return;
+    } else {
+        bool referencesRemain = false;
+        m_text.setString(text);
+        m_settings.decodeText(m_text, m_codePage, referencesRemain);
+        // Only now, since a NUL within an entity's name leaves it undecoded.
+        if (text.find('\0') != npos)
+            m_text.removeChar('\0');
+        node->appendContent(m_text.view());
+        if (referencesRemain)
+            node->setCdata(true);
     }
-    bool referencesRemain = false;
-    m_text.setString(text);
-    m_settings.decodeText(m_text, m_codePage, referencesRemain);
-    node->appendContent(m_text.view());
-    node->setCdata(referencesRemain);
+    // Last, since a change of content or of the flag forgets it.
+    node->setLayout(TreeNode::Layout::Literal);
 }
 
 } // namespace Zandrel

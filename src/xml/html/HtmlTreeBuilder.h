@@ -3,6 +3,7 @@
 #include "base/StringBuffer.h"
 #include "xml/NodeRef.h"
 #include "xml/html/HtmlNesting.h"
+#include "xml/html/HtmlScanning.h"
 
 #include <string_view>
 
@@ -23,16 +24,19 @@ private:
     bool readMarkup();
     bool readDoctype();
     bool readComment();
+    bool readBogusEndTag();
     bool readTag();
     void readText();
     std::string_view takeScript();
     std::string_view takeThrough(std::size_t last);
+    std::size_t offset() const { return static_cast<std::size_t>(m_rest.data() - m_page.data()); }
 
     void addTag(const html::Tag& tag);
     void addElement(const html::Tag& tag);
     void addRemark(std::string_view tag, std::string_view content);
     void addText(std::string_view text);
 
+    std::string_view m_page;
     std::string_view m_rest;
     int m_codePage;
     const HtmlParse& m_settings;
@@ -41,7 +45,8 @@ private:
     HtmlNesting m_nesting;
     bool m_inScript = false;
     bool m_inPre = false;
-    bool m_commentsCanEnd = true; ///< false once it is known that no "-->" follows
+    html::MarkSearch m_commentEnds;
+    html::MarkSearch m_commentBangEnds; ///< "--!>", which browsers take as an end too
 
     StringBuffer m_tag;  ///< the cleaned tag being read
     StringBuffer m_text; ///< the text being decoded

@@ -3,6 +3,9 @@
 #include "base/StringBuffer.h"
 #include "xml/html/HtmlScanning.h"
 
+#include <algorithm>
+#include <span>
+
 namespace Zandrel {
 namespace {
 
@@ -34,7 +37,7 @@ TagCleaner::Exit TagCleaner::clean() {
 }
 
 /// A quote or a `<` in a name belongs to it, as browsers read it. Such a name is no XML name, and its attribute is left
-/// out whole, rather than read as another name with its bytes deleted.
+/// out whole, rather than read as another name with its bytes deleted, and so is a repeat that is not kept.
 TagCleaner::Exit TagCleaner::copyAttributes() {
     for (int values = 0; values < kMaxValues;) {
         const std::string_view name = takeWord<'>', '='>(m_rest);
@@ -43,7 +46,8 @@ TagCleaner::Exit TagCleaner::copyAttributes() {
             supplyTagEnd();
             return Exit::EndOfText;
         }
-        const bool isKept = name.find_first_of(kBytesOfNoName) == npos;
+        const bool isKept =
+            name.find_first_of(kBytesOfNoName) == npos && (m_repeats == Repeats::Kept || m_names.add(name));
         // A slash that an attribute left out follows must not come to stand before the `>`, where it would make the
         // element empty.
         if (isKept || m_out.lastChar() == '/')
@@ -107,6 +111,17 @@ void TagCleaner::supplyTagEnd() {
         m_out.shorten(1);
     if (m_out.lastChar() != '>')
         m_out.appendChar('>');
+}
+
+bool TagCleaner::AttributeNames::add(std::string_view name) {
+    const auto listed = std::span(m_listed).first(m_listedCount);
+    if (std::ranges::any_of(listed, [&](std::string_view each) { return ascii::equalsNoCase(each, name); }))
+        return false;
+    if (m_listedCount < kListed) {
+        m_listed[m_listedCount++] = name;
+        return true;
+    }
+    return m_more.insert(ascii::lowerCased(name)).second;
 }
 
 void TagCleaner::joinLines() {
