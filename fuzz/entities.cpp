@@ -4,6 +4,7 @@
 
 #include "Require.h"
 #include "base/XmlEscaping.h"
+#include "charset/UnicodeForms.h"
 #include "platform/Bytes.h"
 
 #include <algorithm>
@@ -25,10 +26,12 @@ void checkDecoding(std::string_view text) {
 void checkEscaping(std::string_view text) {
     std::string store;
     require(unescapedXml(escapedXml(text)) == carriedXml(text, store));
+    // What is left out joins the bytes beside it, which in text that is not UTF-8 may spell U+FFFE or U+FFFF anew.
+    const bool settles = isValidUtf8(text);
     for (const KeptReferences kept : {KeptReferences::Xml, KeptReferences::Known}) {
         const std::string escaped = escapedXml(text, {.kept = kept});
         require(escaped.find_first_of("<>\"'") == std::string::npos);
-        require(escapedXml(escaped, {.kept = kept}) == escaped);
+        require(!settles || escapedXml(escaped, {.kept = kept}) == escaped);
     }
 }
 

@@ -1,6 +1,8 @@
 // Parses any bytes, as text and as data, and writes the tree. What was written must read back as a tree of the same
-// shape and, with trimming, be written again byte for byte. Input with control characters that XML cannot carry may
-// change once, as the writer leaves them out and so may bare the blanks beside them; what it gives must then hold.
+// shape and, with trimming, be written again byte for byte. Input with characters that XML cannot carry may change
+// once, as the writer leaves them out and so may bare the blanks beside them; what it gives must then hold. Where the
+// text is not UTF-8, what is left out may join the bytes beside it into U+FFFE or U+FFFF, which the next round leaves
+// out in turn: each such round writes less, until one writes what it read.
 
 #include "base/DataBuffer.h"
 #include "base/LogBase.h"
@@ -58,9 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         again->toXml(rewritten);
         std::string store;
         if (carriedXml(asText({data, size}), store).size() != size) {
-            const NodeRef settled = TreeNode::parseXmlString(rewritten.view(), log, nullptr, trim);
-            written.clear();
-            settled->toXml(written);
+            do {
+                written = std::move(rewritten);
+                const NodeRef settled = TreeNode::parseXmlString(written.view(), log, nullptr, trim);
+                rewritten.clear();
+                settled->toXml(rewritten);
+            } while (rewritten.getSize() < written.getSize());
         }
         if (rewritten.view() != written.view())
             std::abort();

@@ -42,12 +42,20 @@ void checkXmlForm(const ClsBlogPost1& post, bool carriesAll) {
     copy.ToXmlString(rewritten);
     if (!rewritten.equalsX(written)) {
         // The first form leaves out what XML cannot carry, so a field of such characters alone is written empty
-        // once and then not at all; from there the form holds.
-        ClsBlogPost1 again;
-        again.FromXmlString(rewritten);
-        XString settled;
-        again.ToXmlString(settled);
-        require(!carriesAll && settled.equalsX(rewritten));
+        // once and then not at all; from there the form holds. In a field that is not UTF-8, what is left out may
+        // join the bytes beside it into U+FFFE or U+FFFF, which the next form leaves out in turn: each such form is
+        // shorter, until one holds.
+        for (;;) {
+            ClsBlogPost1 again;
+            again.FromXmlString(rewritten);
+            XString settled;
+            again.ToXmlString(settled);
+            if (settled.utf8View().size() >= rewritten.utf8View().size()) {
+                require(!carriesAll && settled.equalsX(rewritten));
+                break;
+            }
+            rewritten = settled;
+        }
     }
 
     SYSTEMTIME date;

@@ -51,8 +51,9 @@ public:
     [[nodiscard]] bool DownloadAtomByProxy(const std::string& url, const std::string& proxyDomain,
                                            int proxyPort) noexcept;
 
-    /// This element and all below it as XML text in UTF-8; for a whole document, after its declaration, which then
-    /// names UTF-8 if it names an encoding at all. The document keeps the encoding it declares.
+    /// This element and all below it as XML text in UTF-8, with CR LF before and after it; for a whole document, after
+    /// its declaration, if it has one, which then names UTF-8 if it names an encoding at all. The document keeps the
+    /// encoding it declares.
     std::string ToXmlString() const noexcept;
 
     // Entries
@@ -76,7 +77,8 @@ public:
     bool HasElement(const std::string& tag) const noexcept;
 
     /// The child's text, with entities and numeric references decoded; empty when there is no such child. If its
-    /// "type" holds "xml" or "xhtml": the first element inside it as XML text, or without one its text undecoded.
+    /// "type" holds "xml" or "xhtml": the first element inside it as XML text, with CR LF before and after it, or
+    /// without one its text undecoded.
     std::string GetElement(const std::string& tag, int index) const noexcept;
 
     /// Appends a child that holds plain text, and gives its index.

@@ -32,7 +32,8 @@ public:
     void put_Title(const std::string& title) noexcept;
 
     /// The body, as one `div` of XHTML. What is put must be well-formed; it is trimmed, and wrapped in a `div` unless
-    /// it is a single one. It is written and sent as it was put, white space between elements included.
+    /// it is a single one. It is written, sent and read back as it was put, white space between elements included, and
+    /// with no line break before or after the `div`.
     std::string get_Content() const noexcept;
     void put_Content(const std::string& xhtml) noexcept;
 
@@ -81,7 +82,8 @@ public:
 
     // The entry as XML, which never holds the login
 
-    /// The whole document, in UTF-8, with a declaration that says so if it names an encoding.
+    /// The whole document, in UTF-8, with a declaration that says so if it names an encoding; CR LF twice after the
+    /// declaration, or once before the root of a document loaded without one.
     std::string ToXmlString() const noexcept;
 
     /// Writes the document to a file. False when that fails.

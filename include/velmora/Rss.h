@@ -51,8 +51,9 @@ public:
     /// As `DownloadRss`, through an HTTP proxy.
     [[nodiscard]] bool DownloadRssByProxy(const std::string& url, const std::string& proxyHost, int proxyPort) noexcept;
 
-    /// This element and all below it as XML text in UTF-8; for a whole document, after its declaration, which then
-    /// names UTF-8 if it names an encoding at all. The document keeps the encoding it declares.
+    /// This element and all below it as XML text in UTF-8, with CR LF before and after it; for a whole document, after
+    /// its declaration, if it has one, which then names UTF-8 if it names an encoding at all. The document keeps the
+    /// encoding it declares.
     std::string ToXmlString() const noexcept;
 
     // Channels, items and the image. For a missing one, the getters give a new, empty RSS document.

@@ -67,7 +67,7 @@ void BlogPost::put_Title(const std::string& title) noexcept {
 }
 
 std::string BlogPost::get_Content() const noexcept {
-    return elementText(m_xml, "content");
+    return textFrom(m_xml, [](const ClsXml& entry, StringBuffer& out) { ClsBlogPost::GetContent(entry, out); });
 }
 
 void BlogPost::put_Content(const std::string& xhtml) noexcept {

@@ -26,13 +26,44 @@ constexpr bool isXmlByte(char c) {
     return references::isXmlCharacter(static_cast<unsigned char>(c));
 }
 
+/// U+FFFE and U+FFFF are the lead byte, 0xBF, and then 0xBE or 0xBF. A lead byte never continues another character,
+/// so wherever a text is read as UTF-8, these three bytes are one of the two, well-formed or not around them.
+constexpr char kNoncharacterLead = '\xEF';
+constexpr std::size_t kNoncharacterSize = 3;
+
+constexpr bool isNoncharacterAt(std::string_view text, std::size_t at) {
+    return text.size() - at >= kNoncharacterSize && text[at] == kNoncharacterLead && text[at + 1] == '\xBF' &&
+           (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
+}
+
+/// How many bytes from `at` are a character that XML cannot carry; 0 where one that it carries begins.
+constexpr std::size_t uncarriedSize(std::string_view text, std::size_t at, TextBytes bytes) {
+    if (!isXmlByte(text[at]))
+        return 1;
+    return bytes == TextBytes::Utf8 && isNoncharacterAt(text, at) ? kNoncharacterSize : 0;
+}
+
+/// Where the first character that XML cannot carry begins, from `from` on; the size of `text` when there is none.
+std::size_t nextUncarried(std::string_view text, std::size_t from, TextBytes bytes) {
+    while (from < text.size() && uncarriedSize(text, from, bytes) == 0)
+        ++from;
+    return from;
+}
+
+/// Where the first byte that XML carries is, from `from` on, past the characters that it cannot.
+std::size_t nextCarried(std::string_view text, std::size_t from, TextBytes bytes) {
+    for (std::size_t left; from < text.size() && (left = uncarriedSize(text, from, bytes)) != 0;)
+        from += left;
+    return from;
+}
+
 struct Escape {
     char character;
     std::string_view reference;
 };
 
 /// The entities of XML come first, in the order in which `XmlQuotes` adds them. The last row stands for every
-/// control character that XML cannot carry, which is left out.
+/// character that XML cannot carry, which is left out.
 constexpr Escape kEscapes[] = {
     {'&', "&amp;"}, {'<', "&lt;"},   {'>', "&gt;"},   {'"', "&quot;"}, {'\'', "&apos;"},
     {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"}, {'\0', ""},
@@ -40,6 +71,8 @@ constexpr Escape kEscapes[] = {
 constexpr std::size_t kLineEndRows = 5;
 constexpr std::size_t kDroppedRow = std::size(kEscapes) - 1;
 constexpr unsigned kDroppedBit = 1U << kDroppedRow;
+/// Of no row: the byte may begin U+FFFE or U+FFFF, which are left out too.
+constexpr unsigned kNoncharacterLeadBit = 1U << std::size(kEscapes);
 
 /// The references of `kEscapes` in rows of a fixed size, which are copied whole where there is room.
 struct PaddedReference {
@@ -68,6 +101,7 @@ constexpr auto kEscapeBits = [] {
         bits[c] = static_cast<std::uint16_t>(isXmlByte(static_cast<char>(c)) ? 0 : kDroppedBit);
     for (std::size_t row = 0; row < kDroppedRow; ++row)
         bits[static_cast<unsigned char>(kEscapes[row].character)] = static_cast<std::uint16_t>(1U << row);
+    bits[static_cast<unsigned char>(kNoncharacterLead)] = kNoncharacterLeadBit;
     return bits;
 }();
 
@@ -76,6 +110,11 @@ constexpr unsigned kLineEndBits = ((1U << kDroppedRow) - 1) & ~((1U << kLineEndR
 /// The characters that are written as references.
 constexpr unsigned activeBits(XmlEscaping rules) {
     return ((1U << entityCount(rules.quotes)) - 1) | (rules.tabsAndLineEnds ? kLineEndBits : 0);
+}
+
+/// The bytes that may begin a character that is left out.
+constexpr unsigned droppedBits(TextBytes bytes) {
+    return kDroppedBit | (bytes == TextBytes::Utf8 ? kNoncharacterLeadBit : 0);
 }
 
 /// Not quite HTML's Latin-1 set: stored documents depend on its additions and its gaps.
@@ -106,19 +145,21 @@ __m128i loadBlock(const char* bytes) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
-/// The lanes that hold a control, TAB, LF and CR among them.
-__m128i controlLanes(__m128i block) {
-    return _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kFirstXmlCharacter - 1)), block);
+/// The lanes that hold a control, TAB, LF and CR among them, or the lead byte of U+FFFE and U+FFFF.
+__m128i uncarriedLanes(__m128i block) {
+    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kFirstXmlCharacter - 1)), block);
+    return _mm_or_si128(controls, _mm_cmpeq_epi8(block, _mm_set1_epi8(kNoncharacterLead)));
 }
 
 std::uint32_t laneBits(__m128i lanes) {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes));
 }
 #else
-/// The bytes that may be a control, TAB, LF and CR among them.
-std::uint64_t controlHits(std::uint64_t word) {
+/// The bytes that may be a control, TAB, LF and CR among them, or the lead byte of U+FFFE and U+FFFF.
+std::uint64_t uncarriedHits(std::uint64_t word) {
     using namespace wordbytes;
-    return zeroBytes(word & spread(static_cast<char>(~(kFirstXmlCharacter - 1))));
+    return zeroBytes(word & spread(static_cast<char>(~(kFirstXmlCharacter - 1)))) |
+           zeroBytes(word ^ spread(kNoncharacterLead));
 }
 
 /// The block's bits of candidates, from the hits that `hits` finds in each of its two words.
@@ -132,33 +173,33 @@ std::uint32_t blockBits(const char* bytes, Hits hits) {
 }
 #endif
 
-/// Bit i is set where byte i of the block at `bytes` may be a character of an entity or a control. The masks fold
-/// "<>" into one value, '"', '#', '&' and '\'' into another, and take every control with TAB, LF and CR, so a few
-/// bits are false and the caller looks at each byte it finds.
+/// Bit i is set where byte i of the block at `bytes` may be a character of an entity or one that is left out. The
+/// masks fold "<>" into one value, '"', '#', '&' and '\'' into another, and take every control with TAB, LF and CR
+/// and every lead byte of U+FFFE, so a few bits are false and the caller looks at each byte it finds.
 std::uint32_t entityCandidates(const char* bytes) {
 #if defined(__SSE2__)
     const __m128i block = loadBlock(bytes);
     const __m128i angles = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
     const __m128i quotes = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(5)), _mm_set1_epi8('\''));
-    return laneBits(_mm_or_si128(_mm_or_si128(angles, quotes), controlLanes(block)));
+    return laneBits(_mm_or_si128(_mm_or_si128(angles, quotes), uncarriedLanes(block)));
 #else
     using namespace wordbytes;
     return blockBits(bytes, [](std::uint64_t word) {
         return zeroBytes((word | spread(2)) ^ spread('>')) | zeroBytes((word | spread(5)) ^ spread('\'')) |
-               controlHits(word);
+               uncarriedHits(word);
     });
 #endif
 }
 
-/// Bit i is set where byte i of the block at `bytes` may be ']' or a control: what a CDATA section looks at. TAB,
-/// LF and CR are among the controls.
+/// Bit i is set where byte i of the block at `bytes` may be ']' or begin a character that is left out: what a CDATA
+/// section looks at. TAB, LF and CR are among the controls.
 std::uint32_t cdataCandidates(const char* bytes) {
 #if defined(__SSE2__)
     const __m128i block = loadBlock(bytes);
-    return laneBits(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(']')), controlLanes(block)));
+    return laneBits(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(']')), uncarriedLanes(block)));
 #else
     using namespace wordbytes;
-    return blockBits(bytes, [](std::uint64_t word) { return zeroBytes(word ^ spread(']')) | controlHits(word); });
+    return blockBits(bytes, [](std::uint64_t word) { return zeroBytes(word ^ spread(']')) | uncarriedHits(word); });
 #endif
 }
 
@@ -243,10 +284,22 @@ EscapedPart escapeXmlInto(std::span<char> room, std::string_view text, XmlEscapi
     // a writer that escapes a long text a room at a time reads it once.
     const std::string_view window = text.substr(0, room.size());
     std::size_t stop = window.size();
-    visitSpecials(window, activeBits(rules) | kDroppedBit, [&](std::size_t at) {
+    visitSpecials(window, activeBits(rules) | droppedBits(rules.bytes), [&](std::size_t at) {
         if (text[at] == '&' && isKeptReference(text.substr(at), rules.kept))
             return true;
-        const PaddedReference& reference = kPaddedReferences[std::countr_zero(escapeBit(text[at]))];
+        std::size_t row = static_cast<std::size_t>(std::countr_zero(escapeBit(text[at])));
+        std::size_t read = 1;
+        if (text[at] == kNoncharacterLead) {
+            if (window.size() - at < kNoncharacterSize && window.size() < text.size()) {
+                stop = at; // what it begins is told by bytes past the room, and the next piece begins with it
+                return false;
+            }
+            if (!isNoncharacterAt(window, at))
+                return true;
+            row = kDroppedRow;
+            read = kNoncharacterSize;
+        }
+        const PaddedReference& reference = kPaddedReferences[row];
         if (roomLeft() < at - copied + reference.size) {
             stop = at;
             return false;
@@ -257,18 +310,24 @@ EscapedPart escapeXmlInto(std::span<char> room, std::string_view text, XmlEscapi
         else
             std::memcpy(to, reference.bytes.data(), reference.size);
         to += reference.size;
-        ++copied;
+        copied += read;
         return true;
     });
     copyRun(std::min(stop - copied, roomLeft()));
     return {copied, static_cast<std::size_t>(to - room.data())};
 }
 
-std::string_view carriedXml(std::string_view text, std::string& store) {
-    if (std::ranges::all_of(text, isXmlByte))
+std::string_view carriedXml(std::string_view text, std::string& store, TextBytes bytes) {
+    std::size_t at = nextUncarried(text, 0, bytes);
+    if (at == text.size())
         return text;
     store.clear();
-    std::ranges::copy_if(text, std::back_inserter(store), isXmlByte);
+    std::size_t from = 0;
+    for (; at != text.size(); at = nextUncarried(text, from, bytes)) {
+        store.append(text.substr(from, at - from));
+        from = at + uncarriedSize(text, at, bytes);
+    }
+    store.append(text.substr(from));
     return store;
 }
 
@@ -288,14 +347,15 @@ std::string_view CdataPieces::next() {
     }
 }
 
-/// The text up to the next control, which is left out, or through the "]]" of an end mark; sets the stage that follows.
+/// The text up to the next character that is left out, or through the "]]" of an end mark; sets the stage that
+/// follows.
 std::string_view CdataPieces::nextRun() {
     const std::size_t start = m_at;
     const std::string_view rest = m_text.substr(start);
-    const auto isSpecial = [rest](std::size_t at) { return rest[at] == ']' || !isXmlByte(rest[at]); };
-    const auto nextCarriedIsEnd = [rest](std::size_t from) {
-        const auto carried = std::find_if(rest.begin() + static_cast<std::ptrdiff_t>(from), rest.end(), isXmlByte);
-        return carried != rest.end() && *carried == '>';
+    const auto isSpecial = [&](std::size_t at) { return rest[at] == ']' || uncarriedSize(rest, at, m_bytes) != 0; };
+    const auto nextCarriedIsEnd = [&](std::size_t from) {
+        const std::size_t carried = nextCarried(rest, from, m_bytes);
+        return carried != rest.size() && rest[carried] == '>';
     };
     std::size_t end = m_text.size();
     m_at = end;
@@ -304,13 +364,13 @@ std::string_view CdataPieces::nextRun() {
         const std::size_t at = start + offset;
         if (at != m_lookedAtEnd) // a carried byte other than ']' came between
             m_brackets = 0;
-        m_lookedAtEnd = at + 1;
-        if (m_text[at] != ']') { // a control, left out
+        if (const std::size_t left = uncarriedSize(rest, offset, m_bytes); left != 0) {
             end = at;
-            m_at = at + 1;
+            m_at = m_lookedAtEnd = at + left;
             m_stage = Stage::Text;
             return false;
         }
+        m_lookedAtEnd = at + 1;
         m_brackets = std::min(m_brackets + 1, 2U);
         if (m_brackets < 2 || !nextCarriedIsEnd(offset + 1))
             return true;

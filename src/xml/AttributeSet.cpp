@@ -12,14 +12,14 @@ thread_local bool replaceExisting = false;
 
 } // namespace
 
-void Attribute::toXml(StringBuffer& out) const {
+void Attribute::toXml(StringBuffer& out, TextBytes bytes) const {
     out.appendChar(' ');
     out.append(name);
     out.append("=\"");
     if (written)
         out.append(*written);
     else
-        AttributeSet::appendEscapedValue(out, value);
+        AttributeSet::appendEscapedValue(out, value, bytes);
     out.appendChar('"');
 }
 
@@ -59,13 +59,13 @@ const Attribute* AttributeSet::at(int index) const {
     return index >= 0 && position < size() ? &m_attributes[position] : nullptr;
 }
 
-void AttributeSet::toXml(StringBuffer& out) const {
+void AttributeSet::toXml(StringBuffer& out, TextBytes bytes) const {
     for (const Attribute& attribute : m_attributes)
-        attribute.toXml(out);
+        attribute.toXml(out, bytes);
 }
 
-void AttributeSet::appendEscapedValue(StringBuffer& out, std::string_view value) {
-    out.appendXmlEscaped(value, {.kept = KeptReferences::Numeric});
+void AttributeSet::appendEscapedValue(StringBuffer& out, std::string_view value, TextBytes bytes) {
+    out.appendXmlEscaped(value, {.kept = KeptReferences::Numeric, .bytes = bytes});
 }
 
 void AttributeSet::add(Attribute attribute, bool replace) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/XmlEscaping.h"
 #include "xml/TreeMemory.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ class StringBuffer;
 
 struct Attribute {
     /// Appends ` name="value"`.
-    void toXml(StringBuffer& out) const;
+    void toXml(StringBuffer& out, TextBytes bytes = TextBytes::Utf8) const;
 
     treememory::String name;
     treememory::String value;
@@ -61,10 +62,10 @@ public:
     auto begin() const { return m_attributes.begin(); }
     auto end() const { return m_attributes.end(); }
 
-    void toXml(StringBuffer& out) const;
+    void toXml(StringBuffer& out, TextBytes bytes = TextBytes::Utf8) const;
 
     /// Escapes the five special characters, except for an `&` that starts a numeric reference.
-    static void appendEscapedValue(StringBuffer& out, std::string_view value);
+    static void appendEscapedValue(StringBuffer& out, std::string_view value, TextBytes bytes = TextBytes::Utf8);
 
 private:
     void add(Attribute attribute, bool replace);

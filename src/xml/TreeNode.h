@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/XmlEscaping.h"
 #include "platform/Bytes.h"
 #include "xml/AttributeSet.h"
 #include "xml/ChildList.h"
@@ -90,12 +91,17 @@ public:
     /// edited: for an element that holds XHTML, where added white space would become text.
     void keepLayout() { setLayout(Layout::InPlace); }
 
-    /// Appends the subtree, after the document's prologue if this is the root. Index 0 puts a line break first.
-    /// The text is UTF-8, and so a declaration that names an encoding names UTF-8; the document keeps its own.
+    /// Appends the subtree, after the document's prologue if this is the root, and then a line break. Index 0 puts
+    /// one first, too. The text is UTF-8, and so a declaration that names an encoding names UTF-8; the document keeps
+    /// its own.
     void toXml(StringBuffer& out, int index = 0) const;
 
-    /// As `toXml`, but the declaration keeps the document's name of its encoding: for text that is to be converted to
-    /// that encoding, or handed on in it.
+    /// Appends the element and its subtree as they stand in the document: no prologue, and no line break before or
+    /// after it.
+    void toXmlAlone(StringBuffer& out) const;
+
+    /// As `toXml` with index 0, but the declaration keeps the document's name of its encoding, and the text is taken
+    /// to be in that encoding (UTF-8 where it names none): for a tree that was built in the encoding that it declares.
     void toXmlKeepingDeclaration(StringBuffer& out) const;
 
     /// Replaces `out` with the bytes of a file: a root in its declared encoding, any other element in UTF-8.
@@ -308,6 +314,8 @@ private:
     };
 
     TreeNode(std::string_view tag, std::string_view content) : m_tag(tag), m_content(content) {}
+
+    void writeKeepingDeclaration(StringBuffer& out, TextBytes bytes) const;
     explicit TreeNode(std::string_view tag) : m_tag(tag) {}
 
     /// A new last child, without content, for a parser that is building a document of its own. Nobody else can see

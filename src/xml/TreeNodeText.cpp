@@ -200,14 +200,25 @@ void TreeNode::toXml(StringBuffer& out, int index) const {
     XmlWriter writer(out);
     if (!m_parent)
         writer.appendPrologue(*m_document, XmlWriter::Declared::Utf8);
-    writer.appendSubtree(*this, index == 0);
+    writer.appendSubtree(*this, index == 0 ? XmlWriter::Framing::LineBreaks : XmlWriter::Framing::LineBreakAfter);
+}
+
+void TreeNode::toXmlAlone(StringBuffer& out) const {
+    XmlWriter(out).appendSubtree(*this, XmlWriter::Framing::None);
 }
 
 void TreeNode::toXmlKeepingDeclaration(StringBuffer& out) const {
-    XmlWriter writer(out);
+    StringBuffer encoding;
+    const bool isUtf8 =
+        !getEncoding(encoding) || CharsetNaming::charsetNameToCodePage(encoding.getString()) == codepage::kUtf8;
+    writeKeepingDeclaration(out, isUtf8 ? TextBytes::Utf8 : TextBytes::OtherEncoding);
+}
+
+void TreeNode::writeKeepingDeclaration(StringBuffer& out, TextBytes bytes) const {
+    XmlWriter writer(out, bytes);
     if (!m_parent)
         writer.appendPrologue(*m_document, XmlWriter::Declared::AsStored);
-    writer.appendSubtree(*this, true);
+    writer.appendSubtree(*this, XmlWriter::Framing::LineBreaks);
 }
 
 void TreeNode::toXmlFileData(DataBuffer& out) {
@@ -216,9 +227,9 @@ void TreeNode::toXmlFileData(DataBuffer& out) {
     const int codePage = CharsetNaming::charsetNameToCodePage(encoding.getString());
     const bool wantsAnother = !m_parent && isDeclared && codePage != codepage::kUtf8;
 
-    StringBuffer text;
+    StringBuffer text; // UTF-8, whatever is declared, until it is converted
     if (wantsAnother) {
-        toXmlKeepingDeclaration(text);
+        writeKeepingDeclaration(text, TextBytes::Utf8);
         out.clear();
         if (convertWhole(text.view(), encoding.getString(), codePage, out))
             return;
@@ -226,7 +237,7 @@ void TreeNode::toXmlFileData(DataBuffer& out) {
     }
     if (wantsAnother || !isDeclared)
         setEncoding("utf-8");
-    toXmlKeepingDeclaration(text);
+    writeKeepingDeclaration(text, TextBytes::Utf8);
     out.takeStringBuffer(text);
 }
 

@@ -14,9 +14,19 @@ using namespace std::string_view_literals;
 
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kInstructionEnd = " ?>\r\n";
-// Constants, as rules chosen at run time are assembled in memory and read back whole, which stalls the read.
-constexpr XmlEscaping kContentEscaping{.kept = KeptReferences::InContent};
-constexpr XmlEscaping kLiteralContentEscaping{.kept = KeptReferences::None}; // every `&` is text
+// Constants, as rules chosen at run time are assembled in memory and read back whole, which stalls the read. Each
+// has a row for each of `TextBytes`, in its order.
+constexpr XmlEscaping kContentEscaping[] = {
+    {.kept = KeptReferences::InContent, .bytes = TextBytes::Utf8},
+    {.kept = KeptReferences::InContent, .bytes = TextBytes::OtherEncoding},
+};
+constexpr XmlEscaping kLiteralContentEscaping[] = {
+    // every `&` is text
+    {.kept = KeptReferences::None, .bytes = TextBytes::Utf8},
+    {.kept = KeptReferences::None, .bytes = TextBytes::OtherEncoding},
+};
+static_assert(kContentEscaping[1].bytes == kLiteralContentEscaping[1].bytes &&
+              static_cast<std::size_t>(kContentEscaping[1].bytes) == 1);
 
 std::string_view writtenTag(const TreeNode& node) {
     return node.tag().empty() ? "nothing"sv : node.tag();
@@ -39,7 +49,7 @@ void XmlWriter::appendPrologue(const TreeInfo& document, Declared declared) {
     appendStylesheetPIs(document);
     if (!document.getDoctypeText().empty()) {
         std::string store; // the text is kept as it was read, instructions before the root included
-        m_out.append(carriedXml(document.getDoctypeText(), store));
+        m_out.append(carriedXml(document.getDoctypeText(), store, m_bytes));
         m_out.append(kLineBreak);
     }
 }
@@ -51,10 +61,10 @@ void XmlWriter::appendDeclaration(const TreeNode& declaration, Declared declared
         if (attribute.name == "encoding" && declared == Declared::Utf8 && !namesUtf8(attribute.value))
             m_out.append(" encoding=\"utf-8\""sv);
         else if (attribute.name != "standalone")
-            attribute.toXml(m_out);
+            attribute.toXml(m_out, m_bytes);
     }
     if (const Attribute* standalone = declaration.attributes().find("standalone"))
-        standalone->toXml(m_out);
+        standalone->toXml(m_out, m_bytes);
     m_out.append(kInstructionEnd);
 }
 
@@ -63,14 +73,14 @@ void XmlWriter::appendStylesheetPIs(const TreeInfo& document) {
         if (stylesheet->attributes().empty())
             continue;
         m_out.append("<?xml-stylesheet");
-        stylesheet->attributes().toXml(m_out);
+        stylesheet->attributes().toXml(m_out, m_bytes);
         m_out.append(kInstructionEnd);
     }
 }
 
-void XmlWriter::appendSubtree(const TreeNode& top, bool lineBreakFirst) {
-    if (lineBreakFirst)
-        breakLine();
+void XmlWriter::appendSubtree(const TreeNode& top, Framing framing) {
+    if (framing == Framing::LineBreaks)
+        put(kLineBreak);
     appendOpenTag(top);
     while (!m_open.empty()) {
         OpenElement& element = m_open.back();
@@ -84,6 +94,8 @@ void XmlWriter::appendSubtree(const TreeNode& top, bool lineBreakFirst) {
             breakLine();
         appendOpenTag(*children[element.childrenWritten++]);
     }
+    if (framing != Framing::None)
+        put(kLineBreak);
     flush();
 }
 
@@ -92,7 +104,7 @@ void XmlWriter::appendOpenTag(const TreeNode& node) {
     put(writtenTag(node));
     if (node.m_attributes) {
         flush();
-        node.m_attributes->toXml(m_out);
+        node.m_attributes->toXml(m_out, m_bytes);
     }
     put('>');
     const bool inPlace = node.layout() == TreeNode::Layout::InPlace || (!m_open.empty() && m_open.back().inPlace) ||
@@ -105,7 +117,8 @@ void XmlWriter::appendCloseTag() {
     put(writtenTag(*m_open.back().node));
     put('>');
     m_open.pop_back();
-    breakLine();
+    if (!m_open.empty()) // the top element's line break is its framing
+        breakLine();
 }
 
 /// Writes the text that comes before the next child, or before the closing tag.
@@ -122,18 +135,20 @@ void XmlWriter::appendContentEscaped(const TreeNode& node) {
         appendSections(node.content());
         return;
     }
+    const auto bytes = static_cast<std::size_t>(m_bytes);
     if (node.layout() == TreeNode::Layout::Literal)
-        putEscaped(node.content(), kLiteralContentEscaping);
+        putEscaped(node.content(), kLiteralContentEscaping[bytes]);
     else
-        putEscaped(node.content(), kContentEscaping);
+        putEscaped(node.content(), kContentEscaping[bytes]);
 }
 
 void XmlWriter::appendSections(std::string_view text) {
-    putCdataSections(text, [this](std::string_view piece) { put(piece); });
+    putCdataSections(
+        text, [this](std::string_view piece) { put(piece); }, m_bytes);
 }
 
 void XmlWriter::breakLine() {
-    if (m_open.empty() || !m_open.back().inPlace)
+    if (!m_open.back().inPlace)
         put(kLineBreak);
 }
 

@@ -14,10 +14,11 @@ class StringBuffer;
 class TreeInfo;
 class TreeNode;
 
-/// Appends elements to a buffer as UTF-8 XML: no indentation, no empty-element tags, and a CR LF before each first
-/// child and after each closing tag, except inside mixed content: an element whose text is not all white space and
-/// that has children is written with no line break added anywhere inside it, and one read with text between its
-/// children is written as it was read.
+/// Appends elements to a buffer as XML: no indentation, no empty-element tags, and a CR LF before each first child
+/// and after each closing tag, except inside mixed content: an element whose text is not all white space and that has
+/// children is written with no line break added anywhere inside it, and one read with text between its children is
+/// written as it was read. What XML cannot carry is left out, as `TextBytes` says; the text of a tree is UTF-8, but
+/// where the HTML converter builds one in the encoding that it declares.
 class XmlWriter {
 public:
     /// What the declaration says of the encoding.
@@ -26,12 +27,19 @@ public:
         AsStored ///< the document's own name, for text that is converted to that encoding afterwards
     };
 
-    explicit XmlWriter(StringBuffer& out) : m_out(out) {}
+    /// The line breaks round the top element of a subtree.
+    enum class Framing {
+        LineBreaks,     ///< one before it and one after it
+        LineBreakAfter, ///< as it follows a sibling
+        None            ///< as it was put: for an element handed on alone
+    };
+
+    explicit XmlWriter(StringBuffer& out, TextBytes bytes = TextBytes::Utf8) : m_out(out), m_bytes(bytes) {}
 
     /// The declaration, the stylesheet instructions and the DOCTYPE text.
     void appendPrologue(const TreeInfo& document, Declared declared);
 
-    void appendSubtree(const TreeNode& top, bool lineBreakFirst);
+    void appendSubtree(const TreeNode& top, Framing framing);
 
 private:
     struct OpenElement {
@@ -76,6 +84,7 @@ private:
     static constexpr std::size_t kStageSize = 2 * 1024;
 
     StringBuffer& m_out;
+    TextBytes m_bytes;
     std::vector<OpenElement> m_open;
     std::size_t m_staged = 0;
     std::array<char, kStageSize> m_stage;

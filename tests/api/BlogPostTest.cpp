@@ -59,7 +59,7 @@ TEST(BlogPost, AnAuthorAddedForAnEmptyAddressHasNoAddress) {
     EXPECT_THAT(canonical(post.ToXmlString()), HasSubstr("<author><name>Ann</name></author>"));
 }
 
-TEST(BlogPost, WrapsContentUnlessItIsASingleDiv) {
+TEST(BlogPost, WrapsContentUnlessItIsASingleDivAndGivesItBackAsPut) {
     const std::pair<std::string, bool> cases[] = {
         {"<div class=\"a\">One<div>Two</div></div>", false},
         {"<DIV>One</DIV>", false},
@@ -74,9 +74,23 @@ TEST(BlogPost, WrapsContentUnlessItIsASingleDiv) {
         post.put_Content("\n " + content + "\t");
         const std::string expected =
             wrapped ? "<div xmlns=\"http://www.w3.org/1999/xhtml\">" + content + "</div>" : content;
-        std::string stored = post.get_Content();
-        std::erase_if(stored, [](char c) { return c == '\r' || c == '\n'; });
-        EXPECT_EQ(stored, expected);
+        EXPECT_EQ(post.get_Content(), expected);
+    }
+}
+
+TEST(BlogPost, GivesAStoredDivAsItStands) {
+    const std::string div = "<div xmlns=\"http://www.w3.org/1999/xhtml\"><p>One</p>\n <p>two</p></div>";
+    const std::string types[] = {"application/xhtml+xml", "xhtml"};
+    const TempDirectory directory;
+    for (const std::string& type : types) {
+        BlogPost post;
+        ASSERT_TRUE(post.LoadXmlFile(directory.write("in.xml", "<entry><content type=\"" + type + "\">\r\n  " + div +
+                                                                   "\r\n</content></entry>")));
+        EXPECT_EQ(post.get_Content(), div) << type;
+        ASSERT_TRUE(post.SaveToXmlFile(directory / "out.xml"));
+        BlogPost copy;
+        ASSERT_TRUE(copy.LoadXmlFile(directory / "out.xml"));
+        EXPECT_EQ(copy.get_Content(), div) << type;
     }
 }
 
@@ -105,7 +119,8 @@ TEST(BlogPost, WritesContentAsItWasGiven) {
         const RunResult lint = run({"xmllint", "--noout", "-"}, written);
         EXPECT_EQ(lint.status, 0) << lint.errors;
         EXPECT_EQ(textAsPythonReadsIt(written, "content"), textAsPythonReadsIt(content, "*")) << written;
-        EXPECT_EQ(textAsPythonReadsIt(post.get_Content(), "div"), textAsPythonReadsIt(content, "*"));
+        const std::string div = "<div xmlns=\"http://www.w3.org/1999/xhtml\">" + std::string(content) + "</div>";
+        EXPECT_EQ(post.get_Content(), std::string_view(content).starts_with("<div") ? content : div);
     }
 }
 

@@ -131,37 +131,54 @@ for element in root.iter():
                                    xml);
 }
 
-TEST(FeedText, WritesNoControlThatXmlCannotCarry) {
-    const std::string value = std::string("v\x01\x08\x0B\x0C\x1F", 6) + "al";
-    const std::pair<const char*, void (*)(const std::string&, Rss&, Atom&)> setters[] = {
-        {"Rss::SetString", [](const std::string& v, Rss& rss, Atom&) { rss.SetString("title", v); }},
+TEST(FeedText, WritesNothingThatXmlCannotCarry) {
+    // The controls, U+FFFE and U+FFFF.
+    const std::string value = std::string("v\x01\x08\x0B\x0C\x1F\xEF\xBF\xBE", 9) + "a\xEF\xBF\xBFl";
+    struct Setter {
+        const char* name;
+        void (*set)(const std::string&, Rss&, Atom&);
+        /// The value as our own reader reads it from the feed that was written.
+        std::string (*read)(const Rss& channel, const Atom& entry);
+    };
+    const Setter setters[] = {
+        {"Rss::SetString", [](const std::string& v, Rss& rss, Atom&) { rss.SetString("title", v); },
+         [](const Rss& rss, const Atom&) { return rss.GetString("title"); }},
         {"Rss::MSetString",
          [](const std::string& v, Rss& rss, Atom&) {
              rss.SetString("title", "");
              EXPECT_TRUE(rss.MSetString("title", 0, v));
-         }},
+         },
+         [](const Rss& rss, const Atom&) { return rss.MGetString("title", 0); }},
         {"Rss::SetAttr",
          [](const std::string& v, Rss& rss, Atom&) {
              rss.SetString("title", "t");
              rss.SetAttr("title", "a", v);
-         }},
-        {"Atom::AddElement", [](const std::string& v, Rss&, Atom& atom) { atom.AddElement("title", v); }},
-        {"Atom::AddElementHtml", [](const std::string& v, Rss&, Atom& atom) { atom.AddElementHtml("content", v); }},
+         },
+         [](const Rss& rss, const Atom&) { return rss.GetAttr("title", "a"); }},
+        {"Atom::AddElement", [](const std::string& v, Rss&, Atom& atom) { atom.AddElement("title", v); },
+         [](const Rss&, const Atom& atom) { return atom.GetElement("title", 0); }},
+        {"Atom::AddElementHtml", [](const std::string& v, Rss&, Atom& atom) { atom.AddElementHtml("content", v); },
+         [](const Rss&, const Atom& atom) { return atom.GetElement("content", 0); }},
         {"Atom::UpdateElement",
          [](const std::string& v, Rss&, Atom& atom) {
              atom.AddElement("title", "");
              atom.UpdateElement("title", 0, v);
-         }},
-        {"Atom::AddPerson", [](const std::string& v, Rss&, Atom& atom) { atom.AddPerson("author", v, "", ""); }},
-        {"Atom::AddLink", [](const std::string& v, Rss&, Atom& atom) { atom.AddLink("alternate", v, "", ""); }},
-        {"Atom::SetTopAttr", [](const std::string& v, Rss&, Atom& atom) { atom.SetTopAttr("a", v); }},
+         },
+         [](const Rss&, const Atom& atom) { return atom.GetElement("title", 0); }},
+        {"Atom::AddPerson", [](const std::string& v, Rss&, Atom& atom) { atom.AddPerson("author", v, "", ""); },
+         [](const Rss&, const Atom& atom) { return atom.GetPersonInfo("author", 0, "name"); }},
+        {"Atom::AddLink", [](const std::string& v, Rss&, Atom& atom) { atom.AddLink("alternate", v, "", ""); },
+         [](const Rss&, const Atom& atom) { return atom.GetLinkHref("alternate"); }},
+        {"Atom::SetTopAttr", [](const std::string& v, Rss&, Atom& atom) { atom.SetTopAttr("a", v); },
+         [](const Rss&, const Atom& atom) { return atom.GetTopAttr("a"); }},
         {"Atom::SetElementAttr",
          [](const std::string& v, Rss&, Atom& atom) {
              atom.AddElement("title", "t");
              atom.SetElementAttr("title", 0, "a", v);
-         }},
+         },
+         [](const Rss&, const Atom& atom) { return atom.GetElementAttr("title", 0, "a"); }},
     };
-    for (const auto& [name, set] : setters) {
+    for (const auto& [name, set, read] : setters) {
         Rss rss;
         rss.NewRss();
         Rss channel = rss.AddNewChannel();
@@ -175,6 +192,12 @@ TEST(FeedText, WritesNoControlThatXmlCannotCarry) {
         }
         const std::string values = valuesOf(rss.ToXmlString()) + valuesOf(atom.ToXmlString());
         EXPECT_NE(values.find("'val'\n"), std::string::npos) << name << ": " << values;
+
+        Rss rssRead;
+        ASSERT_TRUE(rssRead.LoadRssString(rss.ToXmlString()));
+        Atom atomRead;
+        atomRead.LoadXml(atom.ToXmlString());
+        EXPECT_EQ(read(rssRead.GetChannel(0), atomRead), "val") << name;
     }
 }
 

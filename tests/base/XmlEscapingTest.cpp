@@ -50,17 +50,19 @@ TEST(XmlEscaping, KeepsOnlyKnownNamesAndCompleteNumbers) {
     EXPECT_EQ(escapedXml("&copy;&quot;&#169;", {.kept = KeptReferences::Xml}), "&amp;copy;&quot;&#169;");
 }
 
-TEST(XmlEscaping, EscapesInPiecesAsItFitsWithoutCuttingAReference) {
-    // Markup at the edges of sixteen-byte blocks, beside multi-byte characters, and in the last few bytes.
+TEST(XmlEscaping, EscapesInPiecesAsItFitsWithoutCuttingAReferenceOrACharacterLeftOut) {
+    // Markup at the edges of sixteen-byte blocks, beside multi-byte characters, U+FFFE and U+FFFF, which are left
+    // out, and characters that begin as they do, and in the last few bytes.
     std::string text;
     for (const char* part :
-         {"<", "a&b", "caf\xc3\xa9 \"quoted\" 'single'", ">>>>>>>>>>>>>>>>", "x", "&&<<", "\xe6\x9d\xb1"})
+         {"<", "a&b", "caf\xc3\xa9 \"quoted\" 'single'", ">>>>>>>>>>>>>>>>", "x", "&&<<", "\xe6\x9d\xb1",
+          "\xef\xbf\xbe", "\xef\xbf\xbd&", "\xef\xbf\xbf\xef\xbf\xbe<", "\xef\xbc\x81", "\xef\xbf\xbf"})
         text.append(part).append(std::string(text.size() % 16, 'z'));
-    text += "<end> & 'fin'";
+    text += "<end> & 'fin'\xef\xbf\xbe";
     ASSERT_NE(text.size() % 16, 0U);
     const test::Command escape =
         test::python("import sys\nfrom xml.sax.saxutils import escape\n"
-                     "text = sys.stdin.buffer.read().decode()\n"
+                     "text = sys.stdin.buffer.read().decode().replace('\\ufffe', '').replace('\\uffff', '')\n"
                      "sys.stdout.buffer.write(escape(text, {'\"': '&quot;', \"'\": '&apos;'}).encode())");
     for (const std::string_view whole : {std::string_view(text), std::string_view(text).substr(0, 9)}) {
         const std::string expected = test::outputOf(escape, whole);
@@ -110,16 +112,19 @@ TEST(XmlEscaping, NoValueBreaksOutOfItsElementOrAttribute) {
     EXPECT_EQ(test::outputOf(read, xml.view()), hostile + '|' + hostile);
 }
 
-/// Every control character below the blank but NUL, which ends the text for some forms, between letters and markup;
-/// long enough to be scanned a block at a time.
+/// Every control character below the blank but NUL, which ends the text for some forms, between letters and markup,
+/// and U+FFFE and U+FFFF among the characters of three bytes that XML carries; long enough to be scanned a block at a
+/// time.
 std::string textWithControls() {
     std::string text;
     for (char c = 1; c < ' '; ++c)
         text.append("x").append(1, c).append(c % 4 == 0 ? "<&'\"" : "");
+    for (const char* character : {"\uFFFD", "\uFEFF", "\xEF\xBF\xBE", "\uFFEE", "\xEF\xBF\xBF", "\uFF01", "\U0010FFFE"})
+        text.append(character).append("y");
     return text;
 }
 
-TEST(XmlEscaping, LeavesOutTheControlsThatXmlCannotCarry) {
+TEST(XmlEscaping, LeavesOutWhatXmlCannotCarry) {
     const auto inElement = [](const std::string& escaped) { return "<e>" + escaped + "</e>"; };
     const auto inAttribute = [](const std::string& escaped) { return "<e a=\"" + escaped + "\"/>"; };
     const auto element = [](const std::string& text) {
@@ -146,14 +151,14 @@ TEST(XmlEscaping, LeavesOutTheControlsThatXmlCannotCarry) {
     const test::Command read = test::python(R"(
 import sys, xml.etree.ElementTree as tree
 text, *documents = sys.stdin.buffer.read().decode().split('\0\0')
-carried = ''.join(c for c in text if c >= ' ' or c in '\t\n\r')
+carried = ''.join(c for c in text if (c >= ' ' or c in '\t\n\r') and c not in '\ufffe\uffff')
 line_ends_read = carried.replace('\r', '\n')
 blanks_read = line_ends_read.translate({9: ' ', 10: ' '})
 for document in documents:
     e = tree.fromstring(document)
     print(e.text in (None, carried, line_ends_read) and e.get('a') in (None, carried, blanks_read))
 )");
-    for (const std::string& text : {textWithControls(), "a\x01\x0B\tb"s}) {
+    for (const std::string& text : {textWithControls(), "a\x01\x0B\tb"s, "\xEF\xBF\xBE\xEF\xBF\xBF]]>\xEF\xBF\xBF"s}) {
         std::string input = text;
         for (const auto& form : forms)
             input.append("\0\0"sv).append(form(text));
@@ -163,6 +168,36 @@ for document in documents:
         EXPECT_EQ(test::outputOf(read, input), expected);
     }
     EXPECT_EQ(escapedXml("a\0b"sv), "ab");
+    std::string store;
+    EXPECT_EQ(carriedXml("\xEF\xBF\xBE"
+                         "a\x01\xEF\xBF\xBF\xEF\xBF",
+                         store),
+              "a\xEF\xBF");
+}
+
+// In other encodings the bytes of U+FFFE and U+FFFF in UTF-8 are other characters, which are written as they are.
+TEST(XmlEscaping, KeepsInOtherEncodingsWhatInUtf8IsLeftOut) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"windows-1252", "\xEF\xBF\xBE \xEF\xBF\xBF"}, // as Windows-1252 has them
+        {"gbk", "\xEF\xBF\xBE\xA9"},                   // two Chinese characters
+    };
+    // xmllint reads the document in its encoding, and hands it to Python's parser in UTF-8.
+    const test::Command read = test::python(R"(
+import subprocess, sys, xml.etree.ElementTree as tree
+encoding, written, text = sys.stdin.buffer.read().split(b'\0')
+declaration = b'<?xml version="1.0" encoding="' + encoding + b'"?>'
+document = declaration + b'<e a="' + written + b'">' + written + b'</e>'
+linted = subprocess.run(['xmllint', '--encode', 'utf-8', '-'], input=document, capture_output=True, check=True)
+e = tree.fromstring(linted.stdout)
+print(e.text == e.get('a') == text.decode(encoding.decode()))
+)");
+    for (const auto& [encoding, text] : cases) {
+        const XmlEscaping otherBytes{.bytes = TextBytes::OtherEncoding};
+        std::string store;
+        EXPECT_EQ(carriedXml(text, store, TextBytes::OtherEncoding), text);
+        const std::string input = std::string(encoding) + '\0' + escapedXml(text, otherBytes) + '\0' + text;
+        EXPECT_EQ(test::outputOf(read, input), "True\n") << encoding;
+    }
 }
 
 /// A text of `size` bytes whose first `readable` bytes can be read, and no more.

@@ -134,6 +134,67 @@ for page in sys.stdin.buffer.read().decode().split('\x1e')[1:]:
               test::outputOf(test::python(browser), joined(pages)));
 }
 
+TEST(HtmlToXml, WritesNeitherUFFFENorUFFFFInAnyEncoding) {
+    // xmllint must take each document, and read in its text, value and script what Python's codec finds in the page's
+    // text, less U+FFFE and U+FFFF. In UTF-8 the writer leaves them out; in another encoding the bytes of UTF-8's
+    // U+FFFE may be other characters, which stay.
+    enum class View { Bytes, Utf8, Ansi };
+    const struct {
+        View view;
+        const char* charset;
+        std::string text;
+        const char* codec;
+    } cases[] = {
+        {View::Utf8, "utf-8",
+         "a\xEF\xBF\xBE"
+         "b\xEF\xBF\xBF]]\xEF\xBF\xBE>c",
+         "utf-8"},
+        {View::Bytes, "utf-8", "\xEF\xBF\xBF]]\xEF\xBF\xBF>\xEF\xBF\xBD", "utf-8"},
+        {View::Ansi, "utf-8",
+         "a\xEF\xBF\xBE"
+         "b",
+         "utf-8"},
+        {View::Ansi, "gb18030",
+         "a\x84\x31\xA4\x38"
+         "b\x84\x31\xA4\x39",
+         "gb18030"},
+        {View::Ansi, "gbk", "\xEF\xBF\xBE\xA9", "gbk"},
+        {View::Ansi, "windows-1252", "\xEF\xBF\xBE \xEF\xBF\xBF", "cp1252"},
+    };
+    const test::TempDirectory folder;
+    std::vector<std::string> arguments;
+    for (const auto& [view, charset, text, codec] : cases) {
+        ClsHtmlToXml converter;
+        const std::string page = std::string("<meta charset=") + charset + "><p title='" + text + "'>" + text +
+                                 "</p><script>" + text + "</script>";
+        if (view == View::Bytes)
+            converter.SetHtmlBytes(DataBuffer(page));
+        else
+            converter.put_HtmlX(view == View::Ansi ? XString::fromAnsi(page.c_str()) : XString::fromUtf8(page.c_str()));
+        const XString xml = converted(converter);
+        const std::string file = folder.write("page" + std::to_string(arguments.size()) + ".xml",
+                                              view == View::Ansi ? xml.getAnsiSb().view() : xml.utf8View());
+        arguments.insert(arguments.end(), {file, test::toHex(text), codec});
+    }
+    const char* readers = R"py(
+import subprocess, sys, xml.etree.ElementTree as tree
+for file, text, codec in zip(*[iter(sys.argv[1:])] * 3):
+    linted = subprocess.run(['xmllint', '--encode', 'utf-8', file], capture_output=True)
+    if linted.returncode != 0:
+        print('refused by xmllint')
+        continue
+    root = tree.fromstring(linted.stdout)
+    found = [root.find('.//p').get('title'), root.find('.//p/text').text, root.find('.//script/text').text]
+    wanted = bytes.fromhex(text).decode(codec).replace('\ufffe', '').replace('\uffff', '')
+    print('same' if found == [wanted] * 3 else ascii(found), ascii(wanted))
+)py";
+    std::istringstream lines(test::outputOf(test::python(readers, arguments)));
+    std::size_t index = 0;
+    for (std::string line; std::getline(lines, line); ++index)
+        EXPECT_THAT(line, testing::StartsWith("same")) << cases[index].charset << " " << line;
+    EXPECT_EQ(index, std::size(cases));
+}
+
 TEST(HtmlToXml, UsesTheAnsiViewOnlyWhenItIsWhole) {
     ClsHtmlToXml converter;
     converter.put_HtmlX(XString::fromAnsi("<p>\xE9&euro;"));

@@ -195,27 +195,38 @@ TEST(XmlWriter, WritesTheBreaksOfAValueAndTheReturnsOfATextAsTheyAre) {
     EXPECT_EQ(meaningOf(text), meaningOf("<r a='x y z w v'>p\nq\ns<c>d\ne\nf</c></r>"));
 }
 
-TEST(XmlWriter, LeavesOutTheControlsThatXmlCannotCarryWhereverItWrites) {
+TEST(XmlWriter, LeavesOutWhatXmlCannotCarryWhereverItWrites) {
+    // The controls, and U+FFFE and U+FFFF, in text, values and sections that were read, set or edited.
     const std::string read = "<r><p>a\x01<![CDATA[x\x02y]]]\x03>]]><b/>c</p><q v='\x04w'><![CDATA[\x05z]]]\x06>]]></q>"
-                             "<m>\x07<i>j</i></m></r>";
+                             "<m>\x07<i>j</i></m><n v='\xEF\xBF\xBEn'>\xEF\xBF\xBFn<![CDATA[]]\xEF\xBF\xBE>]]></n></r>";
     ClsXml xml = loaded(read);
-    xml.NewChild2("s", "\x08s\x0B\x0Ct\x1F");
-    xml.LastChild()->AddAttribute("u", "\x0E\x10");
-    xml.NewChild2("d", "]]\x11>d");
+    xml.NewChild2("s", "\x08s\x0B\x0Ct\x1F\xEF\xBF\xBEu\xEF\xBF\xBF");
+    xml.LastChild()->AddAttribute("u", "\x0E\x10\xEF\xBF\xBF");
+    xml.NewChild2("d", "]]\x11>d]]\xEF\xBF\xBF>");
     xml.LastChild()->put_Cdata(true);
+    xml.NewChild2("e", "\xEF\xBF\xBE");
+    xml.LastChild()->AddAttribute("v", "\xEF\xBF\xBDv\xEF\xBF\xBEw"); // U+FFFD is a character of XML
     const std::string expected =
         "<r><p>a<![CDATA[xy]]]]]><![CDATA[>]]><b/>c</p><q v='w'><![CDATA[z]]]]]><![CDATA[>]]></q>"
-        "<m><i>j</i></m><s u=''>st</s><d><![CDATA[]]]]><![CDATA[>d]]></d></r>";
+        "<m><i>j</i></m><n v='n'>n<![CDATA[]]]]><![CDATA[>]]></n><s u=''>stu</s>"
+        "<d><![CDATA[]]]]><![CDATA[>d]]]]><![CDATA[>]]></d><e v='\xEF\xBF\xBDvw'></e></r>";
 
     const std::string text = written(xml);
     const RunResult lint = run({"xmllint", "--noout", "-"}, text);
     EXPECT_EQ(lint.status, 0) << lint.errors;
     EXPECT_EQ(meaningOf(text), meaningOf(expected));
+    // Our own reader reads back what was set, less what XML cannot carry.
+    const ClsXml again = loaded(text);
+    EXPECT_STREQ(again.GetChildContent("s"), "stu");
+    EXPECT_STREQ(again.GetChildWithTag("d")->get_Content(), "]]>d]]>");
+    StringBuffer value;
+    EXPECT_TRUE(again.GetChildWithTag("e")->GetAttrValueSb("v", value));
+    EXPECT_EQ(value.view(), "\xEF\xBF\xBDvw");
 }
 
-TEST(XmlWriter, LeavesOutTheControlsOfThePrologue) {
-    for (const char* read :
-         {"<?php a\x01 ?><r/>", "<!DOCTYPE r SYSTEM \"a\x02.dtd\"><r/>", "<!DOCTYPE r [<!ENTITY e \"\x03e\">]><r/>"}) {
+TEST(XmlWriter, LeavesOutWhatXmlCannotCarryFromThePrologue) {
+    for (const char* read : {"<?php a\x01 ?><r/>", "<!DOCTYPE r SYSTEM \"a\x02.dtd\"><r/>",
+                             "<!DOCTYPE r [<!ENTITY e \"\x03e\xEF\xBF\xBE\">]><r/>", "<?php \xEF\xBF\xBF ?><r/>"}) {
         const std::string text = written(loaded(read));
         const RunResult lint = run({"xmllint", "--noout", "-"}, text);
         EXPECT_EQ(lint.status, 0) << read << ": " << lint.errors;
@@ -262,7 +273,7 @@ print()") + each.read + " == value)";
 }
 
 TEST(XmlWriter, SplitsCdataAtEveryEndMarkWhereverTheScanMeetsIt) {
-    // The text is looked at sixteen bytes at a time, from its start and again after each control that is left out;
+    // The text is looked at sixteen bytes at a time, from its start and again after each character that is left out;
     // the writer stages what it writes in pieces of 2 KiB.
     const auto at = [](std::size_t offset, std::string_view rest) { return std::string(offset, 'w').append(rest); };
     const std::string cases[] = {
@@ -276,7 +287,11 @@ TEST(XmlWriter, SplitsCdataAtEveryEndMarkWhereverTheScanMeetsIt) {
         at(40, "]]\x1F"), at(40, "\x1E]"), at(17, "]]>]]]>]]]]>") + at(17, "\x01]]>"),
         // Runs of brackets, and marks across the edge of the writer's stage.
         std::string(40, ']') + ">", at(20, std::string(33, ']')), at(2045, "]]>"),
-        at(2046, "]\x01]>") + at(2047, "\x02")};
+        at(2046, "]\x01]>") + at(2047, "\x02"),
+        // U+FFFE and U+FFFF, which are left out, and U+FFFD, which is not, beside end marks and across edges.
+        "]]\xEF\xBF\xBE>", "]\xEF\xBF\xBF]>", "]]\xEF\xBF\xBD>", "]]\xEF\xBF\xBE\x01\xEF\xBF\xBF>",
+        at(14, "]]\xEF\xBF\xBE>"), at(13, "\xEF\xBF\xBF]]>"), at(14, "\xEF\xBF\xBE"), at(15, "\xEF\xBF\xBFx"),
+        at(30, "]]\xEF\xBF\xBF"), at(2045, "]]\xEF\xBF\xBE>")};
     std::string input;
     for (const std::string& text : cases) {
         ClsXml xml = loaded("<e/>");
@@ -290,12 +305,12 @@ TEST(XmlWriter, SplitsCdataAtEveryEndMarkWhereverTheScanMeetsIt) {
     input.resize(input.size() - 3);
     // Python's reader sees the text less what XML cannot carry, with its line ends read as XML reads them, in one
     // section more than the end marks that it holds (the writer writes no content for an empty one); our reader sees it
-    // less those controls too, its line ends as they were or as XML reads them.
+    // less those characters too, its line ends as they were or as XML reads them.
     const Command read = python(R"(
 import sys, xml.etree.ElementTree as tree
 for case in sys.stdin.buffer.read().decode().split('\0\n\0'):
     text, document, alone, ours = case.split('\0')
-    carried = ''.join(c for c in text if c >= ' ' or c in '\t\n\r')
+    carried = ''.join(c for c in text if (c >= ' ' or c in '\t\n\r') and c not in '\ufffe\uffff')
     line_ends_read = carried.replace('\r\n', '\n').replace('\r', '\n')
     sections = carried.count(']]>') + 1
     read = all((tree.fromstring(each).text or '') == line_ends_read and each.count('<![CDATA[') == count
@@ -449,7 +464,11 @@ TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
         {"no-such", "é", "utf-8", "é"},
         {"hz-gb-2312", "\xD6\xD0", "hz-gb-2312", "\xD6\xD0"},      // kept as its bytes, being no page that converts
         {"gb18030", "中🍪", "gb18030", "\xD6\xD0\x94\x39\xBA\x34"}, // as Python writes it
-        {"windows-874", "€…", "windows-874", "\x80\x85"},          // and as its codec cp874 writes these
+        {"gb18030",
+         "a\xEF\xBF\xBE"
+         "b\xEF\xBF\xBF",
+         "gb18030", "ab"},                                // which has bytes for what XML cannot carry
+        {"windows-874", "€…", "windows-874", "\x80\x85"}, // and as its codec cp874 writes these
     };
     const TempDirectory directory;
     const std::string path = directory / "saved.xml";

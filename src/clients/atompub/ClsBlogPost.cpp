@@ -113,8 +113,12 @@ void ClsBlogPost::get_TitleX(XString& out) const {
     ClsAtom::GetElementX(m_entry, "title", 0, out);
 }
 
+void ClsBlogPost::GetContent(const ClsXml& entry, StringBuffer& out) {
+    ClsAtom::GetElementAsPut(entry, "content", 0, out);
+}
+
 void ClsBlogPost::get_ContentX(XString& out) const {
-    ClsAtom::GetElementX(m_entry, "content", 0, out);
+    fillX(out, [&](StringBuffer& text) { GetContent(m_entry, text); });
 }
 
 void ClsBlogPost::get_IdX(XString& out) const {

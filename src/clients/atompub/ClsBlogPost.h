@@ -29,6 +29,10 @@ public:
     /// Stores XHTML, trimmed, and wrapped in a `div` unless it is a single one.
     static void SetContent(ClsXml& entry, const char* xhtml);
 
+    /// The `div` as it was stored, with no line break before or after it; content of another type as
+    /// `ClsAtom::GetElement` reads it.
+    static void GetContent(const ClsXml& entry, StringBuffer& out);
+
     static bool IsDraft(const ClsXml& entry);
     static void SetDraft(ClsXml& entry, bool draft);
 

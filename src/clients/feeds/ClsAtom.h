@@ -73,6 +73,10 @@ public:
     }
     static bool GetElementX(const ClsXml& xml, const char* tag, int index, XString& out);
 
+    /// As `GetElement`, but the element inside XML content is written as it stands in the document, without the line
+    /// breaks that `GetElement` puts before and after it: for content that reads back as it was put.
+    static bool GetElementAsPut(const ClsXml& xml, const char* tag, int index, StringBuffer& out);
+
     static void DeleteElement(ClsXml& xml, const char* tag, int index);
     static void DeleteAllElements(ClsXml& xml, const char* tag);
 

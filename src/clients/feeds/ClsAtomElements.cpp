@@ -79,6 +79,28 @@ bool holdsXml(const TreeNode& element) {
     return type.containsNoCase("xhtml") || type.containsNoCase("xml");
 }
 
+/// How `elementText` writes the element inside XML content.
+enum class XmlText { OnItsOwn, AsPut };
+
+bool elementText(const ClsXml& xml, const char* tag, int index, XmlText form, StringBuffer& out) {
+    const TreeNode* element = feed::childAt(xml, tag, index);
+    if (!element) {
+        out.clear();
+    } else if (!holdsXml(*element)) {
+        feed::decode(element->content(), out);
+    } else if (TreeNode* inner = element->getFirstChild()) {
+        if (form == XmlText::OnItsOwn) {
+            ClsXml(*inner).GetXml(out);
+        } else {
+            out.clear();
+            inner->toXmlAlone(out);
+        }
+    } else {
+        out.setString(element->content());
+    }
+    return element != nullptr;
+}
+
 StringBuffer dateText(const SYSTEMTIME& date) {
     StringBuffer text;
     DateParser::formatIso8601Utc(date, text);
@@ -128,16 +150,11 @@ void ClsAtom::UpdateElementXHtml(ClsXml& xml, const char* tag, int index, const 
 }
 
 bool ClsAtom::GetElement(const ClsXml& xml, const char* tag, int index, StringBuffer& out) {
-    const TreeNode* element = feed::childAt(xml, tag, index);
-    if (!element)
-        out.clear();
-    else if (!holdsXml(*element))
-        feed::decode(element->content(), out);
-    else if (TreeNode* inner = element->getFirstChild())
-        ClsXml(*inner).GetXml(out);
-    else
-        out.setString(element->content());
-    return element != nullptr;
+    return elementText(xml, tag, index, XmlText::OnItsOwn, out);
+}
+
+bool ClsAtom::GetElementAsPut(const ClsXml& xml, const char* tag, int index, StringBuffer& out) {
+    return elementText(xml, tag, index, XmlText::AsPut, out);
 }
 
 bool ClsAtom::GetElementX(const ClsXml& xml, const char* tag, int index, XString& out) {

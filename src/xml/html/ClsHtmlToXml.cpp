@@ -34,8 +34,9 @@ std::string pageCharsetToDeclare(const char* label) {
 }
 
 /// What a reader of the encoding `name` finds in `text`: what is no character of it is left out, so that the XML that
-/// holds the text reads as it is written; in UTF-8 each ill-formed part is U+FFFD. Text in an encoding that we cannot
-/// convert stays as it is.
+/// holds the text reads as it is written; in UTF-8 each ill-formed part is U+FFFD. In another encoding, what XML
+/// cannot carry is left out too, since the writer knows U+FFFE and U+FFFF only in UTF-8. Text in an encoding that we
+/// cannot convert stays as it is.
 StringBuffer charactersOf(const std::string& name, std::string_view text) {
     const int codePage = CharsetNaming::charsetNameToCodePage(name.c_str());
     StringBuffer characters(text);
@@ -46,8 +47,9 @@ StringBuffer charactersOf(const std::string& name, std::string_view text) {
     const EncodingConvert convert;
     DataBuffer unicode;
     convert.convert(codePage, codepage::kUtf8, asBytes(text), unicode);
+    std::string store;
     DataBuffer written;
-    convert.convert(codepage::kUtf8, codePage, unicode.view(), written);
+    convert.convert(codepage::kUtf8, codePage, asBytes(carriedXml(unicode.text(), store)), written);
     return StringBuffer(written.text());
 }
 
