@@ -8,6 +8,7 @@
 #include "xml/TreeInfo.h"
 #include "xml/TreeNode.h"
 #include "xml/XhtmlContent.h"
+#include "xml/XmlNames.h"
 
 #include <algorithm>
 #include <array>
@@ -49,6 +50,16 @@ template <char... Bytes>
 constexpr ByteClasses classesOf() {
     static_assert(((classOf(Bytes) != 0) && ...), "a byte that the table does not know");
     return (classOf(Bytes) | ...);
+}
+
+/// Whether `text`, which follows a "<", starts an element, a closing tag, an instruction, a comment or another
+/// declaration.
+bool startsMarkup(std::string_view text) {
+    if (text.empty())
+        return false;
+    const char c = text.front();
+    return ascii::isLetter(c) || c == '/' || c == '!' || c == '?' || c == '_' || c == ':' ||
+           (static_cast<unsigned char>(c) >= 0x80 && startsWithNameStart(text));
 }
 
 /// All of them come before the letters, so that most bytes of a word can be passed over without a look-up.
@@ -118,16 +129,29 @@ std::string_view without(std::string_view text, std::string& kept) {
 } // namespace
 
 XmlParser::XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, TextMode mode)
-    : m_rest(text), m_size(m_rest.size()), m_log(log), m_progress(progress), m_content(mode) {}
+    : m_rest(text), m_size(m_rest.size()), m_log(log), m_progress(progress), m_content(mode) {
+    if (m_rest.find('\0') != npos) [[unlikely]]
+        leaveOutNuls();
+}
 
 XmlParser::XmlParser(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, TextMode mode)
     : XmlParser(viewOf(utf8), log, progress, mode) {
     m_handedOver = &utf8;
 }
 
-std::string_view XmlParser::viewOf(const DataBuffer& utf8) {
-    const std::string_view text = utf8.text();
-    return text.substr(0, text.find('\0'));
+/// The text of `utf8`, less its NULs, which are taken out in place.
+std::string_view XmlParser::viewOf(DataBuffer& utf8) {
+    if (utf8.containsByte(0)) [[unlikely]]
+        utf8.setSize(static_cast<std::size_t>(std::ranges::remove(utf8.span(), 0).begin() - utf8.span().begin()));
+    return utf8.text();
+}
+
+/// XML cannot carry a NUL even as a reference, and other readers take the text on both sides of one.
+void XmlParser::leaveOutNuls() {
+    m_withoutNuls = m_rest;
+    std::erase(m_withoutNuls, '\0');
+    m_rest = m_withoutNuls;
+    m_size = m_rest.size();
 }
 
 NodeRef XmlParser::parse() {
@@ -136,7 +160,8 @@ NodeRef XmlParser::parse() {
         holdInput(bulk);
     if (m_progress && m_size > 0)
         m_progress->reset(m_size);
-    while (!m_rest.empty()) {
+    // What follows the first top-level element, such as a server's warning or a second document, is passed over.
+    while (!m_rest.empty() && !m_finishedRoot) {
         if (m_content.current())
             readText();
         else
@@ -172,8 +197,9 @@ bool XmlParser::isDeclaration(std::string_view markup) {
 void XmlParser::readText() {
     for (bool sectionBefore = false;; sectionBefore = true) {
         const std::size_t blank = blankPrefix(m_rest);
-        const bool isBlank = blank == m_rest.size() || m_rest[blank] == '<';
-        const std::string_view text = take(isBlank ? blank : m_rest.find('<', blank));
+        const std::size_t end = nextMarkup(blank);
+        const bool isBlank = end == blank;
+        const std::string_view text = take(end);
         const bool sectionAfter = m_rest.size() > 1 && m_rest[1] == '!' && m_rest.starts_with(kSectionStart);
         if (isBlank)
             m_content.addBlank(text);
@@ -187,6 +213,17 @@ void XmlParser::readText() {
     }
 }
 
+/// Where the markup after `from` starts, or the end of the text. A "<" that no name, "/", "!" or "?" follows is text.
+std::size_t XmlParser::nextMarkup(std::size_t from) const {
+    for (std::size_t at = m_rest.find('<', from);; at = m_rest.find('<', at + 1)) {
+        if (at == npos)
+            return m_rest.size();
+        if (startsMarkup(m_rest.substr(at + 1)))
+            return at;
+    }
+}
+
+/// Outside the root, a "<" that starts no markup is passed over with the text round it.
 void XmlParser::readMarkup() {
     if (m_rest.empty())
         return;
@@ -194,7 +231,9 @@ void XmlParser::readMarkup() {
     case '!': return readCommentOrDoctype();
     case '?': return readInstruction();
     case '/': return readClosingTag();
-    default: return readOpeningTag();
+    default:
+        if (startsWithNameStart(m_rest))
+            readOpeningTag();
     }
 }
 
@@ -269,23 +308,50 @@ void XmlParser::readOtherInstruction() {
         takeThrough(">");
 }
 
+/// Raw HTML in a description leaves `<br>` and `<p>` open: the description's end tag closes them with it.
 void XmlParser::readClosingTag() {
     if (m_progress)
         m_progress->setAmountDone(m_size - m_rest.size());
+    skip('/');
+    const std::string_view name = takeWord<'>', '<'>();
     takeUntil<'>', '<'>();
-    const TreeNode* element = m_content.current();
+    const TreeNode* element = openElementNamed(name);
     if (!skip('>') && !m_rest.empty()) {
         m_log.logError("Error in closing tag");
         if (element)
             m_log.logData("error_tag", element->getTag());
     }
-    if (element)
+    if (!element)
+        return;
+    while (m_content.current() != element)
         closeElement();
+    closeElement();
+}
+
+/// The innermost open element with the tag, or null. Almost always the current element, and found in time
+/// independent of the depth otherwise.
+TreeNode* XmlParser::openElementNamed(std::string_view tag) {
+    TreeNode* element = m_content.current();
+    if (!element || element->tag() == tag)
+        return element;
+    if (!m_countsOpenTags)
+        countOpenTags();
+    if (const auto found = m_openTags.find(tag); found == m_openTags.end() || found->second == 0)
+        return nullptr;
+    while (element->tag() != tag)
+        element = element->getParent();
+    return element;
+}
+
+/// The open elements are the current one and its ancestors.
+void XmlParser::countOpenTags() {
+    m_countsOpenTags = true;
+    for (const TreeNode* element = m_content.current(); element; element = element->getParent())
+        ++m_openTags[element->tag()];
 }
 
 void XmlParser::readOpeningTag() {
     const char* start = m_rest.data() - 1; // the '<'
-    skipWhitespace();
     std::string_view name = takeWord<'/', '>', '<'>();
     if (m_rest.starts_with('<')) // a "<" in a name is dropped: rare enough to take the long way
         name = without<'<'>({name.data(), name.size() + takeWord<'/', '>'>().size()}, m_cleanedName);
@@ -296,6 +362,8 @@ void XmlParser::readOpeningTag() {
         m_openRoot = TreeNode::createRoot(name);
     TreeNode& element = parent ? parent->appendParsedChild(name) : *m_openRoot;
     m_content.open(element, start);
+    if (m_countsOpenTags) [[unlikely]]
+        ++m_openTags[element.tag()];
 
     bool closesItself = false;
     for (skipWhitespace(); !m_rest.empty() && !skip('>'); skipWhitespace()) {
@@ -373,6 +441,8 @@ void XmlParser::moveAttributesTo(TreeNode& node) {
 }
 
 void XmlParser::closeElement() {
+    if (m_countsOpenTags) [[unlikely]]
+        --m_openTags[m_content.current()->tag()];
     m_content.close(m_rest.data());
     if (m_content.current())
         return;
