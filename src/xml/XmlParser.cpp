@@ -321,8 +321,12 @@ void XmlParser::readClosingTag() {
         if (element)
             m_log.logData("error_tag", element->getTag());
     }
-    if (!element)
+    if (!element) {
+        // Passed over as a comment is: the text on both sides of it stays one text.
+        if (m_content.current())
+            m_content.addDroppedMarkup();
         return;
+    }
     while (m_content.current() != element)
         closeElement();
     closeElement();
