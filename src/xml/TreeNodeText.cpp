@@ -90,6 +90,16 @@ bool makeValidUtf8(DataBuffer& data) {
     return true;
 }
 
+/// `utf8`, or else `copy` of it, less its NULs: XML cannot carry a NUL even as a reference, and other readers take
+/// the text on both sides of one.
+std::string_view withoutNuls(std::string_view utf8, std::string& copy) {
+    if (utf8.find('\0') == npos)
+        return utf8;
+    copy = utf8;
+    std::erase(copy, '\0');
+    return copy;
+}
+
 TextMode modeFor(bool trim) {
     return trim ? TextMode::Trimmed : TextMode::Untrimmed;
 }
@@ -125,7 +135,8 @@ bool convertWhole(std::string_view utf8, const char* encoding, int codePage, Dat
 } // namespace
 
 NodeRef TreeNode::parseXmlString(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim) {
-    return XmlParser(text, log, progress, modeFor(trim)).parse();
+    std::string copy;
+    return XmlParser(withoutNuls(text, copy), log, progress, modeFor(trim)).parse();
 }
 
 NodeRef TreeNode::parseXmlString(const char* text, LogBase& log, ProgressMonitor* progress, bool trim) {
@@ -133,8 +144,13 @@ NodeRef TreeNode::parseXmlString(const char* text, LogBase& log, ProgressMonitor
 }
 
 NodeRef TreeNode::parseXmlText(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim) {
-    if (!hasWideSignature(text) && !text.starts_with(kUtf8Mark) && isValidUtf8(text))
-        return XmlParser(text, log, progress, modeFor(trim)).parse();
+    if (!hasWideSignature(text) && !text.starts_with(kUtf8Mark)) {
+        const std::optional<std::string_view> beforeNul = validUtf8BeforeNul(text);
+        if (beforeNul && beforeNul->size() == text.size())
+            return XmlParser(text, log, progress, modeFor(trim)).parse();
+        if (beforeNul && isValidUtf8(text))
+            return parseXmlString(text, log, progress, trim);
+    }
     DataBuffer data(text);
     return convertXmlToUtf8(data) ? parseConverted(data, log, progress, trim) : NodeRef();
 }
@@ -146,7 +162,8 @@ NodeRef TreeNode::parseExactly(const char* text) {
 
 NodeRef TreeNode::parseKeepingLayout(std::string_view utf8) {
     LogNull log;
-    XmlParser parser(utf8, log, nullptr, TextMode::Untrimmed);
+    std::string copy;
+    XmlParser parser(withoutNuls(utf8, copy), log, nullptr, TextMode::Untrimmed);
     parser.keepAllLayout();
     return parser.parse();
 }

@@ -52,14 +52,24 @@ constexpr ByteClasses classesOf() {
     return (classOf(Bytes) | ...);
 }
 
-/// Whether `text`, which follows a "<", starts an element, a closing tag, an instruction, a comment or another
-/// declaration.
-bool startsMarkup(std::string_view text) {
-    if (text.empty())
-        return false;
-    const char c = text.front();
-    return ascii::isLetter(c) || c == '/' || c == '!' || c == '?' || c == '_' || c == ':' ||
-           (static_cast<unsigned char>(c) >= 0x80 && startsWithNameStart(text));
+/// What the byte after a "<" makes of it.
+enum class AfterAngle : std::uint8_t { Text, Markup, NameOrText };
+
+constexpr auto kAfterAngle = [] {
+    std::array<AfterAngle, 256> meanings{};
+    for (std::size_t c = 0; c < meanings.size(); ++c) {
+        if (ascii::isLetter(static_cast<char>(c)) || std::string_view("/!?_:").find(static_cast<char>(c)) != npos)
+            meanings[c] = AfterAngle::Markup;
+        else if (c >= 0x80)
+            meanings[c] = AfterAngle::NameOrText;
+    }
+    return meanings;
+}();
+
+/// The name at the start of what stands between "</" and ">".
+std::string_view nameIn(std::string_view closingTag) {
+    return closingTag.substr(
+        0, static_cast<std::size_t>(std::ranges::find_if(closingTag, ascii::isWhitespace) - closingTag.begin()));
 }
 
 /// All of them come before the letters, so that most bytes of a word can be passed over without a look-up.
@@ -129,29 +139,19 @@ std::string_view without(std::string_view text, std::string& kept) {
 } // namespace
 
 XmlParser::XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, TextMode mode)
-    : m_rest(text), m_size(m_rest.size()), m_log(log), m_progress(progress), m_content(mode) {
-    if (m_rest.find('\0') != npos) [[unlikely]]
-        leaveOutNuls();
-}
+    : m_rest(text), m_size(m_rest.size()), m_log(log), m_progress(progress), m_content(mode) {}
 
 XmlParser::XmlParser(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, TextMode mode)
     : XmlParser(viewOf(utf8), log, progress, mode) {
     m_handedOver = &utf8;
 }
 
-/// The text of `utf8`, less its NULs, which are taken out in place.
+/// The text of `utf8`, less its NULs, which are taken out in place: XML cannot carry a NUL even as a reference, and
+/// other readers take the text on both sides of one.
 std::string_view XmlParser::viewOf(DataBuffer& utf8) {
     if (utf8.containsByte(0)) [[unlikely]]
         utf8.setSize(static_cast<std::size_t>(std::ranges::remove(utf8.span(), 0).begin() - utf8.span().begin()));
     return utf8.text();
-}
-
-/// XML cannot carry a NUL even as a reference, and other readers take the text on both sides of one.
-void XmlParser::leaveOutNuls() {
-    m_withoutNuls = m_rest;
-    std::erase(m_withoutNuls, '\0');
-    m_rest = m_withoutNuls;
-    m_size = m_rest.size();
 }
 
 NodeRef XmlParser::parse() {
@@ -165,7 +165,7 @@ NodeRef XmlParser::parse() {
         if (m_content.current())
             readText();
         else
-            take(m_rest.find('<'));
+            take(nextMarkup(0));
         if (skip('<'))
             readMarkup();
     }
@@ -197,7 +197,9 @@ bool XmlParser::isDeclaration(std::string_view markup) {
 void XmlParser::readText() {
     for (bool sectionBefore = false;; sectionBefore = true) {
         const std::size_t blank = blankPrefix(m_rest);
-        const std::size_t end = nextMarkup(blank);
+        std::size_t end = blank == m_rest.size() || m_rest[blank] == '<' ? blank : m_rest.find('<', blank);
+        if (end != npos && !startsMarkupAt(end)) [[unlikely]]
+            end = nextMarkup(end + 1);
         const bool isBlank = end == blank;
         const std::string_view text = take(end);
         const bool sectionAfter = m_rest.size() > 1 && m_rest[1] == '!' && m_rest.starts_with(kSectionStart);
@@ -213,17 +215,26 @@ void XmlParser::readText() {
     }
 }
 
-/// Where the markup after `from` starts, or the end of the text. A "<" that no name, "/", "!" or "?" follows is text.
+/// Where the markup from `from` on starts, or the end of the text. A "<" that no name, "/", "!" or "?" follows is
+/// text.
 std::size_t XmlParser::nextMarkup(std::size_t from) const {
-    for (std::size_t at = m_rest.find('<', from);; at = m_rest.find('<', at + 1)) {
-        if (at == npos)
-            return m_rest.size();
-        if (startsMarkup(m_rest.substr(at + 1)))
-            return at;
-    }
+    std::size_t at = m_rest.find('<', from);
+    while (at != npos && !startsMarkupAt(at))
+        at = m_rest.find('<', at + 1);
+    return at == npos ? m_rest.size() : at;
 }
 
-/// Outside the root, a "<" that starts no markup is passed over with the text round it.
+/// Whether the "<" at `at` starts an element, a closing tag, an instruction, a comment or another declaration.
+bool XmlParser::startsMarkupAt(std::size_t at) const {
+    const std::size_t next = at + 1;
+    if (next >= m_rest.size())
+        return false;
+    const AfterAngle meaning = kAfterAngle[static_cast<unsigned char>(m_rest[next])];
+    return meaning == AfterAngle::Markup ||
+           (meaning == AfterAngle::NameOrText && startsWithNameStart(m_rest.substr(next)));
+}
+
+/// `m_rest` follows a "<" that starts markup.
 void XmlParser::readMarkup() {
     if (m_rest.empty())
         return;
@@ -231,9 +242,7 @@ void XmlParser::readMarkup() {
     case '!': return readCommentOrDoctype();
     case '?': return readInstruction();
     case '/': return readClosingTag();
-    default:
-        if (startsWithNameStart(m_rest))
-            readOpeningTag();
+    default: return readOpeningTag();
     }
 }
 
@@ -313,9 +322,9 @@ void XmlParser::readClosingTag() {
     if (m_progress)
         m_progress->setAmountDone(m_size - m_rest.size());
     skip('/');
-    const std::string_view name = takeWord<'>', '<'>();
-    takeUntil<'>', '<'>();
-    const TreeNode* element = openElementNamed(name);
+    const std::string_view inside = takeUntil<'>', '<'>(); // most often the name alone
+    const TreeNode* current = m_content.current();
+    const TreeNode* element = current && current->tag() == inside ? current : openElementNamed(nameIn(inside));
     if (!skip('>') && !m_rest.empty()) {
         m_log.logError("Error in closing tag");
         if (element)
@@ -332,8 +341,7 @@ void XmlParser::readClosingTag() {
     closeElement();
 }
 
-/// The innermost open element with the tag, or null. Almost always the current element, and found in time
-/// independent of the depth otherwise.
+/// The innermost open element with the tag, or null, in time independent of the depth.
 TreeNode* XmlParser::openElementNamed(std::string_view tag) {
     TreeNode* element = m_content.current();
     if (!element || element->tag() == tag)

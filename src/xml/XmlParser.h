@@ -20,11 +20,11 @@ class ProgressMonitor;
 ///
 /// The document is its first top-level element: what follows that is passed over. An end tag closes the nearest open
 /// element of its name and those opened inside it, one that matches no open element is passed over, and the end of
-/// the text closes all that are open. A `<` that stands before no name, `/`, `!` or `?` is text, as a bare `&` is,
-/// and a NUL is left out. Of the named entities only the five of XML are decoded.
+/// the text closes all that are open. A `<` that stands before no name, `/`, `!` or `?` is text, as a bare `&` is.
+/// Of the named entities only the five of XML are decoded.
 class XmlParser {
 public:
-    /// `progress` may be null.
+    /// `text` holds no NUL. `progress` may be null.
     XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, TextMode mode);
 
     /// Reads all of `utf8`, whose NULs are taken out first. A large text is copied to be kept with the tree, and
@@ -49,10 +49,10 @@ private:
     };
 
     static std::string_view viewOf(DataBuffer& utf8);
-    void leaveOutNuls();
     void holdInput(treememory::BulkScope& bulk);
     void readText();
     std::size_t nextMarkup(std::size_t from) const;
+    bool startsMarkupAt(std::size_t at) const;
     void readMarkup();
     void readCommentOrDoctype();
     void readDoctype();
@@ -87,7 +87,6 @@ private:
     bool skip(char c);
     void skipWhitespace();
 
-    std::string m_withoutNuls; ///< the text, where it holds a NUL
     std::string_view m_rest;
     std::size_t m_size;
     LogBase& m_log;
