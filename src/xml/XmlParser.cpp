@@ -53,18 +53,40 @@ constexpr ByteClasses classesOf() {
 }
 
 /// What the byte after a "<" makes of it.
-enum class AfterAngle : std::uint8_t { Text, Markup, NameOrText };
+enum class AfterAngle : std::uint8_t {
+    Text,
+    Markup,
+    NameOrText, ///< above ASCII, where the character decides
+    WholeTag,   ///< markup only where a plain `<word>` stands
+};
+
+/// Bytes that cannot be in a tag's name. Any other that cannot start an XML name is taken as a tag only in a plain
+/// `<word>`: our cookie files keep the names that servers use, such as ".ASPXAUTH", as tags.
+constexpr std::string_view kNeverInNames = " \t\r\n<>&=\"'";
 
 constexpr auto kAfterAngle = [] {
     std::array<AfterAngle, 256> meanings{};
     for (std::size_t c = 0; c < meanings.size(); ++c) {
-        if (ascii::isLetter(static_cast<char>(c)) || std::string_view("/!?_:").find(static_cast<char>(c)) != npos)
+        const auto byte = static_cast<char>(c);
+        if (ascii::isLetter(byte) || std::string_view("/!?_:").find(byte) != npos)
             meanings[c] = AfterAngle::Markup;
         else if (c >= 0x80)
             meanings[c] = AfterAngle::NameOrText;
+        else if (c > ' ' && kNeverInNames.find(byte) == npos)
+            meanings[c] = AfterAngle::WholeTag;
     }
     return meanings;
 }();
+
+/// Whether `text`, which follows a "<", is a word up to a ">" that holds a letter or digit, unlike the arrow of
+/// "<->".
+bool isWholeTag(std::string_view text) {
+    const std::size_t end = text.find_first_of(kNeverInNames);
+    if (end == npos || text[end] != '>')
+        return false;
+    const std::string_view word = text.substr(0, end);
+    return word.find('/') == npos && std::ranges::any_of(word, ascii::isLetterOrDigit);
+}
 
 /// The name at the start of what stands between "</" and ">".
 std::string_view nameIn(std::string_view closingTag) {
@@ -229,9 +251,16 @@ bool XmlParser::startsMarkupAt(std::size_t at) const {
     const std::size_t next = at + 1;
     if (next >= m_rest.size())
         return false;
-    const AfterAngle meaning = kAfterAngle[static_cast<unsigned char>(m_rest[next])];
-    return meaning == AfterAngle::Markup ||
-           (meaning == AfterAngle::NameOrText && startsWithNameStart(m_rest.substr(next)));
+    switch (kAfterAngle[static_cast<unsigned char>(m_rest[next])]) {
+    case AfterAngle::Markup: return true;
+    case AfterAngle::Text: return false;
+    case AfterAngle::NameOrText:
+        if (startsWithNameStart(m_rest.substr(next)))
+            return true;
+        break;
+    case AfterAngle::WholeTag: break;
+    }
+    return isWholeTag(m_rest.substr(next));
 }
 
 /// `m_rest` follows a "<" that starts markup.

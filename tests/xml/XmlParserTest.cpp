@@ -108,6 +108,8 @@ TEST(XmlParser, RepairsMalformedMarkup) {
         {"<?xml version='1.0'?><a/><b/>", R"(<?xml version="1.0" ?><a></a>)"},
         {"<a/><b>unfinished", "<a></a>"},
         {"<a<b><![if x]></ab>", "<ab></ab>"},
+        // A name that XML does not take still opens an element where it stands alone, as cookie files keep them.
+        {"<c><.AUTH>1</.AUTH><-->x <3 y<.5 <$></c>", "<c><.AUTH>1</.AUTH>&lt;--&gt;x &lt;3 y&lt;.5 &lt;$&gt;</c>"},
         {"<a x \"y\" = '\"1\"' x=\"&lt;\" =z / >", R"(<a x="" y="&quot;1&quot;" x="&lt;"></a>)"},
         {"<a x=1 y='2'><b u=http://h/p>t</b><c v=3/><d/></a>",
          R"(<a x="1" y="2"><b u="http://h/p">t</b><c v="3"></c><d></d></a>)"},
