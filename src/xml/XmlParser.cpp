@@ -171,8 +171,10 @@ XmlParser::XmlParser(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, 
 /// The text of `utf8`, less its NULs, which are taken out in place: XML cannot carry a NUL even as a reference, and
 /// other readers take the text on both sides of one.
 std::string_view XmlParser::viewOf(DataBuffer& utf8) {
-    if (utf8.containsByte(0)) [[unlikely]]
-        utf8.setSize(static_cast<std::size_t>(std::ranges::remove(utf8.span(), 0).begin() - utf8.span().begin()));
+    if (utf8.containsByte(0)) [[unlikely]] {
+        const ByteSpan bytes = utf8.span();
+        utf8.setSize(static_cast<std::size_t>(std::remove(bytes.begin(), bytes.end(), 0) - bytes.begin()));
+    }
     return utf8.text();
 }
 
