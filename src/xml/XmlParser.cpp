@@ -78,6 +78,12 @@ constexpr auto kAfterAngle = [] {
     return meanings;
 }();
 
+/// Whether the "<" at `at` in `text` starts markup by the byte after it alone, as it does almost always: asked of every
+/// piece of text.
+bool plainlyStartsMarkup(std::string_view text, std::size_t at) {
+    return at + 1 < text.size() && kAfterAngle[static_cast<unsigned char>(text[at + 1])] == AfterAngle::Markup;
+}
+
 /// Whether `text`, which follows a "<", is a word up to a ">" that holds a letter or digit, unlike the arrow of
 /// "<->".
 bool isWholeTag(std::string_view text) {
@@ -184,8 +190,7 @@ NodeRef XmlParser::parse() {
         holdInput(bulk);
     if (m_progress && m_size > 0)
         m_progress->reset(m_size);
-    // What follows the first top-level element, such as a server's warning or a second document, is passed over.
-    while (!m_rest.empty() && !m_finishedRoot) {
+    while (!m_rest.empty()) {
         if (m_content.current())
             readText();
         else
@@ -222,7 +227,7 @@ void XmlParser::readText() {
     for (bool sectionBefore = false;; sectionBefore = true) {
         const std::size_t blank = blankPrefix(m_rest);
         std::size_t end = blank == m_rest.size() || m_rest[blank] == '<' ? blank : m_rest.find('<', blank);
-        if (end != npos && !startsMarkupAt(end)) [[unlikely]]
+        if (end != npos && !plainlyStartsMarkup(m_rest, end) && !startsMarkupAt(end)) [[unlikely]]
             end = nextMarkup(end + 1);
         const bool isBlank = end == blank;
         const std::string_view text = take(end);
@@ -355,7 +360,14 @@ void XmlParser::readClosingTag() {
     skip('/');
     const std::string_view inside = takeUntil<'>', '<'>(); // most often the name alone
     const TreeNode* current = m_content.current();
-    const TreeNode* element = current && current->tag() == inside ? current : openElementNamed(nameIn(inside));
+    if (current && current->tag() == inside && skip('>')) [[likely]]
+        return closeElement();
+    readUnusualClosingTag(inside);
+}
+
+/// A closing tag with more than a name, one that ends at a "<", or one that names another than the innermost element.
+[[gnu::noinline]] void XmlParser::readUnusualClosingTag(std::string_view inside) {
+    const TreeNode* element = openElementNamed(nameIn(inside));
     if (!skip('>') && !m_rest.empty()) {
         m_log.logError("Error in closing tag");
         if (element)
@@ -492,6 +504,7 @@ void XmlParser::closeElement() {
     m_finishedRoot = std::exchange(m_openRoot, {});
     m_finishedPrologue = std::exchange(m_pendingPrologue, {});
     m_finishedPrologue.doctypeSize = m_doctype.size();
+    m_rest = {}; // what follows the document, such as a server's warning or a second document, is passed over
 }
 
 NodeRef XmlParser::finishDocument() {

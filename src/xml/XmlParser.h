@@ -61,6 +61,7 @@ private:
     void parseDeclarationAttributes(TreeNode& node);
     void readOtherInstruction();
     void readClosingTag();
+    void readUnusualClosingTag(std::string_view inside);
     TreeNode* openElementNamed(std::string_view tag);
     void countOpenTags();
     void readOpeningTag();
