@@ -20,7 +20,8 @@ class ProgressMonitor;
 ///
 /// The document is its first top-level element: what follows that is passed over. An end tag closes the nearest open
 /// element of its name and those opened inside it, one that matches no open element is passed over, and the end of
-/// the text closes all that are open. A `<` that stands before no name, `/`, `!` or `?` is text, as a bare `&` is.
+/// the text closes all that are open. A `<` that stands before no name, `/`, `!` or `?` is text, as a bare `&` is,
+/// unless a plain `<word>` follows, as in `<.ASPXAUTH>`.
 /// Of the named entities only the five of XML are decoded.
 class XmlParser {
 public:
