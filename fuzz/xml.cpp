@@ -26,15 +26,6 @@ bool haveSameShape(TreeNode& a, TreeNode& b) {
     return true;
 }
 
-/// The parser accepts names such as the "!" of "< !>", which read as other markup once written.
-bool hasOnlyPlainTags(TreeNode& root) {
-    for (LevelWalk walk(root); walk.current(); walk.advance()) {
-        if (walk.current()->tag().starts_with('!') || walk.current()->tag().starts_with('?'))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -53,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringBuffer written;
     root->toXml(written);
     const NodeRef again = TreeNode::parseXmlString(written.view(), log, nullptr, trim);
-    if (hasOnlyPlainTags(*root) && !(again && haveSameShape(*root, *again)))
+    if (!(again && haveSameShape(*root, *again)))
         std::abort();
-    if (trim && hasOnlyPlainTags(*root)) {
+    if (trim) {
         StringBuffer rewritten;
         again->toXml(rewritten);
         std::string store;

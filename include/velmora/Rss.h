@@ -40,7 +40,8 @@ public:
 
     /// Loads XML text. False, with nothing changed, when it holds no element. The text is read as UTF-8 unless it
     /// starts with a byte-order mark or with "<" in UTF-16 or UTF-32, or is not valid UTF-8 and declares its encoding:
-    /// then it is read as that says, as a file is.
+    /// then it is read as that says, as a file is. Text read as UTF-8 that is not valid reads as windows-1252 where
+    /// none of its bytes above ASCII forms UTF-8, and otherwise with U+FFFD for each ill-formed part.
     [[nodiscard]] bool LoadRssString(const std::string& text) noexcept;
 
     /// Fetches an http or https URL and loads the body. False when the request fails (also when the body passes

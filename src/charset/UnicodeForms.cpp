@@ -3,6 +3,8 @@
 #include "base/DataBuffer.h"
 #include "base/Utf8.h"
 #include "base/WordBytes.h"
+#include "charset/CodePages.h"
+#include "charset/EncodingConvert.h"
 #include "charset/EncodingUtf16.h"
 #include "charset/EncodingUtf8.h"
 #include "platform/Endian.h"
@@ -139,6 +141,19 @@ std::size_t maximalSubpart(ByteView bytes) {
     return length;
 }
 
+/// Whether any byte above ASCII in `text` is part of a well-formed character: then the text was meant as UTF-8.
+bool holdsUtf8AboveAscii(ByteView text) {
+    for (ByteView rest = text;;) {
+        const std::size_t valid = validUtf8Prefix(rest, false);
+        if (asciiPrefix(rest.first(valid), false) < valid)
+            return true;
+        if (valid == rest.size())
+            return false;
+        rest = rest.subspan(valid);
+        rest = rest.subspan(maximalSubpart(rest));
+    }
+}
+
 } // namespace
 
 std::string withIllFormedUtf8Replaced(std::string_view text) {
@@ -153,6 +168,14 @@ std::string withIllFormedUtf8Replaced(std::string_view text) {
         rest = rest.subspan(maximalSubpart(rest));
         repaired.append(kReplacement);
     }
+}
+
+std::string utf8OfMislabelledText(std::string_view text) {
+    if (holdsUtf8AboveAscii(asBytes(text)))
+        return withIllFormedUtf8Replaced(text);
+    DataBuffer utf8;
+    EncodingConvert().convert(codepage::kWindows1252, codepage::kUtf8, asBytes(text), utf8);
+    return std::string(utf8.text());
 }
 
 bool isValidUtf8(std::string_view text) {

@@ -19,6 +19,11 @@ bool isValidUtf8(std::string_view text);
 /// UTF-8 that reads as a browser reads the bytes as UTF-8.
 std::string withIllFormedUtf8Replaced(std::string_view text);
 
+/// Text that is to be UTF-8 and is not valid, as feed readers read it: in windows-1252 where none of its bytes above
+/// ASCII forms a character of UTF-8, since it was written in a Windows code page then; otherwise with each
+/// ill-formed part as U+FFFD, as `withIllFormedUtf8Replaced`. Always valid UTF-8.
+std::string utf8OfMislabelledText(std::string_view text);
+
 /// What comes before the first NUL of `text` (all of it if there is none), if that is valid as `isValidUtf8` has it;
 /// read in one pass.
 std::optional<std::string_view> validUtf8BeforeNul(std::string_view text);

@@ -57,7 +57,8 @@ public:
 
     /// Text is always trimmed, whatever the flag. It is taken as UTF-8 unless it starts with a byte-order mark or a
     /// wider form of "<", or is not valid UTF-8 and declares another encoding: then it is read as that says, as a
-    /// file is. The view may hold NUL bytes, as UTF-16 does; a C string ends at its first.
+    /// file is. Text read as UTF-8 that is not valid is read as `TreeNode::convertXmlToUtf8` has it. The view may hold
+    /// NUL bytes, as UTF-16 does, which are left out of UTF-8; a C string ends at its first.
     [[nodiscard]] bool LoadXml(const char* text, bool flag = true);
     [[nodiscard]] bool LoadXml(std::string_view text);
     [[nodiscard]] bool LoadXmlFile(const char* path, bool trim = true);

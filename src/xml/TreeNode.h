@@ -56,7 +56,7 @@ public:
     // Parsing. Each gives the root, or null when there is no element or the file cannot be read. Malformed text is
     // repaired, never refused. `trim` drops the white space around each piece of text.
 
-    /// UTF-8, read up to the first NUL.
+    /// UTF-8. A NUL in the text is left out; a C string ends at its first.
     static NodeRef parseXmlString(const char* text, LogBase& log, ProgressMonitor* progress, bool trim);
     static NodeRef parseXmlString(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim);
     static NodeRef parseXmlBytes(ByteView utf8, ProgressMonitor* progress, bool trim);
@@ -67,7 +67,7 @@ public:
     static NodeRef parseExactly(const char* text);
 
     /// For a fragment such as XHTML, where white space between elements is text: each element keeps its white space,
-    /// and is written back as it was read, until it is edited. UTF-8, read up to the first NUL.
+    /// and is written back as it was read, until it is edited. UTF-8, less any NUL.
     static NodeRef parseKeepingLayout(std::string_view utf8);
 
     /// Text from a caller: UTF-8, unless it starts with a byte-order mark or a wider form of "<", or is not valid UTF-8
@@ -80,7 +80,8 @@ public:
     static NodeRef parseXmlFileW(const char16_t* path, LogBase& log, ProgressMonitor* progress, bool trim);
 
     /// Converts by what the first bytes show (a byte-order mark, or "<" in UTF-16 or UTF-32), else by the declared
-    /// encoding. False only for empty data.
+    /// encoding. What is then read as UTF-8 and is not valid is read as `utf8OfMislabelledText` has it. False only for
+    /// empty data.
     [[nodiscard]] static bool convertXmlToUtf8(DataBuffer& data);
     [[nodiscard]] static bool loadXmlFileUtf8(const char* path, DataBuffer& data, LogBase& log);
     [[nodiscard]] static bool loadXmlFileW(const char16_t* path, DataBuffer& data, LogBase& log);

@@ -82,6 +82,24 @@ int codePageOf(std::string_view text) {
     return codepage::isWide(declared) || declared == codepage::kNone ? codepage::kUtf8 : declared;
 }
 
+/// A document read as UTF-8 that is not, such as a feed written in a Windows code page under a declaration of UTF-8,
+/// is read as feed readers read it. True, for the end of a conversion.
+bool makeValidUtf8(DataBuffer& data) {
+    if (!isValidUtf8(data.text()))
+        data.setData(asBytes(utf8OfMislabelledText(data.text())));
+    return true;
+}
+
+/// `utf8`, or else `copy` of it, less its NULs: XML cannot carry a NUL even as a reference, and other readers take
+/// the text on both sides of one.
+std::string_view withoutNuls(std::string_view utf8, std::string& copy) {
+    if (utf8.find('\0') == npos)
+        return utf8;
+    copy = utf8;
+    std::erase(copy, '\0');
+    return copy;
+}
+
 TextMode modeFor(bool trim) {
     return trim ? TextMode::Trimmed : TextMode::Untrimmed;
 }
@@ -117,7 +135,8 @@ bool convertWhole(std::string_view utf8, const char* encoding, int codePage, Dat
 } // namespace
 
 NodeRef TreeNode::parseXmlString(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim) {
-    return XmlParser(text.substr(0, text.find('\0')), log, progress, modeFor(trim)).parse();
+    std::string copy;
+    return XmlParser(withoutNuls(text, copy), log, progress, modeFor(trim)).parse();
 }
 
 NodeRef TreeNode::parseXmlString(const char* text, LogBase& log, ProgressMonitor* progress, bool trim) {
@@ -126,8 +145,11 @@ NodeRef TreeNode::parseXmlString(const char* text, LogBase& log, ProgressMonitor
 
 NodeRef TreeNode::parseXmlText(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim) {
     if (!hasWideSignature(text) && !text.starts_with(kUtf8Mark)) {
-        if (const std::optional<std::string_view> beforeNul = validUtf8BeforeNul(text))
-            return XmlParser(*beforeNul, log, progress, modeFor(trim)).parse();
+        const std::optional<std::string_view> beforeNul = validUtf8BeforeNul(text);
+        if (beforeNul && beforeNul->size() == text.size())
+            return XmlParser(text, log, progress, modeFor(trim)).parse();
+        if (beforeNul && isValidUtf8(text))
+            return parseXmlString(text, log, progress, trim);
     }
     DataBuffer data(text);
     return convertXmlToUtf8(data) ? parseConverted(data, log, progress, trim) : NodeRef();
@@ -140,7 +162,8 @@ NodeRef TreeNode::parseExactly(const char* text) {
 
 NodeRef TreeNode::parseKeepingLayout(std::string_view utf8) {
     LogNull log;
-    XmlParser parser(utf8.substr(0, utf8.find('\0')), log, nullptr, TextMode::Untrimmed);
+    std::string copy;
+    XmlParser parser(withoutNuls(utf8, copy), log, nullptr, TextMode::Untrimmed);
     parser.keepAllLayout();
     return parser.parse();
 }
@@ -184,11 +207,11 @@ bool TreeNode::convertXmlToUtf8(DataBuffer& data) {
         return false;
     if (data.text().starts_with(kUtf8Mark)) {
         data.removeFront(std::ssize(kUtf8Mark));
-        return true;
+        return makeValidUtf8(data);
     }
     const int codePage = codePageOf(data.text());
     if (codePage == codepage::kUtf8)
-        return true;
+        return makeValidUtf8(data);
     DataBuffer utf8;
     EncodingConvert().convert(codePage, codepage::kUtf8, data.view(), utf8);
     if (!utf8.empty())

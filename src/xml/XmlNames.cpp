@@ -54,6 +54,11 @@ bool isXmlName(std::string_view text) {
     return true;
 }
 
+bool startsWithNameStart(std::string_view text) {
+    char32_t c = 0;
+    return !text.empty() && EncodingUtf8::decodeChar(asBytes(text), c) > 0 && isNameStart(c);
+}
+
 std::string_view tagForName(std::string_view name, std::string& room) {
     const std::string_view tag = ascii::trim(name);
     if (tag.find(' ') == std::string_view::npos)

@@ -10,6 +10,9 @@ namespace Zandrel {
 /// the same elements.
 bool isXmlName(std::string_view text);
 
+/// Whether `text` begins with a character that may start such a name, in valid UTF-8.
+bool startsWithNameStart(std::string_view text);
+
 /// The tag of an element made for a name that a caller gives, and so the tag that finds it again: trimmed of white
 /// space, with each blank inside made '_', since a tag cannot hold one. It is kept in `room` only when it has a blank
 /// made '_'; otherwise it is a part of `name`.

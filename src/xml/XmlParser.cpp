@@ -8,6 +8,7 @@
 #include "xml/TreeInfo.h"
 #include "xml/TreeNode.h"
 #include "xml/XhtmlContent.h"
+#include "xml/XmlNames.h"
 
 #include <algorithm>
 #include <array>
@@ -49,6 +50,54 @@ template <char... Bytes>
 constexpr ByteClasses classesOf() {
     static_assert(((classOf(Bytes) != 0) && ...), "a byte that the table does not know");
     return (classOf(Bytes) | ...);
+}
+
+/// What the byte after a "<" makes of it.
+enum class AfterAngle : std::uint8_t {
+    Text,
+    Markup,
+    NameOrText, ///< above ASCII, where the character decides
+    WholeTag,   ///< markup only where a plain `<word>` stands
+};
+
+/// Bytes that cannot be in a tag's name. Any other that cannot start an XML name is taken as a tag only in a plain
+/// `<word>`: our cookie files keep the names that servers use, such as ".ASPXAUTH", as tags.
+constexpr std::string_view kNeverInNames = " \t\r\n<>&=\"'";
+
+constexpr auto kAfterAngle = [] {
+    std::array<AfterAngle, 256> meanings{};
+    for (std::size_t c = 0; c < meanings.size(); ++c) {
+        const auto byte = static_cast<char>(c);
+        if (ascii::isLetter(byte) || std::string_view("/!?_:").find(byte) != npos)
+            meanings[c] = AfterAngle::Markup;
+        else if (c >= 0x80)
+            meanings[c] = AfterAngle::NameOrText;
+        else if (c > ' ' && kNeverInNames.find(byte) == npos)
+            meanings[c] = AfterAngle::WholeTag;
+    }
+    return meanings;
+}();
+
+/// Whether the "<" at `at` in `text` starts markup by the byte after it alone, as it does almost always: asked of every
+/// piece of text.
+bool plainlyStartsMarkup(std::string_view text, std::size_t at) {
+    return at + 1 < text.size() && kAfterAngle[static_cast<unsigned char>(text[at + 1])] == AfterAngle::Markup;
+}
+
+/// Whether `text`, which follows a "<", is a word up to a ">" that holds a letter or digit, unlike the arrow of
+/// "<->".
+bool isWholeTag(std::string_view text) {
+    const std::size_t end = text.find_first_of(kNeverInNames);
+    if (end == npos || text[end] != '>')
+        return false;
+    const std::string_view word = text.substr(0, end);
+    return word.find('/') == npos && std::ranges::any_of(word, ascii::isLetterOrDigit);
+}
+
+/// The name at the start of what stands between "</" and ">".
+std::string_view nameIn(std::string_view closingTag) {
+    return closingTag.substr(
+        0, static_cast<std::size_t>(std::ranges::find_if(closingTag, ascii::isWhitespace) - closingTag.begin()));
 }
 
 /// All of them come before the letters, so that most bytes of a word can be passed over without a look-up.
@@ -125,9 +174,14 @@ XmlParser::XmlParser(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, 
     m_handedOver = &utf8;
 }
 
-std::string_view XmlParser::viewOf(const DataBuffer& utf8) {
-    const std::string_view text = utf8.text();
-    return text.substr(0, text.find('\0'));
+/// The text of `utf8`, less its NULs, which are taken out in place: XML cannot carry a NUL even as a reference, and
+/// other readers take the text on both sides of one.
+std::string_view XmlParser::viewOf(DataBuffer& utf8) {
+    if (utf8.containsByte(0)) [[unlikely]] {
+        const ByteSpan bytes = utf8.span();
+        utf8.setSize(static_cast<std::size_t>(std::remove(bytes.begin(), bytes.end(), 0) - bytes.begin()));
+    }
+    return utf8.text();
 }
 
 NodeRef XmlParser::parse() {
@@ -140,7 +194,7 @@ NodeRef XmlParser::parse() {
         if (m_content.current())
             readText();
         else
-            take(m_rest.find('<'));
+            take(nextMarkup(0));
         if (skip('<'))
             readMarkup();
     }
@@ -172,8 +226,11 @@ bool XmlParser::isDeclaration(std::string_view markup) {
 void XmlParser::readText() {
     for (bool sectionBefore = false;; sectionBefore = true) {
         const std::size_t blank = blankPrefix(m_rest);
-        const bool isBlank = blank == m_rest.size() || m_rest[blank] == '<';
-        const std::string_view text = take(isBlank ? blank : m_rest.find('<', blank));
+        std::size_t end = blank == m_rest.size() || m_rest[blank] == '<' ? blank : m_rest.find('<', blank);
+        if (end != npos && !plainlyStartsMarkup(m_rest, end) && !startsMarkupAt(end)) [[unlikely]]
+            end = nextMarkup(end + 1);
+        const bool isBlank = end == blank;
+        const std::string_view text = take(end);
         const bool sectionAfter = m_rest.size() > 1 && m_rest[1] == '!' && m_rest.starts_with(kSectionStart);
         if (isBlank)
             m_content.addBlank(text);
@@ -187,6 +244,33 @@ void XmlParser::readText() {
     }
 }
 
+/// Where the markup from `from` on starts, or the end of the text. A "<" that no name, "/", "!" or "?" follows is
+/// text.
+std::size_t XmlParser::nextMarkup(std::size_t from) const {
+    std::size_t at = m_rest.find('<', from);
+    while (at != npos && !startsMarkupAt(at))
+        at = m_rest.find('<', at + 1);
+    return at == npos ? m_rest.size() : at;
+}
+
+/// Whether the "<" at `at` starts an element, a closing tag, an instruction, a comment or another declaration.
+bool XmlParser::startsMarkupAt(std::size_t at) const {
+    const std::size_t next = at + 1;
+    if (next >= m_rest.size())
+        return false;
+    switch (kAfterAngle[static_cast<unsigned char>(m_rest[next])]) {
+    case AfterAngle::Markup: return true;
+    case AfterAngle::Text: return false;
+    case AfterAngle::NameOrText:
+        if (startsWithNameStart(m_rest.substr(next)))
+            return true;
+        break;
+    case AfterAngle::WholeTag: break;
+    }
+    return isWholeTag(m_rest.substr(next));
+}
+
+/// `m_rest` follows a "<" that starts markup.
 void XmlParser::readMarkup() {
     if (m_rest.empty())
         return;
@@ -269,23 +353,60 @@ void XmlParser::readOtherInstruction() {
         takeThrough(">");
 }
 
+/// Raw HTML in a description leaves `<br>` and `<p>` open: the description's end tag closes them with it.
 void XmlParser::readClosingTag() {
     if (m_progress)
         m_progress->setAmountDone(m_size - m_rest.size());
-    takeUntil<'>', '<'>();
-    const TreeNode* element = m_content.current();
+    skip('/');
+    const std::string_view inside = takeUntil<'>', '<'>(); // most often the name alone
+    const TreeNode* current = m_content.current();
+    if (current && current->tag() == inside && skip('>')) [[likely]]
+        return closeElement();
+    readUnusualClosingTag(inside);
+}
+
+/// A closing tag with more than a name, one that ends at a "<", or one that names another than the innermost element.
+[[gnu::noinline]] void XmlParser::readUnusualClosingTag(std::string_view inside) {
+    const TreeNode* element = openElementNamed(nameIn(inside));
     if (!skip('>') && !m_rest.empty()) {
         m_log.logError("Error in closing tag");
         if (element)
             m_log.logData("error_tag", element->getTag());
     }
-    if (element)
+    if (!element) {
+        // Passed over as a comment is: the text on both sides of it stays one text.
+        if (m_content.current())
+            m_content.addDroppedMarkup();
+        return;
+    }
+    while (m_content.current() != element)
         closeElement();
+    closeElement();
+}
+
+/// The innermost open element with the tag, or null, in time independent of the depth.
+TreeNode* XmlParser::openElementNamed(std::string_view tag) {
+    TreeNode* element = m_content.current();
+    if (!element || element->tag() == tag)
+        return element;
+    if (!m_countsOpenTags)
+        countOpenTags();
+    if (const auto found = m_openTags.find(tag); found == m_openTags.end() || found->second == 0)
+        return nullptr;
+    while (element->tag() != tag)
+        element = element->getParent();
+    return element;
+}
+
+/// The open elements are the current one and its ancestors.
+void XmlParser::countOpenTags() {
+    m_countsOpenTags = true;
+    for (const TreeNode* element = m_content.current(); element; element = element->getParent())
+        ++m_openTags[element->tag()];
 }
 
 void XmlParser::readOpeningTag() {
     const char* start = m_rest.data() - 1; // the '<'
-    skipWhitespace();
     std::string_view name = takeWord<'/', '>', '<'>();
     if (m_rest.starts_with('<')) // a "<" in a name is dropped: rare enough to take the long way
         name = without<'<'>({name.data(), name.size() + takeWord<'/', '>'>().size()}, m_cleanedName);
@@ -296,6 +417,8 @@ void XmlParser::readOpeningTag() {
         m_openRoot = TreeNode::createRoot(name);
     TreeNode& element = parent ? parent->appendParsedChild(name) : *m_openRoot;
     m_content.open(element, start);
+    if (m_countsOpenTags) [[unlikely]]
+        ++m_openTags[element.tag()];
 
     bool closesItself = false;
     for (skipWhitespace(); !m_rest.empty() && !skip('>'); skipWhitespace()) {
@@ -373,12 +496,15 @@ void XmlParser::moveAttributesTo(TreeNode& node) {
 }
 
 void XmlParser::closeElement() {
+    if (m_countsOpenTags) [[unlikely]]
+        --m_openTags[m_content.current()->tag()];
     m_content.close(m_rest.data());
     if (m_content.current())
         return;
     m_finishedRoot = std::exchange(m_openRoot, {});
     m_finishedPrologue = std::exchange(m_pendingPrologue, {});
     m_finishedPrologue.doctypeSize = m_doctype.size();
+    m_rest = {}; // what follows the document, such as a server's warning or a second document, is passed over
 }
 
 NodeRef XmlParser::finishDocument() {

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Zandrel {
@@ -17,14 +18,18 @@ class ProgressMonitor;
 
 /// Builds an element tree from UTF-8 text in one forgiving pass, in time linear in the text.
 ///
-/// A closing tag closes the current element whatever it names, the end of the text closes them all, and of several
-/// top-level elements the last complete one is kept. Of the named entities only the five of XML are decoded.
+/// The document is its first top-level element: what follows that is passed over. An end tag closes the nearest open
+/// element of its name and those opened inside it, one that matches no open element is passed over, and the end of
+/// the text closes all that are open. A `<` that stands before no name, `/`, `!` or `?` is text, as a bare `&` is,
+/// unless a plain `<word>` follows, as in `<.ASPXAUTH>`.
+/// Of the named entities only the five of XML are decoded.
 class XmlParser {
 public:
     /// `text` holds no NUL. `progress` may be null.
     XmlParser(std::string_view text, LogBase& log, ProgressMonitor* progress, TextMode mode);
 
-    /// Reads `utf8` up to its first NUL. A large text is copied to be kept with the tree, and `utf8` is then emptied.
+    /// Reads all of `utf8`, whose NULs are taken out first. A large text is copied to be kept with the tree, and
+    /// `utf8` is then emptied.
     XmlParser(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, TextMode mode);
 
     /// Every element is to keep its text, and the white space between its children, as they were read.
@@ -44,9 +49,11 @@ private:
         std::size_t doctypeSize = 0;
     };
 
-    static std::string_view viewOf(const DataBuffer& utf8);
+    static std::string_view viewOf(DataBuffer& utf8);
     void holdInput(treememory::BulkScope& bulk);
     void readText();
+    std::size_t nextMarkup(std::size_t from) const;
+    bool startsMarkupAt(std::size_t at) const;
     void readMarkup();
     void readCommentOrDoctype();
     void readDoctype();
@@ -55,6 +62,9 @@ private:
     void parseDeclarationAttributes(TreeNode& node);
     void readOtherInstruction();
     void readClosingTag();
+    void readUnusualClosingTag(std::string_view inside);
+    TreeNode* openElementNamed(std::string_view tag);
+    void countOpenTags();
     void readOpeningTag();
     void readAttribute();
     void readPseudoAttribute();
@@ -90,6 +100,10 @@ private:
     std::string m_cleanedName;           ///< a name less the bytes dropped from it, used before the next is read
     std::string m_doctype;
     bool m_instructionsCanEnd = true; ///< false once it is known that no "?>" follows
+    /// How many open elements have each tag, counted only once an end tag has named another than the innermost: most
+    /// documents never need it. The names are those of the elements' own tags.
+    std::unordered_map<std::string_view, std::size_t> m_openTags;
+    bool m_countsOpenTags = false;
 
     NodeRef m_openRoot;
     Prologue m_pendingPrologue;

@@ -1,4 +1,6 @@
+#include "support/Files.h"
 #include "support/Process.h"
+#include "support/TestData.h"
 
 #include <velmora/Atom.h>
 #include <velmora/BlogPost.h>
@@ -8,6 +10,8 @@
 
 namespace Velmora {
 namespace {
+
+using namespace std::string_literals;
 
 /// The feed text in `codec`, as Python's codecs write it, with its byte-order mark first when `mark` is set.
 std::string encoded(const std::string& utf8, const std::string& codec, bool mark) {
@@ -220,6 +224,131 @@ TEST(FeedText, WritesAReferenceThatXmlCannotCarryAsText) {
         const std::string values = valuesOf(xml);
         EXPECT_NE(values.find("'v&#1;a&#x1F;l&#xFFFE;'\n"), std::string::npos) << values;
     }
+}
+/// The title of the feed, then each item's or entry's title and link joined by a TAB, a line each: what a reader shows.
+std::string readingOf(Rss& rss, const std::string& text) {
+    std::string lines;
+    const auto add = [&lines](const std::string& title, const std::string& link) {
+        lines.append(title).append(link.empty() ? "" : "\t" + link).append("\n");
+    };
+    if (rss.get_NumChannels() > 0) {
+        const Rss channel = rss.GetChannel(0);
+        add(channel.GetString("title"), "");
+        const Rss& items = channel.get_NumItems() > 0 ? channel : rss;
+        for (int i = 0; i < items.get_NumItems(); ++i)
+            add(items.GetItem(i).GetString("title"), items.GetItem(i).GetString("link"));
+        return lines;
+    }
+    Atom feed;
+    feed.LoadXml(text);
+    add(feed.GetElement("title", 0), "");
+    for (int i = 0; i < feed.get_NumEntries(); ++i) {
+        const Atom entry = feed.GetEntry(i);
+        add(entry.GetElement("title", 0), entry.GetElementAttr("link", 0, "href"));
+    }
+    return lines;
+}
+
+std::string readingOf(const std::string& text) {
+    Rss rss;
+    return rss.LoadRssString(text) ? readingOf(rss, text) : "unreadable\n";
+}
+
+/// What feedparser reads of each feed, in the form of `readingOf`, a NUL that it keeps left out; the feeds are
+/// separated by a line "--".
+std::string feedparserReadingOf(const std::vector<std::string>& feeds) {
+    std::string joined;
+    for (const std::string& feed : feeds)
+        joined += Zandrel::test::toHex(feed) + "\n";
+    return Zandrel::test::outputOf(Zandrel::test::python(R"(
+import sys, feedparser
+for line in sys.stdin.read().split():
+    parsed = feedparser.parse(bytes.fromhex(line))
+    lines = [parsed.feed.get('title', '')]
+    lines += [e.get('title', '') + ('\t' + e['link'] if e.get('link') else '') for e in parsed.entries]
+    print(''.join(each.replace('\0', '') + '\n' for each in lines) + '--')
+)"),
+                                   joined);
+}
+
+std::string rss(const std::string& channelTitle, const std::string& items, const std::string& after = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>" + channelTitle +
+           "</title>" + items + "</channel></rss>" + after;
+}
+
+std::string item(const std::string& title, int n, const std::string& description = "d") {
+    return "<item><title>" + title + "</title><link>http://example.org/" + std::to_string(n) + "</link><description>" +
+           description + "</description></item>";
+}
+
+TEST(FeedFaults, ReadAsFeedparserReadsThem) {
+    const std::string phpWarning =
+        "\n<br />\n<b>Warning</b>:  include(x.php): failed to open stream in <b>x.php</b> on line <b>3</b><br />\n";
+    const std::string atom = "<?xml version=\"1.0\" encoding=\"utf-8\"?><feed xmlns=\"http://www.w3.org/2005/Atom\">"
+                             "<title>Log</title><entry><title>one</title><link href=\"http://example.org/1\"/>"
+                             "<id>1</id><updated>2024-03-07T14:05:00Z</updated></entry></feed>";
+    const std::vector<std::string> feeds = {
+        // A "<" that cannot start markup is text.
+        rss("1 < 2 & 3", item("a <- b", 1) + item("x", 2)),
+        // A NUL is left out.
+        rss(std::string("ab\0cd", 5), item("e\0f"s, 1) + item("g", 2)),
+        // An end tag closes the element of its name.
+        rss("t",
+            item("a", 1, "a<br>b") + item("b", 2, "<p>one<p>two") + item("c", 3, "<img src=\"i.png\">") + item("d", 4)),
+        // What follows the root is passed over.
+        rss("t", item("a", 1), phpWarning),
+        atom + phpWarning,
+        rss("t", item("a", 1), "<html><body>Not Found</body></html>"),
+        // Text that is not UTF-8 under a declaration of UTF-8.
+        rss("caf\xE9 \x93q\x94", item("na\xEFve \x96 \x80"
+                                      "5",
+                                      1)),
+    };
+    std::string ours;
+    for (const std::string& feed : feeds)
+        ours += readingOf(feed) + "--\n";
+    EXPECT_EQ(ours, feedparserReadingOf(feeds));
+}
+
+// Feeds written by a seeded script that mixes these faults into ordinary RSS and Atom, beside feedparser's reading.
+TEST(FeedFaults, SeededFaultyFeedsReadAsFeedparserReadsThem) {
+    constexpr int kFeeds = 300;
+    const Zandrel::test::TempDirectory directory;
+    Zandrel::test::outputOf(
+        Zandrel::test::python(Zandrel::test::readFile(Zandrel::test::fixturePath("support/faulty_feeds.py")),
+                              {"8", std::to_string(kFeeds), directory.path()}));
+    int agreeing = 0;
+    for (int number = 0; number < kFeeds; ++number) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%04d", number);
+        const std::string path = directory / (std::string(name) + ".xml");
+        const std::string expected = Zandrel::test::readFile(directory / (std::string(name) + ".txt"));
+        Rss rss;
+        ASSERT_TRUE(rss.LoadRssFile(path)) << path;
+        const std::string ours = readingOf(rss, Zandrel::test::readFile(path));
+        EXPECT_EQ(ours, expected) << Zandrel::test::readFile(path);
+        agreeing += ours == expected ? 1 : 0;
+    }
+    EXPECT_EQ(agreeing, kFeeds);
+}
+
+TEST(FeedText, TextSetAsUtf8LoadsBackAsSet) {
+    const std::string titles[] = {"café “q” – €5", "Zoë ✓ 日本 🌊",
+                                  "\xEF\xBF\xBD\xC2\xA0"
+                                  "and",
+                                  "plain"};
+    Rss feed;
+    Rss channel = feed.AddNewChannel();
+    channel.SetString("title", titles[0]);
+    for (const std::string& title : titles)
+        channel.AddNewItem().SetString("title", title);
+    std::string expected = titles[0] + "\n";
+    for (const std::string& title : titles)
+        expected += title + "\n";
+
+    const std::string written = feed.ToXmlString();
+    EXPECT_EQ(readingOf(written), expected);
+    EXPECT_EQ(feedparserReadingOf({written}), expected + "--\n");
 }
 
 } // namespace

@@ -173,4 +173,29 @@ TEST(UnicodeForms, ReplacesEachIllFormedPartAsPythonDecodesIt) {
 }
 
 } // namespace
+// Python's codecs give the expected readings; the table says which reading each text takes.
+TEST(UnicodeForms, ReadsMislabelledTextAsWindows1252UnlessItHoldsUtf8) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"636166e9 20 937194", "cp1252"}, {"80 41 a0 ff", "cp1252"},
+        {"c3 28 e9", "cp1252"},           {"41 e282", "cp1252"},
+        {"eda080 41", "cp1252"},          {"c0af", "cp1252"},
+        {"636166e9 20 c3a9", "utf-8"},    {"f09f8c8a ff", "utf-8"},
+        {"e9 e282ac 93", "utf-8"},        {"c280 e9", "utf-8"},
+    };
+    std::string input;
+    std::string ours;
+    for (const auto& [hex, codec] : cases) {
+        const std::string text = fromHex(hex);
+        input.append(codec).append(" ").append(toHex(text)).append("\n");
+        const std::string read = utf8OfMislabelledText(text);
+        EXPECT_TRUE(isValidUtf8(read)) << hex;
+        ours.append(read).append("\n");
+    }
+    EXPECT_EQ(ours, outputOf(python("import sys\n"
+                                    "for line in sys.stdin.read().splitlines():\n"
+                                    "    codec, hex = line.split()\n"
+                                    "    print(bytes.fromhex(hex).decode(codec, 'replace'))\n"),
+                             input));
+}
+
 } // namespace Zandrel

@@ -102,12 +102,14 @@ TEST(XmlParser, JoinsTextAcrossCommentsAndInstructions) {
 TEST(XmlParser, RepairsMalformedMarkup) {
     const std::pair<const char*, const char*> cases[] = {
         {"junk</x><a><b></a>", "<a><b></b></a>"},
-        {"<a>x</wrong>junk", "<a>x</a>"},
+        {"<a>x</wrong>junk", "<a>xjunk</a>"},
         {"<a></a", "<a></a>"},
         {"<a>x<b", "<a>x</a>"},
-        {"<?xml version='1.0'?><a/><b/>", "<b></b>"},
+        {"<?xml version='1.0'?><a/><b/>", R"(<?xml version="1.0" ?><a></a>)"},
         {"<a/><b>unfinished", "<a></a>"},
-        {"<  a<b><![if x]><></></a>", "<ab><nothing></nothing></ab>"},
+        {"<a<b><![if x]></ab>", "<ab></ab>"},
+        // A name that XML does not take still opens an element where it stands alone, as cookie files keep them.
+        {"<c><.AUTH>1</.AUTH><-->x <3 y<.5 <$></c>", "<c><.AUTH>1</.AUTH>&lt;--&gt;x &lt;3 y&lt;.5 &lt;$&gt;</c>"},
         {"<a x \"y\" = '\"1\"' x=\"&lt;\" =z / >", R"(<a x="" y="&quot;1&quot;" x="&lt;"></a>)"},
         {"<a x=1 y='2'><b u=http://h/p>t</b><c v=3/><d/></a>",
          R"(<a x="1" y="2"><b u="http://h/p">t</b><c v="3"></c><d></d></a>)"},
@@ -118,7 +120,70 @@ TEST(XmlParser, RepairsMalformedMarkup) {
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(compact(loaded(text)), expected) << text;
     EXPECT_FALSE(parsed("no element <!-- <a/> --> <"));
-    EXPECT_EQ(parsed("<a>x\0y</a>"s)->content(), "x");
+}
+
+/// Each element of the document as Python's parser reads it: its tag, attributes, text folded as a trimming load folds
+/// it, and children.
+std::string pythonTrees(const std::vector<std::string>& documents) {
+    return outputOf(python(R"(
+import sys, xml.etree.ElementTree as ET
+def text(e):
+    runs = [e.text or ''] + [child.tail or '' for child in e]
+    return ' '.join(run.strip(' \t\r\n') for run in runs if run.strip(' \t\r\n'))
+def shown(e):
+    attributes = ''.join(f' {name}={value}' for name, value in e.attrib.items())
+    return f"{e.tag}{attributes}({text(e)})[{' '.join(shown(child) for child in e)}]"
+for document in sys.argv[1:]:
+    print(shown(ET.fromstring(document)))
+)",
+                           documents));
+}
+
+std::string shown(const TreeNode& element) {
+    std::string text(element.tag());
+    for (int index = 0; index < element.getNumAttributes(); ++index) {
+        StringBuffer name, value;
+        EXPECT_TRUE(element.getAttributeName(index, name) && element.getAttributeValue(index, value));
+        text.append(" ").append(name.view()).append("=").append(value.view());
+    }
+    text.append("(").append(element.content()).append(")[");
+    for (int index = 0; index < element.getNumChildren(); ++index)
+        text.append(index == 0 ? "" : " ").append(shown(*element.getChild(index)));
+    return text + "]";
+}
+
+// Each broken document reads as Python reads its sound repair, written beside it.
+TEST(XmlParser, ReadsBrokenMarkupAsItsSoundRepair) {
+    const std::pair<std::string, std::string> cases[] = {
+        // A "<" that no name, "/", "!" or "?" follows is text.
+        {"<r><t>1 < 2 & 3</t><i>x</i></r>", "<r><t>1 &lt; 2 &amp; 3</t><i>x</i></r>"},
+        {"<r><t>a<3 <-> b<</t><t>x<</t></r>", "<r><t>a&lt;3 &lt;-&gt; b&lt;</t><t>x&lt;</t></r>"},
+        {"<r><t>x <\xE2\x80\xA2 y <\xC3\xA9>z</\xC3\xA9></t></r>",
+         "<r><t>x &lt;\xE2\x80\xA2 y <\xC3\xA9>z</\xC3\xA9></t></r>"},
+        {"< r><r>x</r>", "<r>x</r>"},
+        // A NUL is left out.
+        {"<r><t>a\0b</t><i\0 k='\0v'>x</i></r>"s, "<r><t>ab</t><i k='v'>x</i></r>"},
+        // An end tag closes the nearest open element of its name and those inside it, and one that matches none is
+        // passed over.
+        {"<r><d>a<br>b</d><i>x</i></r>", "<r><d>a<br>b</br></d><i>x</i></r>"},
+        {"<r><d><p>a<p>b<img src=x></d><i>y</i></r>", "<r><d><p>a<p>b<img src='x'/></p></p></d><i>y</i></r>"},
+        {"<r><a><b><c>x</a ><i/></r>", "<r><a><b><c>x</c></b></a><i/></r>"},
+        {"<r><d>a</b>c</A>d</d></r>", "<r><d>acd</d></r>"},
+        {"</r><r><a>x</r>y", "<r><a>x</a></r>"},
+        // The document is its first root.
+        {"<r><i>x</i></r>\n<br />\n<b>Warning</b>: in <b>x.php</b>", "<r><i>x</i></r>"},
+        {"<r>1</r><r>2</r>", "<r>1</r>"},
+        {"<r/>tail<?pi x?><!-- c --><s>", "<r/>"},
+    };
+    std::vector<std::string> sound;
+    std::string ours;
+    for (const auto& [broken, repaired] : cases) {
+        EXPECT_EQ(run({"xmllint", "--noout", "-"}, repaired).errors, "") << repaired;
+        sound.push_back(repaired);
+        const NodeRef root = parsed(broken);
+        ours += (root ? shown(*root) : "none") + "\n";
+    }
+    EXPECT_EQ(ours, pythonTrees(sound));
 }
 
 TEST(XmlParser, EndsACommentAtTheFirstArrowAfterItsOpening) {
@@ -167,7 +232,7 @@ TEST(XmlParser, ReadsDataExactlyWhenAsked) {
 TEST(XmlParser, LogsTheProblemsThatItNotices) {
     const std::pair<const char*, const char*> cases[] = {
         {"<a><!-- <b/>", "Unclosed comment"},
-        {"<a/><!DOCTYPE [<x>", "Failed to parse DTD"},
+        {"<a><!DOCTYPE [<x>", "Failed to parse DTD"},
         {"<a><inner></inner <c/></a>", "Error in closing tag"},
         {"<a><inner></inner <c/></a>", "error_tag: inner"},
         {"<a><inner></inner                         <c/></a>", "Error in closing tag"}, // past a lane of bytes

@@ -451,6 +451,35 @@ for codec, path, value in zip(sys.argv[1::2], sys.argv[2::2], values):
     EXPECT_EQ(outputOf(python(reader, arguments), values), expected);
 }
 
+// Loading reads text that is not UTF-8 as feed readers do; what was set as UTF-8 and saved is UTF-8, or converted.
+TEST(XmlFiles, LoadsBackTextSetAsUtf8) {
+    const std::string texts[] = {"caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D", "\xC2\x80\xC2\x9F\xC3\xBF",
+                                 "\xEF\xBF\xBD \xF0\x9F\x8C\x8A \xE6\x97\xA5", "\xC3\x83\xC2\xA9 plain"};
+    const TempDirectory directory;
+    const std::string path = directory / "saved.xml";
+    for (const char* encoding : {"", "utf-8", "windows-1252", "iso-8859-1"}) {
+        for (const std::string& text : texts) {
+            ClsXml xml = loaded("<a/>");
+            if (*encoding)
+                xml.put_Encoding(encoding);
+            xml.put_Content(text.c_str());
+            xml.AddAttribute("v", text.c_str());
+            ASSERT_TRUE(xml.SaveXml(path.c_str()));
+            StringBuffer saved;
+            ASSERT_TRUE(xml.GetXml(saved));
+            ClsXml fromFile, fromText;
+            ASSERT_TRUE(fromFile.LoadXmlFile(path.c_str()));
+            ASSERT_TRUE(fromText.LoadXml(saved.getString()));
+            for (const ClsXml* again : {&fromFile, &fromText}) {
+                EXPECT_EQ(again->get_Content(), text) << encoding;
+                StringBuffer value;
+                EXPECT_TRUE(again->GetAttrValueSb("v", value));
+                EXPECT_EQ(value.view(), text) << encoding;
+            }
+        }
+    }
+}
+
 TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
     const struct {
         const char* encoding;
@@ -473,7 +502,8 @@ TEST(XmlFiles, SavesInTheDeclaredEncodingOrElseInUtf8) {
     const TempDirectory directory;
     const std::string path = directory / "saved.xml";
     for (const auto& each : cases) {
-        ClsXml xml = loaded(std::string("<a>") + each.content);
+        ClsXml xml = loaded("<a/>");
+        xml.put_Content(each.content);
         if (each.encoding)
             xml.put_Encoding(each.encoding);
         ASSERT_TRUE(xml.SaveXml((" " + path + "\n").c_str()));

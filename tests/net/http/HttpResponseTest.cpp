@@ -247,8 +247,8 @@ TEST(HttpText, IsConvertedByTheFieldThePageOrTheDeclaration) {
 
 TEST(HttpText, ReadsAFeedServedAsAPageAsAnXmlReaderReadsIt) {
     // Servers label every page UTF-8, or name no charset, feeds included. The text of the document must load as
-    // ElementTree reads the feed's bytes, and where it refuses them as UTF-8 that is ill-formed, as Python decodes
-    // them with replacement.
+    // ElementTree reads the feed's bytes, and where it refuses them as UTF-8 that they do not form, as feedparser
+    // then reads them: in windows-1252.
     const std::string utf8Page = "Content-Type: text/html; charset=utf-8\r\n";
     const std::string page = "Content-Type: text/html\r\n";
     const std::pair<std::string, std::string> cases[] = {
@@ -266,7 +266,7 @@ for feed in sys.argv[1:]:
     try:
         document = tree.fromstring(data)
     except tree.ParseError:
-        document = tree.fromstring(data.decode('utf-8', 'replace'))
+        document = tree.fromstring(data.decode('cp1252'))
     print(document.find('title').text.encode().hex())
 )";
     std::vector<std::string> arguments;
