@@ -66,7 +66,8 @@ StringBuffer otherText(int labelled, const DataBuffer& body) {
 }
 
 /// Whether a meta tag, and no charset of Content-Type that we convert, labels the body. An XHTML page served as
-/// text/html is so labelled, and browsers read it by that tag, though it begins as XML; a feed has no meta tag.
+/// text/html is so labelled, and browsers read it by that tag, though it begins as XML; a feed seldom holds a meta tag,
+/// and then only in the text of an element.
 bool isLabelledOnlyByItsMetaTag(const HttpResponseHeader& head, const DataBuffer& body) {
     StringBuffer label;
     head.getCharset(label);
