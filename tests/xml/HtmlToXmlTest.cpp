@@ -260,6 +260,52 @@ for document in map(xml.dom.minidom.parse, sys.argv[1:]):
     EXPECT_FALSE(ClsHtmlToXml().ConvertFile(XString::fromUtf8(files[0]), missing));
 }
 
+TEST(HtmlToXml, ReadsAFileInItsXmlCharsetOnlyWhereABrowserWouldUseItsDefault) {
+    // html5lib's text of the page, with the XML charset as its default encoding and bytes that are UTF-8 likely UTF-8,
+    // against ElementTree's of the file written. A page names no UTF-16 by default: that charset names what is written.
+    const std::pair<const char*, std::string> cases[] = {
+        {"iso-8859-1", "<meta charset=x-bogus><p>caf\xC3\xA9 \xE6\x97\xA5"},
+        {"windows-1251", "<p>caf\xC3\xA9"},
+        {"windows-1251", "<meta charset=unheard-of><p>\xC4\xC1"},
+        {"koi8-r", "<p>\xC4\xC1"},
+        {"iso-8859-1", "<p>caf\xE9 \x93q\x94"},
+        {"utf-16", "<p>caf\xE9"},
+        {"utf-16", "<meta charset=koi8-r><p>\xC4\xC1"},
+    };
+    const test::TempDirectory folder;
+    std::vector<std::string> arguments;
+    for (const auto& [xmlCharset, bytes] : cases) {
+        const std::string page = folder.write("page" + std::to_string(arguments.size()) + ".html", bytes);
+        const std::string xml = page + ".xml";
+        ClsHtmlToXml converter;
+        converter.put_XmlCharsetX(XString::fromUtf8(xmlCharset));
+        ASSERT_TRUE(converter.ConvertFile(XString::fromUtf8(page), XString::fromUtf8(xml)));
+        arguments.insert(arguments.end(), {xmlCharset, page, xml});
+    }
+    const char* readers = R"(
+import sys, html5lib, xml.etree.ElementTree as tree
+args = sys.argv[1:]
+for charset, page, xml in zip(args[::3], args[1::3], args[2::3]):
+    data = open(page, 'rb').read()
+    try:
+        likely = data.decode('utf-8') and 'utf-8'
+    except UnicodeDecodeError:
+        likely = None
+    default = None if charset.startswith('utf-16') else charset
+    document = html5lib.parse(data, likely_encoding=likely, default_encoding=default)
+    browser = ''.join(document.find('.//{http://www.w3.org/1999/xhtml}body').itertext())
+    written = ''.join(element.text for element in tree.parse(xml).iter('text'))
+    sys.stdout.buffer.write(f'{browser}|{written}\n'.encode()))";
+    std::istringstream lines(test::outputOf(test::python(readers, arguments)));
+    std::size_t index = 0;
+    for (std::string line; std::getline(lines, line); ++index) {
+        const std::size_t bar = line.find('|');
+        ASSERT_NE(bar, std::string::npos) << line;
+        EXPECT_EQ(line.substr(bar + 1), line.substr(0, bar)) << cases[index].first << " " << cases[index].second;
+    }
+    EXPECT_EQ(index, std::size(cases));
+}
+
 TEST(HtmlToXml, ReadsEachFormOfTheDeclaredCharset) {
     const char* const metas[] = {
         R"(<meta charset="utf-8">)",

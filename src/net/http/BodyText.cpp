@@ -65,12 +65,25 @@ StringBuffer otherText(int labelled, const DataBuffer& body) {
     return converted(codepage::kWindows1252, body);
 }
 
+/// Whether a meta tag, and no charset of Content-Type that we convert, labels the body. An XHTML page served as
+/// text/html is so labelled, and browsers read it by that tag, though it begins as XML; a feed seldom holds a meta tag,
+/// and then only in the text of an element.
+bool isLabelledOnlyByItsMetaTag(const HttpResponseHeader& head, const DataBuffer& body) {
+    StringBuffer label;
+    head.getCharset(label);
+    if (convertibleCodePage(label) != codepage::kNone)
+        return false;
+    StringBuffer metaLabel;
+    HtmlHelp::getMetaCharset(StringBuffer(body.text()), metaLabel);
+    return !metaLabel.empty();
+}
+
 } // namespace
 
 BodyKind bodyKindOf(const HttpResponseHeader& head, const DataBuffer& body) {
-    if (beginsAsXml(body.text()))
-        return BodyKind::XmlDocument;
     const bool isHtml = ascii::findNoCase(head.fields().valueOf("Content-Type"), "text/html") != std::string_view::npos;
+    if (beginsAsXml(body.text()) && !(isHtml && isLabelledOnlyByItsMetaTag(head, body)))
+        return BodyKind::XmlDocument;
     return isHtml ? BodyKind::Page : BodyKind::OtherText;
 }
 

@@ -60,8 +60,9 @@ public:
     bool ToXml(XString& out) const;
     bool ToXmlX(XString& out) const { return ToXml(out); }
 
-    /// Reads the page in the charset of its meta tag, else in the XML charset, else in Latin-1. Writes the encoding
-    /// that it declares, which is UTF-8 when the one asked for is unknown or cannot hold the text.
+    /// Reads the page as `SetHtmlBytes` does, but with the XML charset, unless that is UTF-8, UTF-16 or UTF-32, in
+    /// place of windows-1252 for bytes that are not UTF-8 (`HtmlHelp::readPage`). Writes the encoding that it
+    /// declares, which is UTF-8 when the one asked for is unknown or cannot hold the text.
     [[nodiscard]] bool ConvertFile(const XString& htmlPath, const XString& xmlPath) const;
 
     // Reading a converted page

@@ -397,6 +397,13 @@ int readableCodePage(const char* label) {
     return EncodingConvert::supports(codePage) ? codePage : codepage::kNone;
 }
 
+/// The page in which the caller's label reads bytes that are no UTF-8, as a browser's default does: none for UTF-8,
+/// which they are not, nor for UTF-16 or UTF-32, which no default is and which 8-bit markup is not.
+int defaultCodePage(const char* label) {
+    const int codePage = readableCodePage(label);
+    return codePage == codepage::kUtf8 || codepage::isWide(codePage) ? codepage::kNone : codePage;
+}
+
 /// The page that the meta tag names. A page whose bytes can be read to find the tag is no UTF-16, so a tag that says
 /// UTF-16 means UTF-8, as browsers take it.
 int metaCodePage(ByteView bytes) {
@@ -540,12 +547,9 @@ StringBuffer HtmlHelp::readPage(ByteView bytes, const char* transportLabel, cons
     int codePage = readableCodePage(transportLabel);
     if (codePage == codepage::kNone)
         codePage = metaCodePage(bytes);
-    // A caller's UTF-8 adds nothing to the test for UTF-8 below, and bytes that fail it are no UTF-8.
-    if (codePage == codepage::kNone && readableCodePage(assumedLabel) != codepage::kUtf8)
-        codePage = readableCodePage(assumedLabel);
     if (codePage == codepage::kNone)
-        codePage = isValidUtf8(asText(bytes)) ? codepage::kUtf8 : codepage::kWindows1252;
-    return inCodePage(codePage, bytes);
+        codePage = isValidUtf8(asText(bytes)) ? codepage::kUtf8 : defaultCodePage(assumedLabel);
+    return inCodePage(codePage == codepage::kNone ? codepage::kWindows1252 : codePage, bytes);
 }
 
 bool HtmlHelp::convertToUtf8(StringBuffer& page, const char* label) {

@@ -83,12 +83,12 @@ public:
     static void replaceIllFormedUtf8(StringBuffer& text);
 
     /// A page's bytes in UTF-8, read by one rule, as browsers read a page: by a byte-order mark, else in the encoding
-    /// that `transportLabel` (the charset of a Content-Type) names, else that of the page's meta tag, else that of
-    /// `assumedLabel` unless it is UTF-8, else in UTF-8 where the bytes are valid UTF-8, else in windows-1252. Labels
-    /// are read as a web page's (`CharsetNaming::htmlCharsetToCodePage`), so "iso-8859-1" and "us-ascii" read as
-    /// windows-1252, and one that names nothing that we read, "utf-7" among them, leaves the choice to the next rule.
-    /// A meta tag that says UTF-16 means UTF-8. Text read as UTF-8 has each ill-formed part as U+FFFD. Either label
-    /// may be null.
+    /// that `transportLabel` (the charset of a Content-Type) names, else that of the page's meta tag, else in UTF-8
+    /// where the bytes are valid UTF-8, else in that of `assumedLabel` unless it is UTF-8, else in windows-1252: the
+    /// caller's label stands where a browser's default does. Labels are read as a web page's
+    /// (`CharsetNaming::htmlCharsetToCodePage`), so "iso-8859-1" and "us-ascii" read as windows-1252, and one that
+    /// names nothing that we read, "utf-7" among them, leaves the choice to the next rule. A meta tag that says UTF-16
+    /// means UTF-8. Text read as UTF-8 has each ill-formed part as U+FFFD. Either label may be null.
     static StringBuffer readPage(ByteView bytes, const char* transportLabel, const char* assumedLabel = nullptr);
 
     /// Converts a page from its own charset, else from `assumed`, else (for null) from UTF-8, and makes it declare

@@ -372,6 +372,10 @@ TEST(HttpText, IsReadAsTheConverterReadsThePage) {
         {"x-bogus", "<p>na\xEFve"},
         {"", "<meta charset=x-bogus><p>caf\xC3\xA9 na\xEFve"},
         {"", "\xEF\xBB\xBF<p>caf\xC3\xA9"},
+        // An XHTML page, which begins as XML, by its meta tag.
+        {"", "<?xml version=\"1.0\"?><meta charset=koi8-r><p>\xC4\xC1"},
+        {"", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><meta charset=\"utf-8\" /><p>caf\xC3\xA9"},
+        {"", "<?xml version=\"1.0\" encoding=\"utf-8\"?><meta charset=x-bogus><p>caf\xE9"},
     };
     const char* kBrowser = R"(
 import sys
