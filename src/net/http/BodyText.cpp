@@ -9,22 +9,15 @@
 #include "xml/TreeNode.h"
 #include "xml/html/HtmlHelp.h"
 
-#include <algorithm>
 #include <tuple>
 
 namespace Zandrel {
 
 namespace {
 
-constexpr std::string_view kByteOrderMarks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
-
-bool hasByteOrderMark(std::string_view body) {
-    return std::ranges::any_of(kByteOrderMarks, [body](std::string_view mark) { return body.starts_with(mark); });
-}
-
 /// Feeds are served under every media type, so only the body itself can tell an XML document.
 bool beginsAsXml(std::string_view body) {
-    return hasByteOrderMark(body) || ascii::startsWithNoCase(ascii::trimLeft(body), "<?xml");
+    return HtmlHelp::hasByteOrderMark(asBytes(body)) || ascii::startsWithNoCase(ascii::trimLeft(body), "<?xml");
 }
 
 /// The page that a label names as messages and XML name it, where we convert it; else none.
@@ -47,7 +40,7 @@ StringBuffer converted(int codePage, const DataBuffer& body) {
 /// An XML document is read by its byte-order mark, else in the charset that Content-Type names, else as it declares.
 /// Under a label of UTF-8, bytes that are valid UTF-8 stay as they are, and others are read as the document declares.
 StringBuffer xmlDocumentText(int labelled, DataBuffer body) {
-    const bool byMark = hasByteOrderMark(body.text());
+    const bool byMark = HtmlHelp::hasByteOrderMark(body.view());
     if (!byMark && labelled != codepage::kNone && !isUtf8Label(labelled))
         return converted(labelled, body);
     if (byMark || labelled == codepage::kNone || !isValidUtf8(body.text()))

@@ -541,6 +541,10 @@ void HtmlHelp::replaceIllFormedUtf8(StringBuffer& text) {
         text.setString(withIllFormedUtf8Replaced(text.view()));
 }
 
+bool HtmlHelp::hasByteOrderMark(ByteView bytes) {
+    return byteOrderMarkOf(bytes).has_value();
+}
+
 StringBuffer HtmlHelp::readPage(ByteView bytes, const char* transportLabel, const char* assumedLabel) {
     if (const std::optional<PageMark> mark = byteOrderMarkOf(bytes))
         return inCodePage(mark->codePage, bytes.subspan(mark->bytes.size()));

@@ -91,6 +91,9 @@ public:
     /// means UTF-8. Text read as UTF-8 has each ill-formed part as U+FFFD. Either label may be null.
     static StringBuffer readPage(ByteView bytes, const char* transportLabel, const char* assumedLabel = nullptr);
 
+    /// Whether `bytes` begin with a byte-order mark by which a page shows its encoding (UTF-8, UTF-16LE or UTF-16BE).
+    static bool hasByteOrderMark(ByteView bytes);
+
     /// Converts a page from its own charset, else from `assumed`, else (for null) from UTF-8, and makes it declare
     /// `target`. An unknown name counts as UTF-8, and characters that the target lacks are dropped. Always true.
     static bool convertHtmlCharset(DataBuffer& page, const char* target, const char* assumed, LogBase& log);
