@@ -3,6 +3,7 @@
 #include "base/HashMap.h"
 #include "base/Logger.h"
 #include "foundation/XString.h"
+#include "support/BrowserReading.h"
 #include "support/Files.h"
 #include "support/Process.h"
 #include "support/TestData.h"
@@ -261,27 +262,15 @@ TEST(HtmlHelp, ReadsAPageByItsMarkItsTransportItsMetaTagOrItsBytes) {
         {"utf-7", "<meta charset=koi8-r><p>\xC4\xC1"},
         {"x-bogus", "<p>caf\xC3\xA9"},
     };
-    constexpr const char* kBrowser = R"(
-import sys, html5lib
-args = sys.argv[1:]
-for transport, page in zip(args[::2], args[1::2]):
-    data = bytes.fromhex(page)
-    try:
-        likely = data.decode('utf-8') and 'utf-8'
-    except UnicodeDecodeError:
-        likely = None
-    document = html5lib.parse(data, transport_encoding=transport or None, likely_encoding=likely)
-    print(''.join(document.find('.//{http://www.w3.org/1999/xhtml}body').itertext()).encode().hex())
-)";
     const test::TempDirectory folder;
-    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> pages;
     std::vector<std::string> bodies;
     for (const auto& [transport, page] : cases) {
         const StringBuffer text = HtmlHelp::readPage(asBytes(page), *transport ? transport : nullptr);
         const std::size_t body = text.view().find("<p>");
         ASSERT_NE(body, std::string_view::npos) << page;
         bodies.push_back(test::toHex(text.view().substr(body + 3)));
-        arguments.insert(arguments.end(), {transport, test::toHex(page)});
+        pages.emplace_back(transport, page);
         if (*transport)
             continue;
         ClsHtmlToXml converter;
@@ -290,11 +279,7 @@ for transport, page in zip(args[::2], args[1::2]):
         converter.get_HtmlX(html);
         EXPECT_EQ(html.utf8View(), text.view()) << page;
     }
-    std::istringstream lines(test::outputOf(test::python(kBrowser, arguments)));
-    std::size_t index = 0;
-    for (std::string browser; std::getline(lines, browser); ++index)
-        EXPECT_EQ(bodies.at(index), browser) << cases[index].first << " " << cases[index].second;
-    EXPECT_EQ(index, std::size(cases));
+    EXPECT_EQ(test::browserBodyTexts(pages), bodies);
 }
 
 TEST(HtmlHelp, ReadsTheBytesThatWindows1252LeavesUndefinedAsTheirC1Controls) {

@@ -2,6 +2,7 @@
 #include "foundation/XString.h"
 #include "net/http/HttpResponseHeader.h"
 #include "net/http/ResponseReader.h"
+#include "support/BrowserReading.h"
 #include "support/Fetching.h"
 #include "support/Process.h"
 #include "support/ScriptedServer.h"
@@ -327,19 +328,7 @@ TEST(HttpText, ReadsAPageByTheLabelOfItsContentTypeAsBrowsersDo) {
         {"", "<meta/charset=koi8-r><p>\xC4\xC1"},
         {"koi8-r", "<meta charset=utf-8><p>\xC4\xC1"},
     };
-    const char* kBrowser = R"(
-import sys, html5lib
-args = sys.argv[1:]
-for transport, page in zip(args[::2], args[1::2]):
-    data = bytes.fromhex(page)
-    try:
-        likely = data.decode('utf-8') and 'utf-8'
-    except UnicodeDecodeError:
-        likely = None
-    document = html5lib.parse(data, transport_encoding=transport or None, likely_encoding=likely)
-    print(''.join(document.find('.//{http://www.w3.org/1999/xhtml}body').itertext()).encode().hex())
-)";
-    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> pages;
     std::vector<std::string> bodies;
     for (const auto& [charset, page] : cases) {
         const std::string type =
@@ -350,13 +339,9 @@ for transport, page in zip(args[::2], args[1::2]):
         const std::size_t body = text.find("<p>");
         ASSERT_NE(body, std::string::npos) << page;
         bodies.push_back(toHex(text.substr(body + 3)));
-        arguments.insert(arguments.end(), {charset, toHex(page)});
+        pages.emplace_back(charset, page);
     }
-    std::istringstream lines(outputOf(python(kBrowser, arguments)));
-    std::size_t index = 0;
-    for (std::string browser; std::getline(lines, browser); ++index)
-        EXPECT_EQ(bodies.at(index), browser) << cases[index].first << " " << cases[index].second;
-    EXPECT_EQ(index, std::size(cases));
+    EXPECT_EQ(browserBodyTexts(pages), bodies);
 }
 
 TEST(HttpText, IsReadAsTheConverterReadsThePage) {
