@@ -66,16 +66,18 @@ bool holdsWord(MemoryData& file, std::uint64_t offset, std::uint32_t word) {
 }
 
 /// Where the central directory ends: at the end record, or at the records of the 64-bit extension that a writer put
-/// before it, as zip does when it reads from a pipe. Nothing when the end record leaves its values to those records.
-std::optional<std::uint64_t> directoryEnd(MemoryData& file, const Ending& ending) {
+/// before it, as zip does when it reads from a pipe.
+std::uint64_t directoryEnd(MemoryData& file, const Ending& ending) {
     constexpr std::uint64_t kZip64Records = zipFormat::kZip64EndSize + zipFormat::kZip64LocatorSize;
     const std::uint64_t zip64End = ending.offset - std::min(ending.offset, kZip64Records);
     const bool hasZip64Records =
         ending.offset >= kZip64Records && holdsWord(file, zip64End, zipFormat::kZip64EndSignature) &&
         holdsWord(file, zip64End + zipFormat::kZip64EndSize, zipFormat::kZip64LocatorSignature);
-    if (!hasZip64Records)
-        return ending.offset;
-    return ending.record.leavesValuesToZip64() ? std::nullopt : std::optional(zip64End);
+    return hasZip64Records ? zip64End : ending.offset;
+}
+
+std::uint64_t sizeWithFields(const ZipCentralRecord& central) {
+    return ZipCentralRecord::kSize + central.nameSize + central.extraSize + central.commentSize;
 }
 
 bool describes(MemoryData& file, const ZipCentralRecord& central, std::uint64_t centralOffset,
@@ -89,29 +91,32 @@ bool describes(MemoryData& file, const ZipCentralRecord& central, std::uint64_t 
 
 std::optional<TrailingZip> findTrailingDirectory(MemoryData& file) {
     const auto ending = findEnding(file);
-    const auto end = ending ? directoryEnd(file, *ending) : std::nullopt;
-    if (!end || std::uint64_t{ending->record.directoryOffset} + ending->record.directorySize > *end)
+    if (!ending)
         return std::nullopt;
-    const std::uint64_t directory = *end - ending->record.directorySize;
-    TrailingZip archive{.start = directory,
-                        .origin = directory - ending->record.directoryOffset,
-                        .directory = directory,
-                        .directoryEnd = *end,
-                        .endRecord = ending->offset};
+    const std::uint64_t end = directoryEnd(file, *ending);
+    TrailingZip archive{.start = end, .directory = end, .directoryEnd = end, .endRecord = ending->offset};
+    archive.needsZip64 = end != ending->offset && ending->record.leavesValuesToZip64();
+    if (archive.needsZip64 || std::uint64_t{ending->record.directoryOffset} + ending->record.directorySize > end) {
+        archive.unreadableFrom = end;
+        return archive;
+    }
+    archive.directory = archive.start = end - ending->record.directorySize;
+    archive.origin = archive.directory - ending->record.directoryOffset;
 
-    std::uint64_t offset = directory;
-    while (offset < *end) {
+    for (std::uint64_t offset = archive.directory; offset < end;) {
         const auto central = recordAt<ZipCentralRecord>(file, offset);
-        if (!central)
-            return std::nullopt;
+        if (!central || offset + sizeWithFields(*central) > end) {
+            archive.unreadableFrom = offset;
+            break;
+        }
         const std::uint64_t local = archive.origin + central->localHeaderOffset;
-        if (local < directory && describes(file, *central, offset, local))
+        if (local < archive.directory && describes(file, *central, offset, local))
             archive.start = std::min(archive.start, local);
         else if (!archive.damagedRecord)
             archive.damagedRecord = offset;
-        offset += ZipCentralRecord::kSize + central->nameSize + central->extraSize + central->commentSize;
+        offset += sizeWithFields(*central);
     }
-    return offset == *end ? std::optional(archive) : std::nullopt;
+    return archive;
 }
 
 std::optional<TrailingZip> findTrailingZip(MemoryData& file) {

@@ -17,15 +17,20 @@ struct TrailingZip {
     /// The first central record that names no local header with its name before the directory, as a damaged directory
     /// may; nothing if each of them does.
     std::optional<std::uint64_t> damagedRecord;
+    /// Where the records stop being readable, as at a broken record or one that overruns the directory; `directory` if
+    /// the end record gives no directory that lies in the file, or leaves its place to the 64-bit extension, as
+    /// `needsZip64` tells. Nothing if the records fill the directory.
+    std::optional<std::uint64_t> unreadableFrom;
+    bool needsZip64 = false;
 
     /// Whether the directory lists entries, and each of its records the local header of one.
-    bool isWhole() const { return start < directory && !damagedRecord; }
+    bool isWhole() const { return start < directory && !damagedRecord && !unreadableFrom; }
 };
 
-/// The directory that ends `file`, whatever its records name. Nothing unless an end record and its comment are the last
-/// bytes, or are followed by nothing but zero bytes of padding, and central records fill the space that the end record
-/// gives its directory, or it gives none. The records of the 64-bit extension may stand between the central directory
-/// and the end record, as long as the end record holds the real values.
+/// The directory that ends `file`, whatever its records name or however they are broken. Nothing unless an end record
+/// and its comment are the last bytes, or are followed by nothing but zero bytes of padding. The records of the 64-bit
+/// extension may stand between the central directory and the end record; the directory is readable as long as the end
+/// record holds the real values.
 std::optional<TrailingZip> findTrailingDirectory(MemoryData& file);
 
 /// The archive that ends `file`: its trailing directory, where that `isWhole`.

@@ -28,6 +28,8 @@ constexpr SignatureSearch kEndRecord{ZipEndRecord::kSignature, ZipEndRecord::kSi
 
 constexpr const char* kUnmatchedRecord = "Failed to match directory entry with file header (1)";
 constexpr const char* kNoLocalEntries = "Failed to match directory entry with file header (2)";
+constexpr const char* kZip64EndRecord = "Zip64 archives are not supported (64-bit end record)";
+constexpr const char* kBrokenDirectory = "Failed to read the central directory that the last end record gives";
 
 /// A search for a descriptor that is not there reads to the end of the source, so it cannot be allowed to every entry.
 constexpr int kMaxFruitlessSearches = 8;
@@ -87,7 +89,7 @@ public:
     bool walk(std::optional<std::uint64_t> start, ZipEndRecord& endRecord, StringBuffer& comment);
 
     /// Reads the entries that the directory of `archive` lists, in its order, each from the local header it names, and
-    /// fails at a record that names none.
+    /// fails at a record that names none or cannot be read.
     bool walkDirectory(const TrailingZip& archive, ZipEndRecord& endRecord, StringBuffer& comment);
 
     /// Where the walk began; nothing if it found no start.
@@ -153,7 +155,8 @@ bool Walker::walk(std::optional<std::uint64_t> start, ZipEndRecord& endRecord, S
 
 bool Walker::walkDirectory(const TrailingZip& archive, ZipEndRecord& endRecord, StringBuffer& comment) {
     m_start = archive.start;
-    for (std::uint64_t offset = archive.directory; offset < archive.directoryEnd;) {
+    const std::uint64_t readableEnd = archive.unreadableFrom.value_or(archive.directoryEnd);
+    for (std::uint64_t offset = archive.directory; offset < readableEnd;) {
         m_position = offset;
         ZipCentralRecord record;
         std::string name;
@@ -184,7 +187,9 @@ bool Walker::walkDirectory(const TrailingZip& archive, ZipEndRecord& endRecord, 
         m_entries.appendPtr(std::move(entry));
         offset = m_position;
     }
-    m_position = archive.directoryEnd;
+    m_position = readableEnd;
+    if (archive.unreadableFrom)
+        return failHere(archive.needsZip64 ? kZip64EndRecord : kBrokenDirectory);
     return readEndRecord(endRecord, comment);
 }
 
@@ -232,7 +237,7 @@ bool Walker::readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment) {
     if (hasZip64End) {
         const auto end = m_source.find(kEndRecord, m_position);
         if (!end)
-            return failHere("Zip64 archives are not supported (64-bit end record)");
+            return failHere(kZip64EndRecord);
         m_position = *end;
     }
     const std::uint64_t offset = m_position;
@@ -240,7 +245,7 @@ bool Walker::readEndRecord(ZipEndRecord& endRecord, StringBuffer& comment) {
         return m_log.fail("Failed to get end-of-directory record.");
     if (hasZip64End && endRecord.leavesValuesToZip64()) {
         m_position = zip64End;
-        return failHere("Zip64 archives are not supported (64-bit end record)");
+        return failHere(kZip64EndRecord);
     }
     if (endRecord.signature != ZipEndRecord::kSignature)
         return true;

@@ -19,8 +19,9 @@ class MemoryData;
 /// what the last directory lists, in its order, each entry read from the local header that its record names, and with
 /// the record's CRC and sizes where that header leaves them to a descriptor; the local headers that it passes over,
 /// such as those of files that the update replaced, are no entries, and a last directory without records is an empty
-/// archive. Where that directory cannot be read, as where a record names no local header with its name, the walk fails
-/// as it fails an archive of that one directory: the earlier directory is out of date.
+/// archive. Where that directory cannot be read, as where a record names no local header with its name, is broken or
+/// overruns the directory, or where the end record leaves its values to the 64-bit extension, the walk fails rather
+/// than read the earlier directory, which is out of date.
 ///
 /// One entry for each local header read is appended to `entries`, and the archive's comment to `comment`. `endRecord`
 /// receives the bytes that follow the central directory, whether or not they are an end record. `codePage` is that of

@@ -132,16 +132,16 @@ TEST_F(ArchiveOpening, RefusesAnUpdateWhoseLastDirectoryNamesALocalHeaderThatIsN
         {"of another name", "d = copy.copy(named); d.filename = d.orig_filename = 'd.txt'"},
     };
     const std::string listing = "a.txt=alpha;b.txt=NEW bravo;c.txt=charlie;d.txt=!;";
+    const std::string ending = "; z.filelist.append(d)";
     for (const auto& [damage, record] : damages) {
-        const std::string ending = record + "; z.filelist.append(d)";
         // The update's directory names the former a.txt before its own entries; its record d.txt the former b.txt.
         const std::string updated =
-            directory.write("updated.zip", pythonUpdate(former, update + "named = former[1]; " + ending));
+            directory.write("updated.zip", pythonUpdate(former, update + "named = former[1]; " + record + ending));
         ASSERT_EQ(readByPythonEntryByEntry(updated), listing) << damage;
         EXPECT_EQ(outputOf({"unzip", "-Z1", updated}), "a.txt\nb.txt\nc.txt\nd.txt\n");
         EXPECT_NE(run({"unzip", "-t", updated}).status, 0);
-        const std::string alone = directory.write(
-            "alone.zip", pythonZip("z.writestr('a.txt', 'alpha'); " + update + "named = z.filelist[0]; " + ending));
+        const std::string alone = directory.write("alone.zip", pythonZip("z.writestr('a.txt', 'alpha'); " + update +
+                                                                         "named = z.filelist[0]; " + record + ending));
         ASSERT_EQ(readByPythonEntryByEntry(alone), listing) << damage;
 
         const std::string image = readFile(updated);
@@ -157,8 +157,16 @@ TEST_F(ArchiveOpening, RefusesAnUpdateWhoseLastDirectoryNamesALocalHeaderThatIsN
             EXPECT_THAT(story(), testing::ContainsRegex("filename: *d.txt"));
             EXPECT_EQ(zip.get_NumEntries(), 0);
         }
-        EXPECT_FALSE(zip.IsPasswordProtected(x(updated)));
     }
+
+    // The update replaced an encrypted entry with a plain one, so only its former directory calls it protected.
+    outputOf({"zip", "-qj", "-P", "secret", path, directory.write("a.txt", "alpha")});
+    const std::string locked = directory.write(
+        "locked.zip", pythonUpdate(readFile(path), "z.writestr('a.txt', 'alpha'); " + damages[0].second + ending));
+    ASSERT_EQ(outputOf(python("import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).infolist()[0].flag_bits & 1)",
+                              {locked})),
+              "0\n");
+    EXPECT_FALSE(zip.IsPasswordProtected(x(locked)));
 }
 
 TEST_F(ArchiveOpening, ChecksATraditionalPasswordAndTakesOverTheEncryption) {

@@ -167,13 +167,18 @@ std::string listing(const Walk& walk) {
     return text;
 }
 
+/// The end record that ends `archive`, which has no comment.
+ZipEndRecord lastEndRecord(const std::string& archive) {
+    return ZipEndRecord::read(asBytes(archive).last(ZipEndRecord::kSize).data());
+}
+
 /// What a zip64 end record and its locator add after the central directory of `archive`, before an end record.
 std::string withZip64End(std::string archive, const std::string& end) {
+    const ZipEndRecord former = lastEndRecord(archive);
     archive.resize(archive.size() - ZipEndRecord::kSize);
-    const std::uint64_t directoryOffset = archive.find("PK\1\2");
-    const std::string zip64End = fromHex("504b0606 2c00000000000000 2d00 2d00 00000000 00000000") + littleEndian(1, 8) +
-                                 littleEndian(1, 8) + littleEndian(archive.size() - directoryOffset, 8) +
-                                 littleEndian(directoryOffset, 8);
+    const std::string zip64End = fromHex("504b0606 2c00000000000000 2d00 2d00 00000000 00000000") +
+                                 littleEndian(former.entries, 8) + littleEndian(former.entries, 8) +
+                                 littleEndian(former.directorySize, 8) + littleEndian(former.directoryOffset, 8);
     const std::string locator = fromHex("504b0607 00000000") + littleEndian(archive.size(), 8) + fromHex("01000000");
     return archive + zip64End + locator + end;
 }
@@ -378,6 +383,53 @@ TEST(ZipWalk, FailsAnUpdateAsItsLastDirectoryFailsAlone) {
     EXPECT_FALSE(walk.succeeded);
     EXPECT_THAT(walk.log.take(), testing::ElementsAreArray(story));
     EXPECT_THAT(Walk(alone).log.take(), testing::ElementsAre(story[0], "filePosition=55"));
+}
+
+/// Where the last end record gives a directory that cannot be read, it is still the archive now. Other readers refuse
+/// such a directory, or read the entries that its 64-bit records give; none reads the directory that it replaced.
+TEST(ZipWalk, FailsAnUpdateWhoseLastDirectoryCannotBeRead) {
+    const std::string former = pythonZip("z.writestr('x.txt', 'OLD version')");
+    const std::string updated = pythonUpdate(former, "z.writestr('x.txt', 'NEW version'); z.writestr('y.txt', 'new')");
+    const ZipEndRecord end = lastEndRecord(updated);
+    const std::size_t directory = end.directoryOffset;
+    const std::size_t second = directory + ZipCentralRecord::kSize + 5;
+    const std::size_t endOffset = updated.size() - ZipEndRecord::kSize;
+    std::string badSignature = updated;
+    badSignature[second + 3] = '\x09';
+    // The end record puts its directory a byte further on, so that its first record begins a byte too late.
+    std::string shortDirectory = updated;
+    shortDirectory.replace(endOffset + 12, 8, littleEndian(end.directorySize - 1, 4) + littleEndian(directory + 1, 4));
+    std::string longRecord = updated;
+    longRecord[directory + 30] = 4;
+    const std::string markedEnd = fromHex("504b0506 0000 0000 ffff ffff ffffffff ffffffff 0000");
+    const std::string brokenStory = "error: Failed to read the central directory that the last end record gives";
+    const std::tuple<const char*, std::string, std::size_t> cases[] = {
+        {"a record without its signature", badSignature, second},
+        {"a directory that begins inside a record", shortDirectory, directory + 1},
+        {"a record that runs into the next", longRecord, second + 4},
+    };
+    const TempDirectory files;
+    for (const auto& [damage, archive, position] : cases) {
+        const std::string path = files.write("z.zip", archive);
+        ASSERT_THAT(run(python("import sys, zipfile; zipfile.ZipFile(sys.argv[1])", {path})).errors,
+                    testing::HasSubstr("BadZipFile"))
+            << damage;
+        Walk walk(archive);
+        EXPECT_FALSE(walk.succeeded) << damage;
+        EXPECT_THAT(walk.log.take(), testing::ElementsAre(brokenStory, "filePosition=" + std::to_string(position)))
+            << damage;
+    }
+
+    // The end record leaves its values to 64-bit records, which are refused as they are in an archive alone.
+    const std::string wide = withZip64End(updated, markedEnd);
+    const std::string wideAlone =
+        withZip64End(pythonZip("z.writestr('x.txt', 'NEW'); z.writestr('y.txt', 'new')"), markedEnd);
+    ASSERT_EQ(pythonListing(wide), pythonListing(updated));
+    const std::string zip64Story = "error: Zip64 archives are not supported (64-bit end record)";
+    Walk walk(wide);
+    EXPECT_FALSE(walk.succeeded);
+    EXPECT_THAT(walk.log.take(), testing::ElementsAre(zip64Story, "filePosition=" + std::to_string(endOffset)));
+    EXPECT_THAT(Walk(wideAlone).log.take(), testing::ElementsAre(zip64Story, testing::StartsWith("filePosition=")));
 }
 
 TEST(ZipWalk, SaysWhereAnArchiveIsBroken) {
