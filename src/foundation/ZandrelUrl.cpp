@@ -174,14 +174,6 @@ std::string_view withoutLeadingBlanks(std::string_view url) {
     return url;
 }
 
-/// No URL starts or ends with blanks or control bytes, and one that was copied or typed often does.
-std::string_view withoutSurroundingBlanks(std::string_view url) {
-    url = withoutLeadingBlanks(url);
-    while (!url.empty() && isBlankOrControl(url.back()))
-        url.remove_suffix(1);
-    return url;
-}
-
 /// A backslash in the query or the fragment is data.
 std::string withForwardSlashes(std::string_view url) {
     std::string text(url);
@@ -223,6 +215,14 @@ std::string resolve(std::string_view base, std::string_view link) {
 }
 
 } // namespace
+
+// No URL starts or ends with blanks or control bytes, and one that was copied or typed often does.
+std::string_view ZandrelUrl::withoutSurroundingBlanks(std::string_view url) {
+    url = withoutLeadingBlanks(url);
+    while (!url.empty() && isBlankOrControl(url.back()))
+        url.remove_suffix(1);
+    return url;
+}
 
 UrlParts ZandrelUrl::split(std::string_view url) {
     const std::string text = withForwardSlashes(withoutSurroundingBlanks(url));

@@ -38,6 +38,9 @@ public:
     /// - a port is digits, from 1 to 65535; an empty one is the scheme's. Any other text is kept in `badPort`.
     static UrlParts split(std::string_view url);
 
+    /// The URL without the blanks and control bytes at either end, which no URL holds and `split` ignores.
+    static std::string_view withoutSurroundingBlanks(std::string_view url);
+
     /// `split`, into separate buffers. These three fail only for a null URL, and then leave the buffers empty.
     static bool parseUrl(const char* url, StringBuffer& host, int& port, StringBuffer& user, StringBuffer& password,
                          StringBuffer& path, StringBuffer& query, StringBuffer& fragment);

@@ -244,6 +244,13 @@ TEST_F(UrlOnTheWire, RefusesWhatNoClientTakes) {
         EXPECT_EQ(get(http, url), kFailed);
         EXPECT_THAT(storyOf(http), HasSubstr(urlAt(site, message)));
     }
+    // Nor through a proxy, which would be asked for a host that no URL can name.
+    for (const char* form : {"http://[::1/p", "http://[::1:{p}/p", "http://[::g]:{p}/p", "http://[127.0.0.1]:{p}/p"}) {
+        const std::string url = urlAt(site, form);
+        SCOPED_TRACE(url);
+        EXPECT_EQ(sentByCurl(url, Way::ByProxy), "nothing (failed)");
+        EXPECT_EQ(sentByUs(url, Way::ByProxy), "nothing (failed)");
+    }
     // curl would speak FTP to it, and we have no FTP.
     HttpMan http;
     EXPECT_EQ(get(http, urlAt(site, "ftp://{a}/f")), kFailed);
