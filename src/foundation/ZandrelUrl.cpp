@@ -105,8 +105,7 @@ std::string lowerCasedHost(std::string_view host) {
 
 /// In brackets, and in the one form that a Host field and a certificate check expect.
 std::string hostOfLiteral(std::string_view literal) {
-    const std::optional<platform::Ipv6Address> address =
-        literal.ends_with(']') ? platform::Ipv6Address::parse(literal.substr(1, literal.size() - 2)) : std::nullopt;
+    const std::optional<platform::Ipv6Address> address = platform::Ipv6Address::parseBracketed(literal);
     return address ? '[' + address->text() + ']' : ascii::lowerCased(literal);
 }
 

@@ -15,6 +15,12 @@ std::optional<Ipv6Address> Ipv6Address::parse(std::string_view text) {
     return parsed;
 }
 
+std::optional<Ipv6Address> Ipv6Address::parseBracketed(std::string_view text) {
+    if (text.size() < 2 || !text.starts_with('[') || !text.ends_with(']'))
+        return std::nullopt;
+    return parse(text.substr(1, text.size() - 2));
+}
+
 std::string Ipv6Address::text() const {
     in6_addr address{};
     std::memcpy(&address, bytes.data(), bytes.size());

@@ -15,6 +15,9 @@ struct Ipv6Address {
     /// text.
     static std::optional<Ipv6Address> parse(std::string_view text);
 
+    /// Reads an address in the brackets in which a URL writes it, as in "[::1]". Nothing for any other text.
+    static std::optional<Ipv6Address> parseBracketed(std::string_view text);
+
     /// The shortest text, in lower case, as RFC 5952 writes it.
     std::string text() const;
 

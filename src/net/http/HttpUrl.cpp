@@ -7,14 +7,6 @@
 
 namespace Zandrel {
 
-namespace {
-
-bool isIpv6Literal(std::string_view host) {
-    return host.size() > 2 && host.ends_with(']') && platform::Ipv6Address::parse(host.substr(1, host.size() - 2));
-}
-
-} // namespace
-
 HttpUrl::HttpUrl(std::string_view text)
     : m_text(ZandrelUrl::withoutSurroundingBlanks(text)), m_parts(ZandrelUrl::split(m_text)) {}
 
@@ -35,7 +27,7 @@ bool HttpUrl::isRequestable(bool viaProxy, LogBase& log) const {
     if (!isHttp && !(viaProxy && isFtp())) {
         log.logError("HTTP cannot fetch a URL of this scheme.");
         log.logData("scheme", m_parts.scheme.c_str());
-    } else if (m_parts.host.starts_with('[') && !isIpv6Literal(m_parts.host)) {
+    } else if (m_parts.host.starts_with('[') && !platform::Ipv6Address::parseBracketed(m_parts.host)) {
         log.logError("The host of the URL is not an IPv6 address in brackets.");
         log.logData("host", m_parts.host.c_str());
     } else if (!m_parts.badPort.empty()) {

@@ -235,6 +235,7 @@ TEST_F(UrlOnTheWire, RefusesWhatNoClientTakes) {
         {"http://127.0.0.1:65536/p", "port: 65536"},
         {"http://[::1]x/p", "port: x"},
         {"httpx://{a}/", "scheme: httpx"},
+        {"localhost:/p", "scheme: localhost"}, // as urlsplit reads it, where 1.0.7 took the host to be localhost
     };
     for (const auto& [form, message] : cases) {
         const std::string url = urlAt(site, form);
