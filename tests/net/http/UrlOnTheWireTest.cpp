@@ -142,6 +142,20 @@ TEST_F(UrlOnTheWire, SendsWhatCurlSendsForTheUrlThatBrowsersRead) {
     expectAsCurl(longForm);
 }
 
+TEST_F(UrlOnTheWire, KeepsTheCallersLoginForAUrlThatNamesAUserAlone) {
+    for (const char* form : {"http://ann@{a}/", "http://bob@{a}/", "http://ann:@{a}/", "http://{a}/"}) {
+        const std::string url = urlAt(site, form);
+        SCOPED_TRACE(url);
+        ASSERT_EQ(run({"curl", "-s", "-o", "/dev/null", "--max-time", "10", "-u", "ann:s3cret", "--", url}).status, 0);
+        const std::string expected = wireOf(site.requests().back());
+        HttpMan http;
+        setLogin(http, "ann", "s3cret");
+        DataBuffer body;
+        EXPECT_TRUE(http.QuickGet(url.c_str(), body));
+        EXPECT_EQ(wireOf(site.requests().back()), expected);
+    }
+}
+
 TEST_F(UrlOnTheWire, KeepsTheMarkOfAnEmptyQuery) {
     // curl drops it in the form that goes to a proxy, but not in the other.
     for (const char* form : {"http://{a}/p?", "http://{a}?"}) {
