@@ -39,8 +39,7 @@ bool AtomSession::remove(const char* url) {
 
 std::unique_ptr<ClsHttpResponse> AtomSession::write(const char* url, ClsHttpRequest& request) {
     const HttpUrl target(viewOf(url));
-    // Only the port of an https URL is used, but a URL with a port that cannot be is a mistake to report, not to
-    // send a login to port 443 for.
+    // A mistyped port must not send the login to port 443 instead.
     if (!target.isRequestable(false, m_http.getLog()))
         return nullptr;
     request.LoadUrl(url);
