@@ -311,7 +311,7 @@ void ZandrelUrl::normalizeUrl(const char* url, StringBuffer& out, const HostLook
     if (lookUp(parts.host.c_str(), officialName) && !officialName.empty() && parts.host.ends_with(officialName.view()))
         parts.host = officialName.view();
 
-    out.setString(ascii::startsWithNoCase(viewOf(url), "https") ? "https://" : "http://");
+    out.setString(ascii::startsWithNoCase(withoutSurroundingBlanks(viewOf(url)), "https") ? "https://" : "http://");
     out.append(parts.host);
     if (parts.port != kHttpPort && parts.port != kHttpsPort)
         out.append(":" + std::to_string(parts.port));
