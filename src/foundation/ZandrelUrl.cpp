@@ -106,7 +106,7 @@ std::string lowerCasedHost(std::string_view host) {
 /// In brackets, and in the one form that a Host field and a certificate check expect.
 std::string hostOfLiteral(std::string_view literal) {
     const std::optional<platform::Ipv6Address> address = platform::Ipv6Address::parseBracketed(literal);
-    return address ? '[' + address->text() + ']' : ascii::lowerCased(literal);
+    return address ? address->bracketed() : ascii::lowerCased(literal);
 }
 
 void readPort(std::string_view text, UrlParts& parts) {

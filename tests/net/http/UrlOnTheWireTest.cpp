@@ -172,8 +172,9 @@ TEST_F(UrlOnTheWire, ReachesAnIpv6Literal) {
     ScriptedServer v6([](const ReceivedRequest&) { return Reply(httpResponse("ok"), Then::Close); }, {},
                       Loopback::Ipv6);
     const Form forms[] = {
-        {"http://[::1]:{p}/"},      {"http://[::1]:{p}/p?q#f"}, {"http://[0:0:0:0:0:0:0:1]:{p}/"},
-        {"http://u:pw@[::1]:{p}/"}, {"http://[::1]:{p}?q"},
+        {"http://[::1]:{p}/"},      {"http://[::1]:{p}/p?q#f"},     {"http://[0:0:0:0:0:0:0:1]:{p}/"},
+        {"http://u:pw@[::1]:{p}/"}, {"http://[::1]:{p}?q"},         {"http://[::1%25lo]:{p}/p"},
+        {"http://[::1%lo]:{p}/"},   {"http://[::1%25nosuch]:{p}/"},
     };
     for (const Form& form : forms) {
         const std::string url = urlAt(v6, form.url);
