@@ -43,10 +43,12 @@ struct SchemeMark {
     std::string name;       ///< in lower case; empty when the URL starts with its host
     std::size_t length = 0; ///< of the scheme, its colon and the slashes before the authority
     Scheme rules;
+    bool hasAuthority = true;
 };
 
-/// "http:host", "http:/host" and "http:///host" all lead to the host, as in browsers. Another scheme needs a slash
-/// after its colon, so that "localhost:8080/feed" still starts with its host.
+/// "http:/host" and "http:///host" lead to the host, as in browsers and curl; "http:host" names none, as curl and
+/// urlsplit read it. Another scheme needs a slash after its colon, so that "localhost:8080/feed" still starts with
+/// its host.
 SchemeMark schemeOf(std::string_view url) {
     const std::optional<std::string_view> scheme = UriReference::parse(url).scheme;
     if (!scheme)
@@ -54,9 +56,11 @@ SchemeMark schemeOf(std::string_view url) {
     const std::string name = ascii::lowerCased(*scheme);
     SchemeMark mark{name, scheme->size() + 1, rulesOf(name)};
     const std::string_view rest = url.substr(mark.length);
-    if (name == "http" || name == "https")
-        mark.length += std::min(rest.find_first_not_of('/'), rest.size());
-    else if (!rest.starts_with('/'))
+    if (name == "http" || name == "https") {
+        const std::size_t slashes = std::min(rest.find_first_not_of('/'), rest.size());
+        mark.length += slashes;
+        mark.hasAuthority = slashes > 0;
+    } else if (!rest.starts_with('/'))
         return {};
     else if (mark.rules.hasDriveLetters && rest.starts_with("///"))
         mark.length += 3; // "file:///c:/dir" names a drive where other URLs name a host
@@ -227,7 +231,7 @@ UrlParts ZandrelUrl::split(std::string_view url) {
     const std::string text = withForwardSlashes(withoutSurroundingBlanks(url));
     const SchemeMark scheme = schemeOf(text);
     const std::string_view rest = std::string_view(text).substr(scheme.length);
-    const std::string_view authority = authorityAtStartOf(rest);
+    const std::string_view authority = scheme.hasAuthority ? authorityAtStartOf(rest) : "";
 
     UrlParts parts;
     parts.scheme = scheme.name;

@@ -115,7 +115,7 @@ TEST(Url, TellsAPortThatCannotBeAndAnEmptyQuery) {
 TEST(Url, FindsTheHostAfterTheSlashesThatBrowsersAccept) {
     const Case cases[] = {
         {"http:/h/p", "http h /p"},
-        {"http:h/p", "http h /p"},
+        {"http:h/p", "http  /"}, // no host, as curl and urlsplit read it
         {"https:///h/p", "https h /p"},
         {"http:\\\\h\\p", "http h /p"},
         {"httpx://h/", "httpx h /"},

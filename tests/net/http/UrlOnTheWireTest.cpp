@@ -250,7 +250,9 @@ TEST_F(UrlOnTheWire, RefusesWhatNoClientTakes) {
         {"http://127.0.0.1:65536/p", "port: 65536"},
         {"http://[::1]x/p", "port: x"},
         {"httpx://{a}/", "scheme: httpx"},
-        {"localhost:/p", "scheme: localhost"}, // as urlsplit reads it, where 1.0.7 took the host to be localhost
+        {"localhost:/p", "scheme: localhost"},
+        {"http:{a}/p", "Failed to parse URL"}, // which names no host without a slash // as urlsplit reads it,
+                                               // where 1.0.7 took the host to be localhost
     };
     for (const auto& [form, message] : cases) {
         const std::string url = urlAt(site, form);
