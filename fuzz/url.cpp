@@ -28,8 +28,7 @@ void checkSplitting(const StringBuffer& url) {
     ZandrelUrl::normalizeUrl(url.getString(), out, [](const char*, StringBuffer&) { return false; });
     // Without a host, "http:///path" reads as browsers read it, with the path's first segment for its host; and
     // brackets that hold no address are no host that a URL can name.
-    const bool isAddress = parts.host.starts_with('[') && parts.host.ends_with(']') &&
-                           platform::Ipv6Address::parse(std::string_view(parts.host).substr(1, parts.host.size() - 2));
+    const bool isAddress = platform::Ipv6Address::parseBracketed(parts.host).has_value();
     const bool canBeNamed = !parts.host.empty() && (isAddress || parts.host.find_first_of("[]") == npos);
     require(!canBeNamed || ZandrelUrl::split(out.view()).host == parts.host);
 }

@@ -43,10 +43,12 @@ struct SchemeMark {
     std::string name;       ///< in lower case; empty when the URL starts with its host
     std::size_t length = 0; ///< of the scheme, its colon and the slashes before the authority
     Scheme rules;
+    bool hasAuthority = true;
 };
 
-/// "http:host", "http:/host" and "http:///host" all lead to the host, as in browsers. Another scheme needs a slash
-/// after its colon, so that "localhost:8080/feed" still starts with its host.
+/// "http:/host" and "http:///host" lead to the host, as in browsers and curl; "http:host" names none, as curl and
+/// urlsplit read it. Another scheme needs a slash after its colon, so that "localhost:8080/feed" still starts with
+/// its host.
 SchemeMark schemeOf(std::string_view url) {
     const std::optional<std::string_view> scheme = UriReference::parse(url).scheme;
     if (!scheme)
@@ -54,9 +56,11 @@ SchemeMark schemeOf(std::string_view url) {
     const std::string name = ascii::lowerCased(*scheme);
     SchemeMark mark{name, scheme->size() + 1, rulesOf(name)};
     const std::string_view rest = url.substr(mark.length);
-    if (name == "http" || name == "https")
-        mark.length += std::min(rest.find_first_not_of('/'), rest.size());
-    else if (!rest.starts_with('/'))
+    if (name == "http" || name == "https") {
+        const std::size_t slashes = std::min(rest.find_first_not_of('/'), rest.size());
+        mark.length += slashes;
+        mark.hasAuthority = slashes > 0;
+    } else if (!rest.starts_with('/'))
         return {};
     else if (mark.rules.hasDriveLetters && rest.starts_with("///"))
         mark.length += 3; // "file:///c:/dir" names a drive where other URLs name a host
@@ -105,9 +109,8 @@ std::string lowerCasedHost(std::string_view host) {
 
 /// In brackets, and in the one form that a Host field and a certificate check expect.
 std::string hostOfLiteral(std::string_view literal) {
-    const std::optional<platform::Ipv6Address> address =
-        literal.ends_with(']') ? platform::Ipv6Address::parse(literal.substr(1, literal.size() - 2)) : std::nullopt;
-    return address ? '[' + address->text() + ']' : ascii::lowerCased(literal);
+    const std::optional<platform::Ipv6Address> address = platform::Ipv6Address::parseBracketed(literal);
+    return address ? address->bracketed() : ascii::lowerCased(literal);
 }
 
 void readPort(std::string_view text, UrlParts& parts) {
@@ -174,14 +177,6 @@ std::string_view withoutLeadingBlanks(std::string_view url) {
     return url;
 }
 
-/// No URL starts or ends with blanks or control bytes, and one that was copied or typed often does.
-std::string_view withoutSurroundingBlanks(std::string_view url) {
-    url = withoutLeadingBlanks(url);
-    while (!url.empty() && isBlankOrControl(url.back()))
-        url.remove_suffix(1);
-    return url;
-}
-
 /// A backslash in the query or the fragment is data.
 std::string withForwardSlashes(std::string_view url) {
     std::string text(url);
@@ -224,11 +219,19 @@ std::string resolve(std::string_view base, std::string_view link) {
 
 } // namespace
 
+// No URL starts or ends with blanks or control bytes, and one that was copied or typed often does.
+std::string_view ZandrelUrl::withoutSurroundingBlanks(std::string_view url) {
+    url = withoutLeadingBlanks(url);
+    while (!url.empty() && isBlankOrControl(url.back()))
+        url.remove_suffix(1);
+    return url;
+}
+
 UrlParts ZandrelUrl::split(std::string_view url) {
     const std::string text = withForwardSlashes(withoutSurroundingBlanks(url));
     const SchemeMark scheme = schemeOf(text);
     const std::string_view rest = std::string_view(text).substr(scheme.length);
-    const std::string_view authority = authorityAtStartOf(rest);
+    const std::string_view authority = scheme.hasAuthority ? authorityAtStartOf(rest) : "";
 
     UrlParts parts;
     parts.scheme = scheme.name;
@@ -312,7 +315,7 @@ void ZandrelUrl::normalizeUrl(const char* url, StringBuffer& out, const HostLook
     if (lookUp(parts.host.c_str(), officialName) && !officialName.empty() && parts.host.ends_with(officialName.view()))
         parts.host = officialName.view();
 
-    out.setString(ascii::startsWithNoCase(viewOf(url), "https") ? "https://" : "http://");
+    out.setString(ascii::startsWithNoCase(withoutSurroundingBlanks(viewOf(url)), "https") ? "https://" : "http://");
     out.append(parts.host);
     if (parts.port != kHttpPort && parts.port != kHttpsPort)
         out.append(":" + std::to_string(parts.port));

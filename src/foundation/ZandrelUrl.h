@@ -29,14 +29,17 @@ class ZandrelUrl {
 public:
     /// Splits any text, as browsers read a URL:
     /// - blanks and control bytes at either end are ignored;
-    /// - a scheme is a name and a colon followed by a slash; after "http:" and "https:" any number of slashes, none
-    ///   included, leads to the host; text without a scheme starts with its host;
+    /// - a scheme is a name and a colon followed by a slash; after "http:" and "https:" any number of slashes leads to
+    ///   the host, and without one the URL names none; text without a scheme starts with its host;
     /// - backslashes count as slashes before the query, never in the query or the fragment;
     /// - the fragment starts at the first "#", the query at the first "?" before it;
     /// - the login ends at the last "@" of the authority, and its user at its first ":"; both are percent-decoded.
     ///   A user without a password has an empty one;
     /// - a port is digits, from 1 to 65535; an empty one is the scheme's. Any other text is kept in `badPort`.
     static UrlParts split(std::string_view url);
+
+    /// The URL without the blanks and control bytes at either end, which no URL holds and `split` ignores.
+    static std::string_view withoutSurroundingBlanks(std::string_view url);
 
     /// `split`, into separate buffers. These three fail only for a null URL, and then leave the buffers empty.
     static bool parseUrl(const char* url, StringBuffer& host, int& port, StringBuffer& user, StringBuffer& password,

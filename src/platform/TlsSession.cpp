@@ -84,10 +84,9 @@ bool expectServer(SSL* tls, std::string_view server) {
     if (const auto address = Ipv4Address::parse(server))
         return X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(tls), address->text().c_str()) == 1;
     // An IPv6 address comes in the brackets of a URL.
-    if (server.starts_with('[') && server.ends_with(']')) {
-        const std::string_view address = server.substr(1, server.size() - 2);
-        return Ipv6Address::parse(address) &&
-               X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(tls), std::string(address).c_str()) == 1;
+    if (server.starts_with('[')) {
+        const auto address = Ipv6Address::parseBracketed(server);
+        return address && X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(tls), address->text().c_str()) == 1;
     }
 
     if (server.ends_with('.'))

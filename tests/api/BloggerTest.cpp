@@ -1,3 +1,4 @@
+#include "support/Process.h"
 #include "support/ScriptedServer.h"
 #include "support/ServiceAt.h"
 
@@ -213,6 +214,20 @@ TEST_F(AtomPublishing, NeverWritesWithoutTlsThatItCanTrust) {
     }
     EXPECT_EQ(plain.connectionCount(), 0);
     EXPECT_TRUE(impostor.requests().empty());
+}
+
+TEST_F(AtomPublishing, WritesToNoUrlThatCurlRefuses) {
+    BlogPost post = blogWithPosts().GetPost(1).value();
+    const std::size_t before = server.requests().size();
+    const std::string authority = "127.0.0.1:" + std::to_string(server.port());
+    for (const std::string& url : {"https://" + authority + "x/edit", "https://" + authority + ";x/edit",
+                                   "https://" + authority + ":443/edit", "httpx://" + authority + "/edit"}) {
+        EXPECT_NE(run({"curl", "-s", "-k", "-o", "/dev/null", "--max-time", "10", "-X", "DELETE", "--", url}).status, 0)
+            << url;
+        post.put_EditUrl(url);
+        EXPECT_FALSE(post.Delete()) << url;
+    }
+    EXPECT_EQ(server.requests().size(), before);
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST(Url, TellsAPortThatCannotBeAndAnEmptyQuery) {
 TEST(Url, FindsTheHostAfterTheSlashesThatBrowsersAccept) {
     const Case cases[] = {
         {"http:/h/p", "http h /p"},
-        {"http:h/p", "http h /p"},
+        {"http:h/p", "http  /"}, // no host, as curl and urlsplit read it
         {"https:///h/p", "https h /p"},
         {"http:\\\\h\\p", "http h /p"},
         {"httpx://h/", "httpx h /"},
@@ -184,6 +184,7 @@ TEST(Url, NormalisesToOneFormForAPage) {
         {"HTTPS://me:pw@WWW.Example.com:443/Index.html?a=1#top", "https://example.com/?a=1"},
         {"example.org:8080/a/index.html?", "http://example.org:8080/a/index.html"},
         {"ftp://unknown.example.com/default.asp", "http://unknown.example.com/"},
+        {"\t https://www.example.com:8443/a\r\n", "https://example.com:8443/a"}, // trimmed, as urlsplit trims
     };
     for (const auto& [url, expected] : cases) {
         StringBuffer out("old");

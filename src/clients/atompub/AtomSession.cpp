@@ -39,6 +39,9 @@ bool AtomSession::remove(const char* url) {
 
 std::unique_ptr<ClsHttpResponse> AtomSession::write(const char* url, ClsHttpRequest& request) {
     const HttpUrl target(viewOf(url));
+    // A mistyped port must not send the login to port 443 instead.
+    if (!target.isRequestable(false, m_http.getLog()))
+        return nullptr;
     request.LoadUrl(url);
     request.SetPathX(XString::fromUtf8(target.parts().path)); // `LoadUrl` took it for ANSI
 

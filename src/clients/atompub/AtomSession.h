@@ -16,7 +16,8 @@ public:
     /// Replaces `text` with a document. False also for a redirect that was not followed.
     [[nodiscard]] bool get(const char* url, StringBuffer& text);
 
-    // Writing always uses TLS: on the port of an https URL, and for any other URL on port 443. Any 2xx is a success.
+    // Writing always uses TLS: on the port of an https URL, and for an http URL on port 443. A URL of another scheme,
+    // or whose port cannot be, is refused. Any 2xx is a success.
 
     /// The text of the reply; no value after a failure.
     [[nodiscard]] std::optional<StringBuffer> post(const char* url, const char* entry);

@@ -13,8 +13,10 @@ namespace Zandrel {
 namespace {
 
 void adoptLogin(const UrlParts& url, const Route& route, HttpControl& control) {
-    // "https://TOKEN@host/" is a login whose password is empty.
-    if (url.user.empty())
+    // "https://TOKEN@host/" is a login whose password is empty. Naming a user alone does not undo a password that the
+    // caller set, just as it does not in curl.
+    const bool callerSetLogin = !control.login.empty() && !control.loginOrigin;
+    if (url.user.empty() || (url.password.empty() && callerSetLogin))
         return;
     control.login.setFromAnsi(url.user.c_str());
     control.password.setFromAnsi(url.password.c_str());

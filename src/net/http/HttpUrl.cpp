@@ -3,10 +3,12 @@
 #include "base/Ascii.h"
 #include "base/LogBase.h"
 #include "net/http/HttpControl.h"
+#include "platform/Ipv6.h"
 
 namespace Zandrel {
 
-HttpUrl::HttpUrl(std::string_view text) : m_text(text), m_parts(ZandrelUrl::split(text)) {}
+HttpUrl::HttpUrl(std::string_view text)
+    : m_text(ZandrelUrl::withoutSurroundingBlanks(text)), m_parts(ZandrelUrl::split(m_text)) {}
 
 bool HttpUrl::isHttps() const {
     return m_parts.scheme == "https";
@@ -25,6 +27,9 @@ bool HttpUrl::isRequestable(bool viaProxy, LogBase& log) const {
     if (!isHttp && !(viaProxy && isFtp())) {
         log.logError("HTTP cannot fetch a URL of this scheme.");
         log.logData("scheme", m_parts.scheme.c_str());
+    } else if (m_parts.host.starts_with('[') && !platform::Ipv6Address::parseBracketed(m_parts.host)) {
+        log.logError("The host of the URL is not an IPv6 address in brackets.");
+        log.logData("host", m_parts.host.c_str());
     } else if (!m_parts.badPort.empty()) {
         log.logError("The port of the URL is not a number from 1 to 65535.");
         log.logData("port", m_parts.badPort.c_str());

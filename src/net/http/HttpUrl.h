@@ -12,7 +12,7 @@ class HttpUrl {
 public:
     explicit HttpUrl(std::string_view text);
 
-    /// As it was given, password included. It is the key in the caches.
+    /// As it was given, less the blanks and control bytes around it, password included. It is the key in the caches.
     const std::string& text() const { return m_text; }
     const UrlParts& parts() const { return m_parts; }
     bool isHttps() const;
@@ -24,8 +24,8 @@ public:
     /// That of the route that a request for the URL takes.
     Origin origin() const;
 
-    /// False, with the reason in the log, for a port that cannot be, or a scheme other than http and https. A proxy
-    /// also fetches ftp URLs.
+    /// False, with the reason in the log, for a port that cannot be, brackets that hold no IPv6 address, or a scheme
+    /// other than http and https. A proxy also fetches ftp URLs.
     [[nodiscard]] bool isRequestable(bool viaProxy, LogBase& log) const;
 
     /// Nothing, with the reason in the log, when the URL names no host and port that can be reached.

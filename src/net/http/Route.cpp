@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 #include "net/http/HttpControl.h"
+#include "platform/Ipv6.h"
 
 namespace Zandrel {
 
@@ -20,7 +21,10 @@ std::optional<Route> Route::to(std::string_view host, int port, bool tls, const 
 }
 
 std::string Route::authority() const {
-    return port == (tls ? kHttpsPort : kHttpPort) ? host : host + ':' + std::to_string(port);
+    // The zone of an IPv6 address names an interface of this machine, which is nothing to the server.
+    const std::optional<platform::Ipv6Address> address = platform::Ipv6Address::parseBracketed(host);
+    const std::string name = address ? '[' + address->text() + ']' : host;
+    return port == (tls ? kHttpsPort : kHttpPort) ? name : name + ':' + std::to_string(port);
 }
 
 } // namespace Zandrel

@@ -54,10 +54,8 @@ bool ZandrelSocket::connect(const char* host, int port, LogBase& log, bool& host
 std::optional<platform::Endpoint> ZandrelSocket::peerOf(const std::string& host, int port, LogBase& log,
                                                         bool& hostNotFound) {
     const auto portNumber = static_cast<std::uint16_t>(port);
-    if (host.starts_with('[') && host.ends_with(']')) {
-        const std::optional<platform::Ipv6Address> address =
-            platform::Ipv6Address::parse(host.substr(1, host.size() - 2));
-        if (address)
+    if (host.starts_with('[')) {
+        if (const std::optional<platform::Ipv6Address> address = platform::Ipv6Address::parseBracketed(host))
             return platform::Endpoint{{}, portNumber, *address};
         log.logError("Invalid IPv6 address.");
         log.logData("hostname", host.c_str());

@@ -17,6 +17,7 @@ public:
             m_address.v6.sin6_family = AF_INET6;
             std::memcpy(&m_address.v6.sin6_addr, endpoint.ipv6->bytes.data(), endpoint.ipv6->bytes.size());
             m_address.v6.sin6_port = htons(endpoint.port);
+            m_address.v6.sin6_scope_id = endpoint.ipv6->zone;
             m_size = sizeof m_address.v6;
         } else {
             m_address.v4.sin_family = AF_INET;
@@ -39,6 +40,7 @@ public:
             return {{ntohl(m_address.v4.sin_addr.s_addr)}, ntohs(m_address.v4.sin_port)};
         Ipv6Address address;
         std::memcpy(address.bytes.data(), &m_address.v6.sin6_addr, address.bytes.size());
+        address.zone = m_address.v6.sin6_scope_id;
         return {{}, ntohs(m_address.v6.sin6_port), address};
     }
 

@@ -110,6 +110,7 @@ TEST_F(HttpGet, RefusesSomeUrlsWithoutConnecting) {
     http.put_MaxUrlLen(static_cast<int>(server.url("/exactly.mp3?about:blank").size()));
     const std::pair<std::string, const char*> cases[] = {
         {server.url("/song.MP3"), "Does not support URLs with this file extension"},
+        {" " + server.url("/song.mp3") + " \r\n", "Does not support URLs with this file extension"},
         {server.url("/exactly.mp3?about:blank!"), "URL is longer than the maximum allowed length."},
         {"", "Failed to parse URL"},
         {"http://a\r\nb/", "Failed to parse URL"},
@@ -122,6 +123,7 @@ TEST_F(HttpGet, RefusesSomeUrlsWithoutConnecting) {
         EXPECT_THAT(storyOf(http), HasSubstr(error));
     }
     EXPECT_EQ(get(http, "About:Blank"), "");
+    EXPECT_EQ(get(http, "\tabout:blank\r\n"), "");
     EXPECT_EQ(server.connectionCount(), 0);
     EXPECT_EQ(get(http, server.url("/exactly.mp3?about:blank")), "/exactly.mp3?about:blank");
 }

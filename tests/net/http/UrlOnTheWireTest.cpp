@@ -142,6 +142,20 @@ TEST_F(UrlOnTheWire, SendsWhatCurlSendsForTheUrlThatBrowsersRead) {
     expectAsCurl(longForm);
 }
 
+TEST_F(UrlOnTheWire, KeepsTheCallersLoginForAUrlThatNamesAUserAlone) {
+    for (const char* form : {"http://ann@{a}/", "http://bob@{a}/", "http://ann:@{a}/", "http://{a}/"}) {
+        const std::string url = urlAt(site, form);
+        SCOPED_TRACE(url);
+        ASSERT_EQ(run({"curl", "-s", "-o", "/dev/null", "--max-time", "10", "-u", "ann:s3cret", "--", url}).status, 0);
+        const std::string expected = wireOf(site.requests().back());
+        HttpMan http;
+        setLogin(http, "ann", "s3cret");
+        DataBuffer body;
+        EXPECT_TRUE(http.QuickGet(url.c_str(), body));
+        EXPECT_EQ(wireOf(site.requests().back()), expected);
+    }
+}
+
 TEST_F(UrlOnTheWire, KeepsTheMarkOfAnEmptyQuery) {
     // curl drops it in the form that goes to a proxy, but not in the other.
     for (const char* form : {"http://{a}/p?", "http://{a}?"}) {
@@ -158,8 +172,9 @@ TEST_F(UrlOnTheWire, ReachesAnIpv6Literal) {
     ScriptedServer v6([](const ReceivedRequest&) { return Reply(httpResponse("ok"), Then::Close); }, {},
                       Loopback::Ipv6);
     const Form forms[] = {
-        {"http://[::1]:{p}/"},      {"http://[::1]:{p}/p?q#f"}, {"http://[0:0:0:0:0:0:0:1]:{p}/"},
-        {"http://u:pw@[::1]:{p}/"}, {"http://[::1]:{p}?q"},
+        {"http://[::1]:{p}/"},      {"http://[::1]:{p}/p?q#f"},     {"http://[0:0:0:0:0:0:0:1]:{p}/"},
+        {"http://u:pw@[::1]:{p}/"}, {"http://[::1]:{p}?q"},         {"http://[::1%25lo]:{p}/p"},
+        {"http://[::1%lo]:{p}/"},   {"http://[::1%25nosuch]:{p}/"},
     };
     for (const Form& form : forms) {
         const std::string url = urlAt(v6, form.url);
@@ -235,6 +250,9 @@ TEST_F(UrlOnTheWire, RefusesWhatNoClientTakes) {
         {"http://127.0.0.1:65536/p", "port: 65536"},
         {"http://[::1]x/p", "port: x"},
         {"httpx://{a}/", "scheme: httpx"},
+        {"localhost:/p", "scheme: localhost"},
+        {"http:{a}/p", "Failed to parse URL"}, // which names no host without a slash // as urlsplit reads it,
+                                               // where 1.0.7 took the host to be localhost
     };
     for (const auto& [form, message] : cases) {
         const std::string url = urlAt(site, form);
@@ -243,6 +261,13 @@ TEST_F(UrlOnTheWire, RefusesWhatNoClientTakes) {
         HttpMan http;
         EXPECT_EQ(get(http, url), kFailed);
         EXPECT_THAT(storyOf(http), HasSubstr(urlAt(site, message)));
+    }
+    // Nor through a proxy, which would be asked for a host that no URL can name.
+    for (const char* form : {"http://[::1/p", "http://[::1:{p}/p", "http://[::g]:{p}/p", "http://[127.0.0.1]:{p}/p"}) {
+        const std::string url = urlAt(site, form);
+        SCOPED_TRACE(url);
+        EXPECT_EQ(sentByCurl(url, Way::ByProxy), "nothing (failed)");
+        EXPECT_EQ(sentByUs(url, Way::ByProxy), "nothing (failed)");
     }
     // curl would speak FTP to it, and we have no FTP.
     HttpMan http;
