@@ -39,25 +39,53 @@ std::size_t zeroPaddingOf(const std::uint8_t* bytes, std::size_t size) {
 /// Where readers look for the end record: the longest comment fits, and padding takes room from it.
 constexpr std::size_t kEndSearchSize = ZipEndRecord::kSize + 64 * 1024;
 
+/// The bytes of `file` in which readers look for its end record.
+struct Tail {
+    const std::uint8_t* bytes = nullptr;
+    std::size_t size = 0;
+    std::uint64_t fileSize = 0;
+
+    explicit Tail(MemoryData& file) : fileSize(file.getSize()) {
+        size = std::min<std::uint64_t>(fileSize, kEndSearchSize);
+        bytes = file.getBytes(fileSize - size, size);
+        size = bytes ? size : 0;
+    }
+
+    /// The end record whose signature begins `fromEnd` bytes before the end of the file, if one does.
+    std::optional<Ending> endingAt(std::size_t fromEnd) const {
+        const ZipEndRecord record = ZipEndRecord::read(bytes + (size - fromEnd));
+        return record.signature == ZipEndRecord::kSignature ? std::optional(Ending{fileSize - fromEnd, record})
+                                                            : std::nullopt;
+    }
+};
+
 /// The last end record whose comment ends the file, else the last one that only zero bytes follow, as a writer that
 /// pads its output to whole blocks leaves it.
 std::optional<Ending> findEnding(MemoryData& file) {
-    const std::uint64_t size = file.getSize();
-    const std::size_t tailSize = std::min<std::uint64_t>(size, kEndSearchSize);
-    const std::uint8_t* tail = file.getBytes(size - tailSize, tailSize);
-    const std::size_t padding = tail ? zeroPaddingOf(tail, tailSize) : 0;
+    const Tail tail(file);
+    const std::size_t padding = tail.bytes ? zeroPaddingOf(tail.bytes, tail.size) : 0;
     std::optional<Ending> padded;
-    for (std::size_t fromEnd = ZipEndRecord::kSize; tail && fromEnd <= tailSize; ++fromEnd) {
-        const ZipEndRecord record = ZipEndRecord::read(tail + (tailSize - fromEnd));
-        if (record.signature != ZipEndRecord::kSignature)
+    for (std::size_t fromEnd = ZipEndRecord::kSize; fromEnd <= tail.size; ++fromEnd) {
+        const auto ending = tail.endingAt(fromEnd);
+        if (!ending)
             continue;
-        const std::size_t recordSize = ZipEndRecord::kSize + record.commentSize;
+        const std::size_t recordSize = ZipEndRecord::kSize + ending->record.commentSize;
         if (recordSize == fromEnd)
-            return Ending{size - fromEnd, record};
+            return ending;
         if (!padded && recordSize < fromEnd && fromEnd - recordSize <= padding)
-            padded = Ending{size - fromEnd, record};
+            padded = ending;
     }
     return padded;
+}
+
+/// The last end record in the tail, whatever follows it and wherever its comment would end.
+std::optional<Ending> findLastEnding(MemoryData& file) {
+    const Tail tail(file);
+    for (std::size_t fromEnd = ZipEndRecord::kSize; fromEnd <= tail.size; ++fromEnd) {
+        if (const auto ending = tail.endingAt(fromEnd))
+            return ending;
+    }
+    return std::nullopt;
 }
 
 bool holdsWord(MemoryData& file, std::uint64_t offset, std::uint32_t word) {
@@ -87,21 +115,17 @@ bool describes(MemoryData& file, const ZipCentralRecord& central, std::uint64_t 
                         textAt(file, centralOffset + ZipCentralRecord::kSize, central.nameSize);
 }
 
-} // namespace
-
-std::optional<TrailingZip> findTrailingDirectory(MemoryData& file) {
-    const auto ending = findEnding(file);
-    if (!ending)
-        return std::nullopt;
-    const std::uint64_t end = directoryEnd(file, *ending);
-    TrailingZip archive{.start = end, .directory = end, .directoryEnd = end, .endRecord = ending->offset};
-    archive.needsZip64 = end != ending->offset && ending->record.leavesValuesToZip64();
-    if (archive.needsZip64 || std::uint64_t{ending->record.directoryOffset} + ending->record.directorySize > end) {
+/// The directory that `ending` gives, read as far as its records can be.
+TrailingZip directoryOf(MemoryData& file, const Ending& ending) {
+    const std::uint64_t end = directoryEnd(file, ending);
+    TrailingZip archive{.start = end, .directory = end, .directoryEnd = end, .endRecord = ending.offset};
+    archive.needsZip64 = end != ending.offset && ending.record.leavesValuesToZip64();
+    if (archive.needsZip64 || std::uint64_t{ending.record.directoryOffset} + ending.record.directorySize > end) {
         archive.unreadableFrom = end;
         return archive;
     }
-    archive.directory = archive.start = end - ending->record.directorySize;
-    archive.origin = archive.directory - ending->record.directoryOffset;
+    archive.directory = archive.start = end - ending.record.directorySize;
+    archive.origin = archive.directory - ending.record.directoryOffset;
 
     for (std::uint64_t offset = archive.directory; offset < end;) {
         const auto central = recordAt<ZipCentralRecord>(file, offset);
@@ -117,6 +141,24 @@ std::optional<TrailingZip> findTrailingDirectory(MemoryData& file) {
         offset += sizeWithFields(*central);
     }
     return archive;
+}
+
+} // namespace
+
+std::optional<TrailingZip> findTrailingDirectory(MemoryData& file) {
+    const auto ending = findEnding(file);
+    return ending ? std::optional(directoryOf(file, *ending)) : std::nullopt;
+}
+
+std::optional<TrailingZip> findDirectoryAppendedBehind(MemoryData& file, std::uint64_t archiveEnd) {
+    const auto ending = findLastEnding(file);
+    if (!ending || ending->offset < archiveEnd)
+        return std::nullopt;
+    const TrailingZip archive = directoryOf(file, *ending);
+    // Where the end record leaves the directory's place to the 64-bit extension, only its records tell where it is.
+    const std::uint64_t directorySize = archive.needsZip64 ? 0 : ending->record.directorySize;
+    const bool liesBehind = directorySize <= archive.directoryEnd && archive.directoryEnd - directorySize >= archiveEnd;
+    return liesBehind ? std::optional(archive) : std::nullopt;
 }
 
 std::optional<TrailingZip> findTrailingZip(MemoryData& file) {

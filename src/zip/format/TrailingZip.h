@@ -33,6 +33,14 @@ struct TrailingZip {
 /// record holds the real values.
 std::optional<TrailingZip> findTrailingDirectory(MemoryData& file);
 
+/// The directory of an update appended behind the archive that ends at `archiveEnd`, whatever bytes a tool put behind
+/// the update: that of the last end record in the stretch at the end of `file` where readers look for one, whatever
+/// follows it and wherever its comment would end, where the directory that it gives, or the records of the 64-bit
+/// extension that it leaves the directory's place to, lie behind `archiveEnd`. Nothing otherwise, as where no end
+/// record stands behind the archive. Only the reader asks for it: what cuts or rewrites a file takes the archive that
+/// ends it alone.
+std::optional<TrailingZip> findDirectoryAppendedBehind(MemoryData& file, std::uint64_t archiveEnd);
+
 /// The archive that ends `file`: its trailing directory, where that `isWhole`.
 ///
 /// This is stricter than `ZipWalk`, because callers cut the file at its start, or read from its directory what reading

@@ -462,10 +462,15 @@ struct Reading {
         endRecordOffset = walker.endRecordOffset();
     }
 
-    /// Whether another archive may end the source: the walk failed, or bytes follow its end record and comment.
+    /// Whether another archive may stand behind: the walk failed, or bytes follow its end record and comment.
     bool mayBeFollowed(MemoryData& source) const {
-        return !succeeded ||
-               (endRecordOffset && *endRecordOffset + ZipEndRecord::kSize + endRecord.commentSize != source.getSize());
+        return !succeeded || (archiveEnd() && *archiveEnd() != source.getSize());
+    }
+
+    /// Where the bytes that follow the end record and comment that the walk read begin.
+    std::optional<std::uint64_t> archiveEnd() const {
+        return endRecordOffset ? std::optional(*endRecordOffset + ZipEndRecord::kSize + endRecord.commentSize)
+                               : std::nullopt;
     }
 
     /// A tool that updates an archive by appending to it leaves the former directory and end record in place, where
@@ -508,7 +513,17 @@ std::optional<Reading> walkFromEnd(MemoryData& source, std::optional<std::uint64
     return reading.succeeded ? std::optional(std::move(reading)) : std::nullopt;
 }
 
-/// Replaces `reading` with what `archive`, whose directory ends the source, says where that is more than `reading` saw.
+/// The directory that ends the source, or else one that an update behind the archive that `reading` read whole gives
+/// from its last end record, which a tool may have followed with other bytes.
+std::optional<TrailingZip> findLaterDirectory(MemoryData& source, const Reading& reading) {
+    if (auto trailing = findTrailingDirectory(source))
+        return trailing;
+    return reading.succeeded && reading.archiveEnd() ? findDirectoryAppendedBehind(source, *reading.archiveEnd())
+                                                     : std::nullopt;
+}
+
+/// Replaces `reading` with what `archive`, the last directory of the source, says where that is more than `reading`
+/// saw.
 void readTrailingZip(MemoryData& source, const TrailingZip& archive, Reading& reading, LogBase& log, int codePage) {
     if (!reading.succeeded) {
         auto fromEnd = walkFromEnd(source, reading.start, archive, codePage);
@@ -532,7 +547,7 @@ bool ZipWalk::walk(MemoryData& source, LogBase& log, Entries& entries, StringBuf
     if (firstSucceeded)
         story.tellTo(log);
     if (reading.mayBeFollowed(source)) {
-        if (const auto trailing = findTrailingDirectory(source))
+        if (const auto trailing = findLaterDirectory(source, reading))
             readTrailingZip(source, *trailing, reading, log, codePage);
     }
     if (!firstSucceeded && !reading.succeeded)

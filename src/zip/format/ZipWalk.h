@@ -15,7 +15,10 @@ class MemoryData;
 /// should that fail too, the first failure is the one told.
 ///
 /// Where the walk ends at an end record, and the end record of another directory ends the source behind it, the source
-/// holds an update appended to an archive, or an archive behind bytes that look like an end record. The archive is then
+/// holds an update appended to an archive, or an archive behind bytes that look like an end record. So it does where
+/// other bytes follow the update, or its end record claims a longer comment than the rest of the source: where the last
+/// end record in the stretch in which readers look for one, and the directory that it gives, stand behind the one that
+/// the walk read (`findDirectoryAppendedBehind`). Other bytes behind an archive are no part of it. The archive is then
 /// what the last directory lists, in its order, each entry read from the local header that its record names, and with
 /// the record's CRC and sizes where that header leaves them to a descriptor; the local headers that it passes over,
 /// such as those of files that the update replaced, are no entries, and a last directory without records is an empty

@@ -78,11 +78,17 @@ TEST_F(ArchiveOpening, ReadsAnUpdateAppendedBehindTheEndRecord) {
     ASSERT_EQ(readByPython(updated), listing);
     EXPECT_EQ(outputOf({"unzip", "-Z1", updated}), "keep.txt\nx.txt\n");
     EXPECT_EQ(outputOf({"unzip", "-p", updated, "x.txt"}), "NEW version");
+    // Some tools leave other bytes behind what they append.
+    const std::string followed = directory.write("followed.zip", readFile(updated) + "bytes behind the update");
+    ASSERT_EQ(readByPython(followed), listing);
+    EXPECT_EQ(outputOf({"unzip", "-Z1", followed}), "keep.txt\nx.txt\n");
+    EXPECT_EQ(outputOf({"unzip", "-p", followed, "x.txt"}), "NEW version");
 
     const std::string image = readFile(updated);
     const std::function<bool()> opens[] = {
         [&] { return zip.OpenZip(x(updated)); },
         [&] { return zip.OpenFromMemory(asBytes(image)); },
+        [&] { return zip.OpenZip(x(followed)); },
     };
     for (const auto& open : opens) {
         ASSERT_TRUE(open()) << story();

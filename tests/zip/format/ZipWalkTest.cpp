@@ -325,6 +325,8 @@ TEST(ZipWalk, ReadsTheArchiveThatTheLastEndRecordGives) {
     std::string undescribed = updated;
     undescribed[former.size() + 6] |= 8;
     undescribed.replace(former.size() + 14, 12, std::string(12, '\0'));
+    std::string overlongComment = updated;
+    overlongComment[overlongComment.size() - 2] = 100;
     const std::string archives[] = {
         updated,
         twice,
@@ -337,6 +339,11 @@ TEST(ZipWalk, ReadsTheArchiveThatTheLastEndRecordGives) {
         // An archive without entries behind another.
         former + endRecord(),
         twice + endRecord(),
+        // Other bytes behind the last end record, as some tools leave them, or fewer than its comment claims.
+        updated + "bytes behind the update",
+        twice + "junk" + std::string(8, '\0'),
+        overlongComment,
+        former + pythonZip("z.writestr('b', 'B')") + "junk",
     };
     for (const std::string& archive : archives) {
         Walk walk(archive);
@@ -363,6 +370,15 @@ TEST(ZipWalk, ReadsTheArchiveThatTheLastEndRecordGives) {
     // An archive with a single end record is read from the front, so a stale twin of an entry stays an entry.
     const std::string twins = pythonZip("z.writestr('x.txt', 'OLD'); z.writestr('x.txt', 'NEW')");
     EXPECT_EQ(listing(Walk(twins)), pythonListing(twins));
+
+    // Bytes behind an archive that hold no end record whose directory lies behind it, even one that repeats its own.
+    const std::string formerEnd = former.substr(former.size() - ZipEndRecord::kSize);
+    for (const std::string& rest : {std::string("junk"), formerEnd + "junk", "PK\5\6" + std::string(8, '\xFF')}) {
+        Walk walk(former + rest);
+        ASSERT_TRUE(walk.succeeded) << toHex(rest);
+        EXPECT_EQ(listing(walk), pythonListing(former)) << toHex(rest);
+        EXPECT_THAT(walk.log.take(), testing::Not(testing::Contains(testing::StartsWith("info: Read the archive"))));
+    }
 }
 
 /// The last directory is the archive, so what fails it alone fails it behind an earlier one, whose entries it replaced.
@@ -405,6 +421,7 @@ TEST(ZipWalk, FailsAnUpdateWhoseLastDirectoryCannotBeRead) {
     const std::string brokenStory = "error: Failed to read the central directory that the last end record gives";
     const std::tuple<const char*, std::string, std::size_t> cases[] = {
         {"a record without its signature", badSignature, second},
+        {"a record without its signature, and other bytes behind the end record", badSignature + "junk", second},
         {"a directory that begins inside a record", shortDirectory, directory + 1},
         {"a record that runs into the next", longRecord, second + 4},
     };
