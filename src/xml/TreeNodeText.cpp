@@ -144,13 +144,9 @@ NodeRef TreeNode::parseXmlString(const char* text, LogBase& log, ProgressMonitor
 }
 
 NodeRef TreeNode::parseXmlText(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim) {
-    if (!hasWideSignature(text) && !text.starts_with(kUtf8Mark)) {
-        const std::optional<std::string_view> beforeNul = validUtf8BeforeNul(text);
-        if (beforeNul && beforeNul->size() == text.size())
-            return XmlParser(text, log, progress, modeFor(trim)).parse();
-        if (beforeNul && isValidUtf8(text))
-            return parseXmlString(text, log, progress, trim);
-    }
+    // A NUL is a character of UTF-8: valid text is read whole, less its NULs.
+    if (!hasWideSignature(text) && !text.starts_with(kUtf8Mark) && isValidUtf8(text))
+        return parseXmlString(text, log, progress, trim);
     DataBuffer data(text);
     return convertXmlToUtf8(data) ? parseConverted(data, log, progress, trim) : NodeRef();
 }
