@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -59,26 +60,51 @@ constexpr bool endsAscii(std::uint64_t word, bool nulEnds) {
     return ((word & kHighBits) | (nulEnds ? zeroBytes(word) : 0)) != 0;
 }
 
-/// The number of ASCII bytes at the start, up to a NUL where `nulEnds`; counted four words at a time and then a word
-/// at a time.
+#if defined(__SSE2__)
+/// Sixty-four bytes from `at`, four times the sixteen that the processor compares at once: the sign bit of a byte of
+/// the result is set if one of them that it stands for is above ASCII or, where `NulEnds`, a NUL.
+template <bool NulEnds>
+__m128i asciiEnds(const std::uint8_t* at) {
+    const auto* lanes = reinterpret_cast<const __m128i*>(at);
+    const __m128i first = _mm_loadu_si128(lanes);
+    const __m128i second = _mm_loadu_si128(lanes + 1);
+    const __m128i third = _mm_loadu_si128(lanes + 2);
+    const __m128i fourth = _mm_loadu_si128(lanes + 3);
+    const __m128i aboveAscii = _mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth));
+    if constexpr (!NulEnds)
+        return aboveAscii;
+    // The least byte less one has its sign bit set where it is a NUL, or where all the bytes are above ASCII.
+    const __m128i least = _mm_min_epu8(_mm_min_epu8(first, second), _mm_min_epu8(third, fourth));
+    return _mm_or_si128(aboveAscii, _mm_sub_epi8(least, _mm_set1_epi8(1)));
+}
+
+/// How many bytes at the start of `text` are in whole blocks of sixty-four that hold only ASCII (and, where `NulEnds`,
+/// no NUL): the first byte that is not such is in the next block. Two blocks are looked at together while the text
+/// is long, as almost all of it is mostly ASCII.
+template <bool NulEnds>
+std::size_t asciiBlocksLength(ByteView text) {
+    constexpr std::size_t kBlock = 4 * sizeof(__m128i);
+    std::size_t count = 0;
+    for (; text.size() - count >= 2 * kBlock; count += 2 * kBlock) {
+        const std::uint8_t* at = text.data() + count;
+        if (_mm_movemask_epi8(_mm_or_si128(asciiEnds<NulEnds>(at), asciiEnds<NulEnds>(at + kBlock))) != 0)
+            break;
+    }
+    for (; text.size() - count >= kBlock; count += kBlock) {
+        if (_mm_movemask_epi8(asciiEnds<NulEnds>(text.data() + count)) != 0)
+            break;
+    }
+    return count;
+}
+#endif
+
+/// The number of ASCII bytes at the start, up to a NUL where `nulEnds`; counted in blocks where the processor
+/// compares many bytes at once, then four words at a time and a word at a time.
 std::size_t asciiPrefix(ByteView text, bool nulEnds) {
     constexpr std::size_t kWords = 4;
     std::size_t count = 0;
 #if defined(__SSE2__)
-    // Where the processor compares sixteen bytes at once, four times that are looked at together.
-    constexpr std::size_t kLanes = 4;
-    for (; text.size() - count >= kLanes * sizeof(__m128i); count += kLanes * sizeof(__m128i)) {
-        const auto* lanes = reinterpret_cast<const __m128i*>(text.data() + count);
-        const __m128i first = _mm_loadu_si128(lanes);
-        const __m128i second = _mm_loadu_si128(lanes + 1);
-        const __m128i third = _mm_loadu_si128(lanes + 2);
-        const __m128i fourth = _mm_loadu_si128(lanes + 3);
-        const __m128i any = _mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth));
-        const __m128i least = _mm_min_epu8(_mm_min_epu8(first, second), _mm_min_epu8(third, fourth));
-        const int nuls = nulEnds ? _mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())) : 0;
-        if ((_mm_movemask_epi8(any) | nuls) != 0)
-            break;
-    }
+    count = nulEnds ? asciiBlocksLength<true>(text) : asciiBlocksLength<false>(text);
 #endif
     for (std::uint64_t words[kWords]; text.size() - count >= sizeof words; count += sizeof words) {
         std::memcpy(words, text.data() + count, sizeof words);

@@ -62,7 +62,8 @@ int ClsXml::get_DocumentSerial() const {
 }
 
 bool ClsXml::LoadXml(const char* text, bool /*flag*/) {
-    return LoadXml(viewOf(text));
+    const auto context = LogContext::forOperation(m_log, "LoadXml");
+    return moveTo(TreeNode::parseXmlText(text, m_log, nullptr, true).get());
 }
 
 bool ClsXml::LoadXml(std::string_view text) {

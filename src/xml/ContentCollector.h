@@ -45,6 +45,10 @@ public:
     /// The innermost open element, or null.
     TreeNode* current() const { return m_open.empty() ? nullptr : m_open.back().node; }
 
+    /// How many elements are open, and the one of them at `depth`, the outermost being at 0.
+    std::size_t depth() const { return m_open.size(); }
+    TreeNode* openAt(std::size_t depth) const { return m_open[depth].node; }
+
     /// `start` is where the element's opening tag begins. `node` has just been added to the current element.
     void open(TreeNode& node, const char* start);
 

@@ -73,6 +73,8 @@ public:
     /// Text from a caller: UTF-8, unless it starts with a byte-order mark or a wider form of "<", or is not valid UTF-8
     /// and declares another encoding. Then it is converted as `convertXmlToUtf8` does.
     static NodeRef parseXmlText(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim);
+    /// The same, up to the first NUL.
+    static NodeRef parseXmlText(const char* text, LogBase& log, ProgressMonitor* progress, bool trim);
 
     /// Any encoding; `data` is left converted to UTF-8.
     static NodeRef parseXmlData(DataBuffer& data, ProgressMonitor* progress, LogBase& log, bool trim);

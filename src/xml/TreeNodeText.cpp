@@ -104,6 +104,12 @@ TextMode modeFor(bool trim) {
     return trim ? TextMode::Trimmed : TextMode::Untrimmed;
 }
 
+/// Whether a caller's text is read as UTF-8 as it stands. A NUL is a character of UTF-8: valid text is read whole, less
+/// its NULs.
+bool readsAsUtf8(std::string_view text) {
+    return !hasWideSignature(text) && !text.starts_with(kUtf8Mark) && isValidUtf8(text);
+}
+
 /// The converted text is handed to the tree, which may keep it.
 NodeRef parseConverted(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress, bool trim) {
     NodeRef root = XmlParser(utf8, log, progress, modeFor(trim)).parse();
@@ -114,6 +120,12 @@ NodeRef parseConverted(DataBuffer& utf8, LogBase& log, ProgressMonitor* progress
         encoding.equalsIgnoreCase("unicode"))
         root->setEncoding("utf-8");
     return root;
+}
+
+/// A caller's text that is not read as UTF-8 as it stands.
+NodeRef parseOtherText(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim) {
+    DataBuffer data(text);
+    return TreeNode::convertXmlToUtf8(data) ? parseConverted(data, log, progress, trim) : NodeRef();
 }
 
 /// False when anything would be lost, or read otherwise by other readers of the encoding of that name.
@@ -144,15 +156,14 @@ NodeRef TreeNode::parseXmlString(const char* text, LogBase& log, ProgressMonitor
 }
 
 NodeRef TreeNode::parseXmlText(std::string_view text, LogBase& log, ProgressMonitor* progress, bool trim) {
-    if (!hasWideSignature(text) && !text.starts_with(kUtf8Mark)) {
-        const std::optional<std::string_view> beforeNul = validUtf8BeforeNul(text);
-        if (beforeNul && beforeNul->size() == text.size())
-            return XmlParser(text, log, progress, modeFor(trim)).parse();
-        if (beforeNul && isValidUtf8(text))
-            return parseXmlString(text, log, progress, trim);
-    }
-    DataBuffer data(text);
-    return convertXmlToUtf8(data) ? parseConverted(data, log, progress, trim) : NodeRef();
+    return readsAsUtf8(text) ? parseXmlString(text, log, progress, trim) : parseOtherText(text, log, progress, trim);
+}
+
+NodeRef TreeNode::parseXmlText(const char* text, LogBase& log, ProgressMonitor* progress, bool trim) {
+    const std::string_view whole = viewOf(text);
+    if (readsAsUtf8(whole)) // and holds no NUL, which saves looking for one
+        return XmlParser(whole, log, progress, modeFor(trim)).parse();
+    return parseOtherText(whole, log, progress, trim);
 }
 
 NodeRef TreeNode::parseExactly(const char* text) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -98,6 +99,29 @@ bool isWholeTag(std::string_view text) {
 std::string_view nameIn(std::string_view closingTag) {
     return closingTag.substr(
         0, static_cast<std::size_t>(std::ranges::find_if(closingTag, ascii::isWhitespace) - closingTag.begin()));
+}
+
+/// Kept out of line, so that the comparison of short tags needs no room for a call.
+[[gnu::noinline]] bool sameLongBytes(const char* a, const char* b, std::size_t size) {
+    return std::memcmp(a, b, size) == 0;
+}
+
+/// Whether the `size` bytes at `a` and at `b` are the same. Most tags are short: up to sixteen bytes are compared as
+/// two words, which overlap where the size is not twice theirs, rather than by a call.
+bool sameBytes(const char* a, const char* b, std::size_t size) {
+    const auto differ = [a, b]<typename Word>(std::size_t at, Word word) {
+        Word other = 0;
+        std::memcpy(&word, a + at, sizeof word);
+        std::memcpy(&other, b + at, sizeof other);
+        return word ^ other;
+    };
+    if (size >= sizeof(std::uint64_t) && size <= 2 * sizeof(std::uint64_t))
+        return (differ(0, std::uint64_t()) | differ(size - sizeof(std::uint64_t), std::uint64_t())) == 0;
+    if (size >= sizeof(std::uint32_t) && size < sizeof(std::uint64_t))
+        return (differ(0, std::uint32_t()) | differ(size - sizeof(std::uint32_t), std::uint32_t())) == 0;
+    if (size < sizeof(std::uint32_t)) // the first, middle and last bytes are all of them
+        return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+    return sameLongBytes(a, b, size);
 }
 
 /// All of them come before the letters, so that most bytes of a word can be passed over without a look-up.
@@ -226,11 +250,8 @@ bool XmlParser::isDeclaration(std::string_view markup) {
 void XmlParser::readText() {
     for (bool sectionBefore = false;; sectionBefore = true) {
         const std::size_t blank = blankPrefix(m_rest);
-        std::size_t end = blank == m_rest.size() || m_rest[blank] == '<' ? blank : m_rest.find('<', blank);
-        if (end != npos && !plainlyStartsMarkup(m_rest, end) && !startsMarkupAt(end)) [[unlikely]]
-            end = nextMarkup(end + 1);
-        const bool isBlank = end == blank;
-        const std::string_view text = take(end);
+        const bool isBlank = blank == m_rest.size() || (m_rest[blank] == '<' && plainlyStartsMarkup(m_rest, blank));
+        const std::string_view text = take(isBlank ? blank : textEnd(blank));
         const bool sectionAfter = m_rest.size() > 1 && m_rest[1] == '!' && m_rest.starts_with(kSectionStart);
         if (isBlank)
             m_content.addBlank(text);
@@ -242,6 +263,20 @@ void XmlParser::readText() {
         m_content.addSection(take(m_rest.find(kSectionEnd)));
         take(kSectionEnd.size());
     }
+}
+
+/// Where the text that goes on at `from` ends: at the markup that follows, or npos at the end.
+std::size_t XmlParser::textEnd(std::size_t from) const {
+    const std::size_t end = m_rest.find('<', from);
+    if (end != npos && !plainlyStartsMarkup(m_rest, end)) [[unlikely]]
+        return markupFromAngle(end);
+    return end;
+}
+
+/// Where the markup from the "<" at `at` on starts, or the end of the text: kept out of the loop of every text, as
+/// such a "<" is rare.
+[[gnu::noinline]] std::size_t XmlParser::markupFromAngle(std::size_t at) const {
+    return startsMarkupAt(at) ? at : nextMarkup(at + 1);
 }
 
 /// Where the markup from `from` on starts, or the end of the text. A "<" that no name, "/", "!" or "?" follows is
@@ -357,12 +392,20 @@ void XmlParser::readOtherInstruction() {
 void XmlParser::readClosingTag() {
     if (m_progress)
         m_progress->setAmountDone(m_size - m_rest.size());
-    skip('/');
-    const std::string_view inside = takeUntil<'>', '<'>(); // most often the name alone
-    const TreeNode* current = m_content.current();
-    if (current && current->tag() == inside && skip('>')) [[likely]]
+    m_rest.remove_prefix(1); // the '/'
+    if (const TreeNode* current = m_content.current(); current && takeEndOf(current->tag())) [[likely]]
         return closeElement();
-    readUnusualClosingTag(inside);
+    readUnusualClosingTag(takeUntil<'>', '<'>());
+}
+
+/// Takes `tag` and the ">" after it if the rest starts with them: the end tag of the innermost element, as nearly every
+/// one is. No tag holds a ">" or a "<", so the rest then reads as that name alone up to its ">".
+inline bool XmlParser::takeEndOf(std::string_view tag) {
+    const std::size_t size = tag.size();
+    if (m_rest.size() <= size || m_rest[size] != '>' || !sameBytes(m_rest.data(), tag.data(), size))
+        return false;
+    m_rest.remove_prefix(size + 1);
+    return true;
 }
 
 /// A closing tag with more than a name, one that ends at a "<", or one that names another than the innermost element.
@@ -389,20 +432,35 @@ TreeNode* XmlParser::openElementNamed(std::string_view tag) {
     TreeNode* element = m_content.current();
     if (!element || element->tag() == tag)
         return element;
-    if (!m_countsOpenTags)
-        countOpenTags();
-    if (const auto found = m_openTags.find(tag); found == m_openTags.end() || found->second == 0)
+    noteOpenElements();
+    const auto found = m_openByTag.find(tag);
+    if (found == m_openByTag.end())
         return nullptr;
-    while (element->tag() != tag)
-        element = element->getParent();
-    return element;
+    std::vector<OpenAt>& elements = found->second;
+    while (!elements.empty() && !isOpen(elements.back()))
+        elements.pop_back();
+    return elements.empty() ? nullptr : elements.back().element;
 }
 
-/// The open elements are the current one and its ancestors.
-void XmlParser::countOpenTags() {
-    m_countsOpenTags = true;
-    for (const TreeNode* element = m_content.current(); element; element = element->getParent())
-        ++m_openTags[element->tag()];
+/// Notes the open elements that are not yet noted under their tags, outermost first. Those that were noted and are
+/// still open are all outside them, so each element is noted once, and the innermost noted of a tag that is open is
+/// the last noted of it.
+void XmlParser::noteOpenElements() {
+    const std::size_t depth = m_content.depth();
+    std::size_t noted = std::min(depth, m_notedAt.size());
+    while (noted > 0 && m_notedAt[noted - 1] != m_content.openAt(noted - 1))
+        --noted;
+    m_notedAt.resize(depth);
+    for (std::size_t at = noted; at < depth; ++at) {
+        TreeNode* element = m_content.openAt(at);
+        m_notedAt[at] = element;
+        m_openByTag[element->tag()].push_back({at, element});
+    }
+}
+
+/// An element is open while it stands at its depth: none that closes is opened again.
+bool XmlParser::isOpen(const OpenAt& noted) const {
+    return noted.depth < m_content.depth() && m_content.openAt(noted.depth) == noted.element;
 }
 
 void XmlParser::readOpeningTag() {
@@ -417,8 +475,6 @@ void XmlParser::readOpeningTag() {
         m_openRoot = TreeNode::createRoot(name);
     TreeNode& element = parent ? parent->appendParsedChild(name) : *m_openRoot;
     m_content.open(element, start);
-    if (m_countsOpenTags) [[unlikely]]
-        ++m_openTags[element.tag()];
 
     bool closesItself = false;
     for (skipWhitespace(); !m_rest.empty() && !skip('>'); skipWhitespace()) {
@@ -496,8 +552,6 @@ void XmlParser::moveAttributesTo(TreeNode& node) {
 }
 
 void XmlParser::closeElement() {
-    if (m_countsOpenTags) [[unlikely]]
-        --m_openTags[m_content.current()->tag()];
     m_content.close(m_rest.data());
     if (m_content.current())
         return;

@@ -49,9 +49,17 @@ private:
         std::size_t doctypeSize = 0;
     };
 
+    /// An element noted as open at a depth, the outermost being at 0.
+    struct OpenAt {
+        std::size_t depth;
+        TreeNode* element;
+    };
+
     static std::string_view viewOf(DataBuffer& utf8);
     void holdInput(treememory::BulkScope& bulk);
     void readText();
+    std::size_t textEnd(std::size_t from) const;
+    std::size_t markupFromAngle(std::size_t at) const;
     std::size_t nextMarkup(std::size_t from) const;
     bool startsMarkupAt(std::size_t at) const;
     void readMarkup();
@@ -62,9 +70,11 @@ private:
     void parseDeclarationAttributes(TreeNode& node);
     void readOtherInstruction();
     void readClosingTag();
+    bool takeEndOf(std::string_view tag);
     void readUnusualClosingTag(std::string_view inside);
     TreeNode* openElementNamed(std::string_view tag);
-    void countOpenTags();
+    void noteOpenElements();
+    bool isOpen(const OpenAt& noted) const;
     void readOpeningTag();
     void readAttribute();
     void readPseudoAttribute();
@@ -100,10 +110,11 @@ private:
     std::string m_cleanedName;           ///< a name less the bytes dropped from it, used before the next is read
     std::string m_doctype;
     bool m_instructionsCanEnd = true; ///< false once it is known that no "?>" follows
-    /// How many open elements have each tag, counted only once an end tag has named another than the innermost: most
-    /// documents never need it. The names are those of the elements' own tags.
-    std::unordered_map<std::string_view, std::size_t> m_openTags;
-    bool m_countsOpenTags = false;
+    /// Open elements by their tags (the elements' own), and the element noted at each depth, noted only when an end
+    /// tag names another than the innermost, so that the opening and closing of elements do no more: most documents
+    /// never need them. An element noted may since have closed.
+    std::unordered_map<std::string_view, std::vector<OpenAt>> m_openByTag;
+    std::vector<TreeNode*> m_notedAt;
 
     NodeRef m_openRoot;
     Prologue m_pendingPrologue;

@@ -170,6 +170,11 @@ TEST(XmlParser, ReadsBrokenMarkupAsItsSoundRepair) {
         {"<r><a><b><c>x</a ><i/></r>", "<r><a><b><c>x</c></b></a><i/></r>"},
         {"<r><d>a</b>c</A>d</d></r>", "<r><d>acd</d></r>"},
         {"</r><r><a>x</r>y", "<r><a>x</a></r>"},
+        // After an end tag that matches none: one that names an element closed since, one that names an element
+        // opened outside those opened since, and one whose name stands open twice.
+        {"<r><a><b>x</c>y</b></a><a><q>z</b>w</a>v</r>", "<r><a><b>xy</b></a><a><q>zw</q></a>v</r>"},
+        {"<r><a><b>1</x><c><d>2</a>3</r>", "<r><a><b>1<c><d>2</d></c></b></a>3</r>"},
+        {"<r><a><a>1</x><b>2</a>3</a>4<a><i>5</a></r>", "<r><a><a>1<b>2</b></a>3</a>4<a><i>5</i></a></r>"},
         // The document is its first root.
         {"<r><i>x</i></r>\n<br />\n<b>Warning</b>: in <b>x.php</b>", "<r><i>x</i></r>"},
         {"<r>1</r><r>2</r>", "<r>1</r>"},
