@@ -103,10 +103,11 @@ bool holdsElements(const TreeNode& root) {
     return root.getNumChildren() > 0;
 }
 
-/// The name at the start of what stands between "</" and ">".
+/// The name that stands between "</" and ">", past white space before it, up to white space or a "/" after it, as
+/// in `</ title>` and `</title/>`.
 std::string_view nameIn(std::string_view closingTag) {
-    return closingTag.substr(
-        0, static_cast<std::size_t>(std::ranges::find_if(closingTag, ascii::isWhitespace) - closingTag.begin()));
+    const std::string_view rest = ascii::trimLeft(closingTag);
+    return rest.substr(0, rest.find_first_of(" \t\r\n/"));
 }
 
 /// All of them come before the letters, so that most bytes of a word can be passed over without a look-up.

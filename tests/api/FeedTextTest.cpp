@@ -300,6 +300,7 @@ TEST(FeedFaults, ReadAsFeedparserReadsThem) {
         rss("t", "<item><title>a</Title><link>http://example.org/1</link><pubDate>Mon, 04 Mar 2024 10:00:00 GMT"
                  "</pubdate><dc:creator>me</creator><comments>c</wfw:comments></item>" +
                      item("b", 2)),
+        rss("t", "<item><title>a</title/><link>http://example.org/1</ link></item>" + item("b", 2)),
         // What follows the root is passed over, and so is a server's warning before it.
         phpWarning + rss("t", item("a", 1)),
         "<b>Notice</b>: x\n" + atom,

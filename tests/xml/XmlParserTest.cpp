@@ -174,6 +174,7 @@ TEST(XmlParser, ReadsBrokenMarkupAsItsSoundRepair) {
         {"<r><i><t>A</T><d>x</D ><l>y</l></i><i><t>B</x:t><l>z</l></i></r>",
          "<r><i><t>A</t><d>x</d><l>y</l></i><i><t>B</t><l>z</l></i></r>"},
         {"<r><d>a<br></D>b</d><i/></r>", "<r><d>a<br>b</br></d><i/></r>"},
+        {"<r><i><t>A</t/><l>x</ l ><m>y</m\n></i></r>", "<r><i><t>A</t><l>x</l><m>y</m></i></r>"},
         // The document is its first root that holds an element, or else its first.
         {"<r><i>x</i></r>\n<br />\n<b>Warning</b>: in <b>x.php</b>", "<r><i>x</i></r>"},
         {"<r>1</r><r>2</r>", "<r>1</r>"},
