@@ -66,6 +66,11 @@ public:
     /// with the five entities, once. Attributes are read as always.
     static NodeRef parseExactly(const char* text);
 
+    /// A file of the library's own that keeps names XML does not take as tags, as the cookie files do: read as
+    /// `parseXmlData` reads it, except that a plain `<word>` such as `<.ASPXAUTH>` or `<~>` opens an element, and that
+    /// text read as UTF-8 keeps its bytes as they are, valid or not, as they were stored.
+    static NodeRef parseWithWordTags(DataBuffer& data);
+
     /// For a fragment such as XHTML, where white space between elements is text: each element keeps its white space,
     /// and is written back as it was read, until it is edited. UTF-8, less any NUL.
     static NodeRef parseKeepingLayout(std::string_view utf8);

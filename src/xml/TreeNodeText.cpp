@@ -179,6 +179,19 @@ NodeRef TreeNode::parseKeepingLayout(std::string_view utf8) {
     return parser.parse();
 }
 
+NodeRef TreeNode::parseWithWordTags(DataBuffer& data) {
+    // Such a file is UTF-8 and keeps the bytes that a server sent as they came, UTF-8 or not: they are read back so.
+    const std::string_view text = data.text();
+    const bool isOwnUtf8 =
+        !hasWideSignature(text) && !text.starts_with(kUtf8Mark) && codePageOf(text) == codepage::kUtf8;
+    if (!isOwnUtf8 && !convertXmlToUtf8(data))
+        return {};
+    LogNull log;
+    XmlParser parser(data, log, nullptr, TextMode::Trimmed);
+    parser.takeWordsAsTags();
+    return parser.parse();
+}
+
 NodeRef TreeNode::parseXmlBytes(ByteView utf8, ProgressMonitor* progress, bool trim) {
     LogNull log;
     return parseXmlString(asText(utf8), log, progress, trim);

@@ -62,7 +62,8 @@ enum class AfterAngle : std::uint8_t {
 };
 
 /// Bytes that cannot be in a tag's name. Any other that cannot start an XML name is taken as a tag only in a plain
-/// `<word>`: our cookie files keep the names that servers use, such as ".ASPXAUTH", as tags.
+/// `<word>`, and only where the reader of our cookie files asks it: they keep the names that servers use, such as
+/// ".ASPXAUTH", as tags.
 constexpr std::string_view kNeverInNames = " \t\r\n<>&=\"'";
 
 constexpr auto kAfterAngle = [] {
@@ -85,20 +86,29 @@ bool plainlyStartsMarkup(std::string_view text, std::size_t at) {
     return at + 1 < text.size() && kAfterAngle[static_cast<unsigned char>(text[at + 1])] == AfterAngle::Markup;
 }
 
-/// Whether `text`, which follows a "<", is a word up to a ">" that holds a letter or digit, unlike the arrow of
-/// "<->".
+/// Whether `text`, which follows a "<", is a word up to a ">", as a tag of our cookie files is.
 bool isWholeTag(std::string_view text) {
     const std::size_t end = text.find_first_of(kNeverInNames);
-    if (end == npos || text[end] != '>')
-        return false;
-    const std::string_view word = text.substr(0, end);
-    return word.find('/') == npos && std::ranges::any_of(word, ascii::isLetterOrDigit);
+    return end != npos && text[end] == '>' && text.substr(0, end).find('/') == npos;
 }
 
-/// The name at the start of what stands between "</" and ">".
+/// Whether an end tag's `name` names `tag` but for the case of its letters or a prefix, as `</pubdate>` names `pubDate`
+/// and `</creator>` names `dc:creator`.
+bool namesLoosely(std::string_view name, std::string_view tag) {
+    const auto local = [](std::string_view qualified) { return qualified.substr(qualified.find(':') + 1); };
+    return ascii::equalsNoCase(local(name), local(tag));
+}
+
+/// Whether a root is a document of its own rather than a line of a server's message.
+bool holdsElements(const TreeNode& root) {
+    return root.getNumChildren() > 0;
+}
+
+/// The name that stands between "</" and ">", past white space before it, up to white space or a "/" after it, as
+/// in `</ title>` and `</title/>`.
 std::string_view nameIn(std::string_view closingTag) {
-    return closingTag.substr(
-        0, static_cast<std::size_t>(std::ranges::find_if(closingTag, ascii::isWhitespace) - closingTag.begin()));
+    const std::string_view rest = ascii::trimLeft(closingTag);
+    return rest.substr(0, rest.find_first_of(" \t\r\n/"));
 }
 
 /// Kept out of line, so that the comparison of short tags needs no room for a call.
@@ -302,7 +312,7 @@ bool XmlParser::startsMarkupAt(std::size_t at) const {
         break;
     case AfterAngle::WholeTag: break;
     }
-    return isWholeTag(m_rest.substr(next));
+    return m_takesWordsAsTags && isWholeTag(m_rest.substr(next));
 }
 
 /// `m_rest` follows a "<" that starts markup.
@@ -427,19 +437,22 @@ inline bool XmlParser::takeEndOf(std::string_view tag) {
     closeElement();
 }
 
-/// The innermost open element with the tag, or null, in time independent of the depth.
+/// The innermost open element with the tag, or null, in time independent of the depth. Where none has it, the
+/// innermost element is closed by a tag that names it but for case or prefix, as the end tag of the innermost element
+/// that is mistyped most often is.
 TreeNode* XmlParser::openElementNamed(std::string_view tag) {
     TreeNode* element = m_content.current();
     if (!element || element->tag() == tag)
         return element;
     noteOpenElements();
-    const auto found = m_openByTag.find(tag);
-    if (found == m_openByTag.end())
-        return nullptr;
-    std::vector<OpenAt>& elements = found->second;
-    while (!elements.empty() && !isOpen(elements.back()))
-        elements.pop_back();
-    return elements.empty() ? nullptr : elements.back().element;
+    if (const auto found = m_openByTag.find(tag); found != m_openByTag.end()) {
+        std::vector<OpenAt>& elements = found->second;
+        while (!elements.empty() && !isOpen(elements.back()))
+            elements.pop_back();
+        if (!elements.empty())
+            return elements.back().element;
+    }
+    return namesLoosely(tag, element->tag()) ? element : nullptr;
 }
 
 /// Notes the open elements that are not yet noted under their tags, outermost first. Those that were noted and are
@@ -555,14 +568,21 @@ void XmlParser::closeElement() {
     m_content.close(m_rest.data());
     if (m_content.current())
         return;
-    m_finishedRoot = std::exchange(m_openRoot, {});
-    m_finishedPrologue = std::exchange(m_pendingPrologue, {});
-    m_finishedPrologue.doctypeSize = m_doctype.size();
-    m_rest = {}; // what follows the document, such as a server's warning or a second document, is passed over
+    // A root that holds no element, such as the <br /> and <b>Warning</b> of a server's warning before a feed, gives
+    // way to the first later one that does.
+    if (!m_finishedRoot || (!holdsElements(*m_finishedRoot) && holdsElements(*m_openRoot))) {
+        m_finishedRoot = std::exchange(m_openRoot, {});
+        m_finishedPrologue = std::exchange(m_pendingPrologue, {});
+        m_finishedPrologue.doctypeSize = m_doctype.size();
+    }
+    m_openRoot = {};
+    m_pendingPrologue = {};
+    if (holdsElements(*m_finishedRoot))
+        m_rest = {}; // what follows the document, such as a server's warning or a second document, is passed over
 }
 
 NodeRef XmlParser::finishDocument() {
-    while (!m_finishedRoot && m_content.current())
+    while (m_content.current() && !(m_finishedRoot && holdsElements(*m_finishedRoot)))
         closeElement();
     if (!m_finishedRoot)
         return {};

@@ -18,10 +18,10 @@ class ProgressMonitor;
 
 /// Builds an element tree from UTF-8 text in one forgiving pass, in time linear in the text.
 ///
-/// The document is its first top-level element: what follows that is passed over. An end tag closes the nearest open
-/// element of its name and those opened inside it, one that matches no open element is passed over, and the end of
-/// the text closes all that are open. A `<` that stands before no name, `/`, `!` or `?` is text, as a bare `&` is,
-/// unless a plain `<word>` follows, as in `<.ASPXAUTH>`.
+/// The document is its first top-level element that holds an element, or else its first: what follows it is passed
+/// over. An end tag closes the nearest open element of its name and those opened inside it; one that matches no open
+/// element closes the innermost if it names that but for case or prefix, and is otherwise passed over; the end of the
+/// text closes all that are open. A `<` that stands before no name, `/`, `!` or `?` is text, as a bare `&` is.
 /// Of the named entities only the five of XML are decoded.
 class XmlParser {
 public:
@@ -34,6 +34,10 @@ public:
 
     /// Every element is to keep its text, and the white space between its children, as they were read.
     void keepAllLayout() { m_content.keepAllLayout(); }
+
+    /// A plain `<word>` whose name XML does not take, as in `<.ASPXAUTH>` or `<1P_JAR>`, is to open an element, as the
+    /// cookie files that the library writes keep such names. Elsewhere it is text, as feed readers read it.
+    void takeWordsAsTags() { m_takesWordsAsTags = true; }
 
     /// The root, or null when the text holds no element. A parser is used once.
     NodeRef parse();
@@ -115,6 +119,7 @@ private:
     /// never need them. An element noted may since have closed.
     std::unordered_map<std::string_view, std::vector<OpenAt>> m_openByTag;
     std::vector<TreeNode*> m_notedAt;
+    bool m_takesWordsAsTags = false;
 
     NodeRef m_openRoot;
     Prologue m_pendingPrologue;

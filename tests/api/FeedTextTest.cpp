@@ -290,12 +290,20 @@ TEST(FeedFaults, ReadAsFeedparserReadsThem) {
     const std::vector<std::string> feeds = {
         // A "<" that cannot start markup is text.
         rss("1 < 2 & 3", item("a <- b", 1) + item("x", 2)),
+        rss("1 <2> 3", item("I <3> you", 1) + item("x <1P_JAR> y <.b>", 2)),
         // A NUL is left out.
         rss(std::string("ab\0cd", 5), item("e\0f"s, 1) + item("g", 2)),
         // An end tag closes the element of its name.
         rss("t",
             item("a", 1, "a<br>b") + item("b", 2, "<p>one<p>two") + item("c", 3, "<img src=\"i.png\">") + item("d", 4)),
-        // What follows the root is passed over.
+        // An end tag that names the innermost element but for case or prefix closes it.
+        rss("t", "<item><title>a</Title><link>http://example.org/1</link><pubDate>Mon, 04 Mar 2024 10:00:00 GMT"
+                 "</pubdate><dc:creator>me</creator><comments>c</wfw:comments></item>" +
+                     item("b", 2)),
+        rss("t", "<item><title>a</title/><link>http://example.org/1</ link></item>" + item("b", 2)),
+        // What follows the root is passed over, and so is a server's warning before it.
+        phpWarning + rss("t", item("a", 1)),
+        "<b>Notice</b>: x\n" + atom,
         rss("t", item("a", 1), phpWarning),
         atom + phpWarning,
         rss("t", item("a", 1), "<html><body>Not Found</body></html>"),

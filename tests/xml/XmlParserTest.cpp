@@ -108,8 +108,6 @@ TEST(XmlParser, RepairsMalformedMarkup) {
         {"<?xml version='1.0'?><a/><b/>", R"(<?xml version="1.0" ?><a></a>)"},
         {"<a/><b>unfinished", "<a></a>"},
         {"<a<b><![if x]></ab>", "<ab></ab>"},
-        // A name that XML does not take still opens an element where it stands alone, as cookie files keep them.
-        {"<c><.AUTH>1</.AUTH><-->x <3 y<.5 <$></c>", "<c><.AUTH>1</.AUTH>&lt;--&gt;x &lt;3 y&lt;.5 &lt;$&gt;</c>"},
         {"<a x \"y\" = '\"1\"' x=\"&lt;\" =z / >", R"(<a x="" y="&quot;1&quot;" x="&lt;"></a>)"},
         {"<a x=1 y='2'><b u=http://h/p>t</b><c v=3/><d/></a>",
          R"(<a x="1" y="2"><b u="http://h/p">t</b><c v="3"></c><d></d></a>)"},
@@ -161,6 +159,8 @@ TEST(XmlParser, ReadsBrokenMarkupAsItsSoundRepair) {
         {"<r><t>x <\xE2\x80\xA2 y <\xC3\xA9>z</\xC3\xA9></t></r>",
          "<r><t>x &lt;\xE2\x80\xA2 y <\xC3\xA9>z</\xC3\xA9></t></r>"},
         {"< r><r>x</r>", "<r>x</r>"},
+        {"<r><t>1 <2> 3 <.AUTH>x</.AUTH> <$> <-->y</t><i/></r>",
+         "<r><t>1 &lt;2&gt; 3 &lt;.AUTH&gt;x &lt;$&gt; &lt;--&gt;y</t><i/></r>"},
         // A NUL is left out.
         {"<r><t>a\0b</t><i\0 k='\0v'>x</i></r>"s, "<r><t>ab</t><i k='v'>x</i></r>"},
         // An end tag closes the nearest open element of its name and those inside it, and one that matches none is
@@ -175,10 +175,18 @@ TEST(XmlParser, ReadsBrokenMarkupAsItsSoundRepair) {
         {"<r><a><b>x</c>y</b></a><a><q>z</b>w</a>v</r>", "<r><a><b>xy</b></a><a><q>zw</q></a>v</r>"},
         {"<r><a><b>1</x><c><d>2</a>3</r>", "<r><a><b>1<c><d>2</d></c></b></a>3</r>"},
         {"<r><a><a>1</x><b>2</a>3</a>4<a><i>5</a></r>", "<r><a><a>1<b>2</b></a>3</a>4<a><i>5</i></a></r>"},
-        // The document is its first root.
+        // Where no open element has the name, the innermost closes at its name in another case or without its prefix.
+        {"<r><i><t>A</T><d>x</D ><l>y</l></i><i><t>B</x:t><l>z</l></i></r>",
+         "<r><i><t>A</t><d>x</d><l>y</l></i><i><t>B</t><l>z</l></i></r>"},
+        {"<r><d>a<br></D>b</d><i/></r>", "<r><d>a<br>b</br></d><i/></r>"},
+        {"<r><i><t>A</t/><l>x</ l ><m>y</m\n></i></r>", "<r><i><t>A</t><l>x</l><m>y</m></i></r>"},
+        // The document is its first root that holds an element, or else its first.
         {"<r><i>x</i></r>\n<br />\n<b>Warning</b>: in <b>x.php</b>", "<r><i>x</i></r>"},
         {"<r>1</r><r>2</r>", "<r>1</r>"},
         {"<r/>tail<?pi x?><!-- c --><s>", "<r/>"},
+        // A root that holds no element, as the lines of a server's warning before a feed, gives way to one that does.
+        {"<br />\n<b>Notice</b>: x in <b>y.php</b>\n<r><i>x</i></r><b>z</b><s><i/></s>", "<r><i>x</i></r>"},
+        {"<b>cut</b><r><i>x</i>", "<r><i>x</i></r>"},
     };
     std::vector<std::string> sound;
     std::string ours;

@@ -1,6 +1,8 @@
 #include "net/cookies/CookieFile.h"
 
 #include "base/Ascii.h"
+#include "base/DataBuffer.h"
+#include "base/LogBase.h"
 #include "base/StringBuffer.h"
 #include "net/cookies/CookieJar.h"
 #include "xml/TreeNode.h"
@@ -106,6 +108,23 @@ void writePairs(const Cookie& cookie, ClsXml& element) {
 }
 
 } // namespace
+
+void CookieFile::loadText(const char* text) {
+    DataBuffer data(viewOf(text));
+    load(data);
+}
+
+void CookieFile::loadFile(const char* path) {
+    DataBuffer data;
+    LogNull log;
+    if (data.loadFileUtf8(path, log))
+        load(data);
+}
+
+void CookieFile::load(DataBuffer& data) {
+    const NodeRef root = TreeNode::parseWithWordTags(data);
+    m_root.attachNode(root.get());
+}
 
 std::unique_ptr<CookieJar> CookieFile::toJar() const {
     auto jar = std::make_unique<CookieJar>();

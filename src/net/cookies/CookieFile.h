@@ -23,8 +23,9 @@ public:
 
     CookieFile() { m_root.put_Tag(kRootTag); }
 
-    void loadText(const char* text) { static_cast<void>(m_root.LoadXml(text)); }
-    void loadFile(const char* path) { static_cast<void>(m_root.LoadXmlFile(path)); }
+    /// A pair's name, such as ".ASPXAUTH", is a tag in the file though XML takes no such name: it is read back as one.
+    void loadText(const char* text);
+    void loadFile(const char* path);
 
     /// Whether the root is that of a cookie file, as a file that another program keeps beside them is not.
     bool hasCookiesRoot() const { return m_root.TagEquals(kRootTag); }
@@ -45,6 +46,7 @@ public:
     StringBuffer toText();
 
 private:
+    void load(DataBuffer& data);
     void write(const Cookie& cookie);
 
     ClsXml m_root;

@@ -340,6 +340,21 @@ TEST(CookieStore, KeepsCookiesInMemoryWithTheNamesThatServersUse) {
     EXPECT_EQ(sent(*jar, "a.com"), ".AUTH=1; u[id]=2");
 }
 
+TEST(CookieStore, SendsBackTheNamesAndBytesThatServersSet) {
+    // The file keeps each name as a tag, though XML takes none of these, and a server's bytes as they came.
+    const char* const pairs[] = {".ASPXAUTH=1", "1P_JAR=2", "~=3", "--=4", "\xE2\x80\xA2=5", "caf\xE9=Jos\xE9"};
+    const test::TempDirectory directory;
+    std::string expected;
+    for (const char* pair : pairs) {
+        ASSERT_TRUE(CookieMgr::saveCookie(directory.path().c_str(), nullptr,
+                                          parsed((std::string(pair) + "; domain=a.com").c_str()), false));
+        expected += (expected.empty() ? "" : "; ") + std::string(pair);
+    }
+    const auto jar = CookieMgr::loadJar(directory.path().c_str(), nullptr, "a.com");
+    ASSERT_NE(jar, nullptr);
+    EXPECT_EQ(sent(*jar, "a.com"), expected);
+}
+
 TEST(CookieStore, ReplacesAFileThatDoesNotLoadByOneThatDoes) {
     const std::string fresh = "cookie key=.site.com,/ seq=1 v=0\nnew 1\n";
     const std::pair<std::string, std::string> cases[] = {
