@@ -54,81 +54,71 @@ std::size_t announcedLength(std::uint8_t lead) {
     return static_cast<std::size_t>(std::clamp(std::countl_one(lead), 1, kLongestEver));
 }
 
-/// Whether a word holds a byte above ASCII or, where `nulEnds`, a NUL.
-constexpr bool endsAscii(std::uint64_t word, bool nulEnds) {
-    using namespace wordbytes;
-    return ((word & kHighBits) | (nulEnds ? zeroBytes(word) : 0)) != 0;
+/// Whether a word holds a byte above ASCII.
+constexpr bool endsAscii(std::uint64_t word) {
+    return (word & wordbytes::kHighBits) != 0;
 }
 
 #if defined(__SSE2__)
 /// Sixty-four bytes from `at`, four times the sixteen that the processor compares at once: the sign bit of a byte of
-/// the result is set if one of them that it stands for is above ASCII or, where `NulEnds`, a NUL.
-template <bool NulEnds>
+/// the result is set if one of them that it stands for is above ASCII.
 __m128i asciiEnds(const std::uint8_t* at) {
     const auto* lanes = reinterpret_cast<const __m128i*>(at);
     const __m128i first = _mm_loadu_si128(lanes);
     const __m128i second = _mm_loadu_si128(lanes + 1);
     const __m128i third = _mm_loadu_si128(lanes + 2);
     const __m128i fourth = _mm_loadu_si128(lanes + 3);
-    const __m128i aboveAscii = _mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth));
-    if constexpr (!NulEnds)
-        return aboveAscii;
-    // The least byte less one has its sign bit set where it is a NUL, or where all the bytes are above ASCII.
-    const __m128i least = _mm_min_epu8(_mm_min_epu8(first, second), _mm_min_epu8(third, fourth));
-    return _mm_or_si128(aboveAscii, _mm_sub_epi8(least, _mm_set1_epi8(1)));
+    return _mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth));
 }
 
-/// How many bytes at the start of `text` are in whole blocks of sixty-four that hold only ASCII (and, where `NulEnds`,
-/// no NUL): the first byte that is not such is in the next block. Two blocks are looked at together while the text
-/// is long, as almost all of it is mostly ASCII.
-template <bool NulEnds>
+/// How many bytes at the start of `text` are in whole blocks of sixty-four that hold only ASCII: the first byte that
+/// is not is in the next block. Two blocks are looked at together while the text is long, as almost all of it is
+/// mostly ASCII.
 std::size_t asciiBlocksLength(ByteView text) {
     constexpr std::size_t kBlock = 4 * sizeof(__m128i);
     std::size_t count = 0;
     for (; text.size() - count >= 2 * kBlock; count += 2 * kBlock) {
         const std::uint8_t* at = text.data() + count;
-        if (_mm_movemask_epi8(_mm_or_si128(asciiEnds<NulEnds>(at), asciiEnds<NulEnds>(at + kBlock))) != 0)
+        if (_mm_movemask_epi8(_mm_or_si128(asciiEnds(at), asciiEnds(at + kBlock))) != 0)
             break;
     }
     for (; text.size() - count >= kBlock; count += kBlock) {
-        if (_mm_movemask_epi8(asciiEnds<NulEnds>(text.data() + count)) != 0)
+        if (_mm_movemask_epi8(asciiEnds(text.data() + count)) != 0)
             break;
     }
     return count;
 }
 #endif
 
-/// The number of ASCII bytes at the start, up to a NUL where `nulEnds`; counted in blocks where the processor
-/// compares many bytes at once, then four words at a time and a word at a time.
-std::size_t asciiPrefix(ByteView text, bool nulEnds) {
+/// The number of ASCII bytes at the start; counted in blocks where the processor compares many bytes at once, then
+/// four words at a time and a word at a time.
+std::size_t asciiPrefix(ByteView text) {
     constexpr std::size_t kWords = 4;
     std::size_t count = 0;
 #if defined(__SSE2__)
-    count = nulEnds ? asciiBlocksLength<true>(text) : asciiBlocksLength<false>(text);
+    count = asciiBlocksLength(text);
 #endif
     for (std::uint64_t words[kWords]; text.size() - count >= sizeof words; count += sizeof words) {
         std::memcpy(words, text.data() + count, sizeof words);
-        if (nulEnds ? endsAscii(words[0], true) || endsAscii(words[1], true) || endsAscii(words[2], true) ||
-                          endsAscii(words[3], true)
-                    : endsAscii(words[0] | words[1] | words[2] | words[3], false))
+        if (endsAscii(words[0] | words[1] | words[2] | words[3]))
             break;
     }
     for (std::uint64_t word = 0; text.size() - count >= sizeof word; count += sizeof word) {
         std::memcpy(&word, text.data() + count, sizeof word);
-        if (endsAscii(word, nulEnds))
+        if (endsAscii(word))
             break;
     }
-    while (count < text.size() && text[count] < 0x80 && !(nulEnds && text[count] == 0))
+    while (count < text.size() && text[count] < 0x80)
         ++count;
     return count;
 }
 
-/// Where the UTF-8 that `isValidUtf8` takes ends at the start of `text`: at its end, at a NUL where `nulEnds`, or at
-/// the first character that is ill-formed. Most text is mostly ASCII, which is passed over in words.
-std::size_t validUtf8Prefix(ByteView text, bool nulEnds) {
+/// Where the UTF-8 that `isValidUtf8` takes ends at the start of `text`: at its end, or at the first character that
+/// is ill-formed. Most text is mostly ASCII, which is passed over in words.
+std::size_t validUtf8Prefix(ByteView text) {
     for (std::size_t at = 0;;) {
-        at += asciiPrefix(text.subspan(at), nulEnds);
-        if (at == text.size() || text[at] == 0)
+        at += asciiPrefix(text.subspan(at));
+        if (at == text.size())
             return at;
         char32_t codePoint = 0;
         const int length = EncodingUtf8::decodeChar(text.subspan(at), codePoint);
@@ -136,12 +126,6 @@ std::size_t validUtf8Prefix(ByteView text, bool nulEnds) {
             return at;
         at += static_cast<std::size_t>(length);
     }
-}
-
-/// The length of `text`, or of what comes before its first NUL where `nulEnds`; npos where that is not valid UTF-8.
-std::size_t validUtf8Length(ByteView text, bool nulEnds) {
-    const std::size_t length = validUtf8Prefix(text, nulEnds);
-    return length == text.size() || text[length] == 0 ? length : std::string_view::npos;
 }
 
 /// The length of the longest start of `bytes` that could begin a well-formed character, at least 1: what the Unicode
@@ -170,8 +154,8 @@ std::size_t maximalSubpart(ByteView bytes) {
 /// Whether any byte above ASCII in `text` is part of a well-formed character: then the text was meant as UTF-8.
 bool holdsUtf8AboveAscii(ByteView text) {
     for (ByteView rest = text;;) {
-        const std::size_t valid = validUtf8Prefix(rest, false);
-        if (asciiPrefix(rest.first(valid), false) < valid)
+        const std::size_t valid = validUtf8Prefix(rest);
+        if (asciiPrefix(rest.first(valid)) < valid)
             return true;
         if (valid == rest.size())
             return false;
@@ -186,7 +170,7 @@ std::string withIllFormedUtf8Replaced(std::string_view text) {
     constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     std::string repaired;
     for (ByteView rest = asBytes(text);;) {
-        const std::size_t valid = validUtf8Prefix(rest, false);
+        const std::size_t valid = validUtf8Prefix(rest);
         repaired.append(asText(rest.first(valid)));
         if (valid == rest.size())
             return repaired;
@@ -205,16 +189,11 @@ std::string utf8OfMislabelledText(std::string_view text) {
 }
 
 bool isValidUtf8(std::string_view text) {
-    return validUtf8Length(asBytes(text), false) != std::string_view::npos;
-}
-
-std::optional<std::string_view> validUtf8BeforeNul(std::string_view text) {
-    const std::size_t length = validUtf8Length(asBytes(text), true);
-    return length == std::string_view::npos ? std::nullopt : std::optional(text.substr(0, length));
+    return validUtf8Prefix(asBytes(text)) == text.size();
 }
 
 std::size_t asciiLength(std::string_view text) {
-    return asciiPrefix(asBytes(text), false);
+    return asciiPrefix(asBytes(text));
 }
 
 bool utf_isLegalUtf8(ByteView sequence) {

@@ -3,7 +3,6 @@
 #include "platform/Bytes.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,10 +22,6 @@ std::string withIllFormedUtf8Replaced(std::string_view text);
 /// ASCII forms a character of UTF-8, since it was written in a Windows code page then; otherwise with each
 /// ill-formed part as U+FFFD, as `withIllFormedUtf8Replaced`. Always valid UTF-8.
 std::string utf8OfMislabelledText(std::string_view text);
-
-/// What comes before the first NUL of `text` (all of it if there is none), if that is valid as `isValidUtf8` has it;
-/// read in one pass.
-std::optional<std::string_view> validUtf8BeforeNul(std::string_view text);
 
 /// The number of ASCII bytes at the start of `text`, which are passed over many at a time.
 std::size_t asciiLength(std::string_view text);

@@ -77,13 +77,13 @@ TEST(UnicodeForms, TellsLegalSequencesFromIllegalOnes) {
     EXPECT_TRUE(isValidUtf8(""));
 }
 
-// The text is read many bytes at a time, so each case puts its NUL or its bad byte on either side of a boundary.
-TEST(UnicodeForms, FindsTheValidUtf8BeforeTheFirstNul) {
+// The text is read many bytes at a time, so each case puts its bad byte, or a NUL, on either side of a boundary.
+TEST(UnicodeForms, TellsValidUtf8WhereverTheBadByteStands) {
     std::vector<std::string> cases;
-    for (const std::size_t at : {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 65, 127, 128, 129}) {
+    for (const std::size_t at : {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 65, 127, 128, 129, 255, 256, 257}) {
         for (const std::string_view inserted :
              {"\0"sv, "\xFF"sv, "\0\xFF"sv, "\xFFz\0"sv, "\xC3\0\xA9"sv, "\xC3\xA9\0"sv, "\xED\xA0\x80"sv}) {
-            std::string text(200, 'a');
+            std::string text(300, 'a');
             text.insert(at, inserted);
             cases.push_back(std::move(text));
         }
@@ -96,19 +96,15 @@ TEST(UnicodeForms, FindsTheValidUtf8BeforeTheFirstNul) {
         hexCases += "x" + toHex(text) + "\n"; // so that no line is empty
     const std::string expected = outputOf(python("import sys\n"
                                                  "for line in sys.stdin.read().split():\n"
-                                                 "    text = bytes.fromhex(line[1:]).split(b'\\0')[0]\n"
                                                  "    try:\n"
-                                                 "        text.decode('utf-8')\n"
-                                                 "        print(len(text))\n"
+                                                 "        bytes.fromhex(line[1:]).decode('utf-8')\n"
+                                                 "        print('valid')\n"
                                                  "    except UnicodeDecodeError:\n"
                                                  "        print('invalid')\n"),
                                           hexCases);
     std::string ours;
-    for (const std::string& text : cases) {
-        const std::optional<std::string_view> valid = validUtf8BeforeNul(text);
-        ours += valid ? std::to_string(valid->size()) + "\n" : "invalid\n";
-        EXPECT_TRUE(!valid || valid->data() == text.data()) << toHex(text);
-    }
+    for (const std::string& text : cases)
+        ours += isValidUtf8(text) ? "valid\n" : "invalid\n";
     EXPECT_EQ(ours, expected);
 }
 
