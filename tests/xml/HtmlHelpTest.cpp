@@ -185,6 +185,9 @@ for page in sys.argv[1:]:
         "<SCRIPT>a = '</scripts>'; b = '<!--'</Script ><meta charset=koi8-r>",
         "<title>x<!--</title><style>/* <!-- */</style><meta charset=koi8-r>",
         "<script><!-- document.write('<meta charset=big5>') //--></script><meta charset=koi8-r>",
+        // A script that writes a script ends at its own end tag.
+        "<script><!-- document.write('<script>x</script>'); '<meta charset=big5>' --></script><meta charset=koi8-r>",
+        "<script><!-- <script></script> --><meta charset=koi8-r>",
         // "--!>" ends a comment too.
         "<!-- <meta charset=big5> --!><meta charset=koi8-r>",
         "<!--!><meta charset=big5>--><meta charset=koi8-r>",

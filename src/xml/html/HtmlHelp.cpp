@@ -26,9 +26,6 @@ using namespace html;
 constexpr std::string_view kCharsetNameEnds = "\"; \t\r\n\f";
 
 constexpr std::string_view kMetaStart = "<meta";
-constexpr std::string_view kCommentStart = "<!--";
-constexpr std::string_view kCommentEnd = "-->";
-constexpr std::string_view kCommentEndWithBang = "--!>";
 constexpr std::string_view kTagNameEnds = " \t\r\n\f/>";
 
 /// The elements whose text holds no markup, so that a "<!--" in a script or a title opens no comment.
@@ -41,12 +38,17 @@ constexpr bool endsTagName(char c) {
 }
 
 /// Where the text of an element without markup ends, at its end tag or else at the end of the page, when the start tag
-/// `tag` opens one; `after`, where that tag ends, for every other element.
+/// `tag` opens one; `after`, where that tag ends, for every other element. A script ends where the tree builder ends
+/// it, so that one that writes a script does not end at the end tag that it writes.
 std::size_t endOfTextOnlyElement(std::string_view text, std::string_view tag, std::size_t after) {
     const std::string_view name = before(tag.substr(1), kTagNameEnds);
     const auto isName = [&](std::string_view element) { return ascii::equalsNoCase(name, element); };
     if (std::ranges::none_of(kTextOnlyElements, isName))
         return after;
+    if (isName("script")) {
+        const std::size_t end = findScriptEnd(text.substr(after));
+        return end == npos ? text.size() : after + end;
+    }
     const std::string endTag = "</" + std::string(name);
     for (std::size_t close = ascii::findNoCase(text, endTag, after); close != npos;
          close = ascii::findNoCase(text, endTag, close + 1)) {
@@ -87,14 +89,11 @@ std::size_t endOfMarkupAround(std::string_view text, std::size_t from, std::size
     return at;
 }
 
-/// Where the comment that opens at `open` ends: past the first "-->" after its "<", so that "<!-->" is a whole one,
-/// or past a "--!>" that comes first, which browsers take as an end too. A comment that never ends runs to the end.
+/// Where the comment that opens at `open` ends: past the mark that ends it as browsers end it. A comment that never
+/// ends runs to the end.
 std::size_t endOfComment(std::string_view text, std::size_t open) {
-    const std::size_t end = text.find(kCommentEnd, open + 2);
-    const std::size_t bangEnd = text.substr(0, end).find(kCommentEndWithBang, open + kCommentStart.size());
-    if (bangEnd < end)
-        return bangEnd + kCommentEndWithBang.size();
-    return end == npos ? text.size() : end + kCommentEnd.size();
+    const CommentEnd end = findCommentEnd(text, open);
+    return end.at == npos ? text.size() : end.at + end.mark.size();
 }
 
 /// Where the next meta tag from `from` opens, ignoring case. Only a blank, a `/` or a `>` ends the name of one, so that

@@ -54,6 +54,10 @@ constexpr bool isHtmlSpace(char c) {
     return ascii::isWhitespace(c) || c == '\f';
 }
 
+constexpr std::string_view kCommentStart = "<!--";
+constexpr std::string_view kCommentEnd = "-->";
+constexpr std::string_view kCommentBangEnd = "--!>";
+
 /// Whether the `<` at the start of `text` opens markup: a tag before an ASCII letter, an end tag or a bogus comment
 /// after `/`, a comment, doctype or the like after `!` or `?`. Any other `<`, as in `a < b` or `x <3`, is text.
 constexpr bool opensMarkup(std::string_view text) {
@@ -84,23 +88,21 @@ constexpr bool startsWithTagName(std::string_view text, std::string_view name) {
 /// that inner script, up to the `-->` that closes what the `<!--` opened. So a script that writes a script ends at
 /// its own end tag, not at the first `</script>`.
 constexpr std::size_t findScriptEnd(std::string_view text) {
-    constexpr std::string_view kHidingStart = "<!--";
-    constexpr std::string_view kHidingEnd = "-->";
     enum class Code { Plain, Hidden, HiddenInner };
     Code code = Code::Plain;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const std::string_view rest = text.substr(at);
         if (rest.front() == '-') {
-            if (code != Code::Plain && rest.starts_with(kHidingEnd)) {
+            if (code != Code::Plain && rest.starts_with(kCommentEnd)) {
                 code = Code::Plain;
-                at += kHidingEnd.size() - 1;
+                at += kCommentEnd.size() - 1;
             }
         } else if (rest.front() == '<') {
             if (startsWithTagName(rest, "</script")) {
                 if (code != Code::HiddenInner)
                     return at;
                 code = Code::Hidden;
-            } else if (code == Code::Plain && rest.starts_with(kHidingStart)) {
+            } else if (code == Code::Plain && rest.starts_with(kCommentStart)) {
                 code = Code::Hidden;
                 at += 1; // its dashes may close it at once, as in `<!-->`
             } else if (code == Code::Hidden && startsWithTagName(rest, "<script")) {
@@ -109,6 +111,31 @@ constexpr std::size_t findScriptEnd(std::string_view text) {
         }
     }
     return npos;
+}
+
+/// The mark that ends a comment, and where it stands; `at` is `npos` when the comment has no end.
+struct CommentEnd {
+    std::size_t at = npos;
+    std::string_view mark;
+};
+
+/// Where the comment whose "<!--" is at `open` ends, as browsers end it: at the first "-->" after its "<!", so that
+/// "<!-->" is a whole one, or at a "--!>" that comes before that. `find(mark, from, before)` gives the first `mark` at
+/// or after `from` that ends by `before`, else `npos`, so that each caller searches its text as suits it.
+template <typename Find>
+constexpr CommentEnd findCommentEnd(std::size_t open, Find&& find) {
+    const std::size_t end = find(kCommentEnd, open + 2, npos);
+    const std::size_t bangEnd = find(kCommentBangEnd, open + kCommentStart.size(), end);
+    if (bangEnd != npos)
+        return {bangEnd, kCommentBangEnd};
+    return {end, kCommentEnd};
+}
+
+/// As `findCommentEnd`, searching all of `text`.
+constexpr CommentEnd findCommentEnd(std::string_view text, std::size_t open) {
+    return findCommentEnd(open, [text](std::string_view mark, std::size_t from, std::size_t before) {
+        return text.substr(0, before).find(mark, from);
+    });
 }
 
 /// Finds a mark again and again in one text, from positions that never move back, looking at each byte about once.

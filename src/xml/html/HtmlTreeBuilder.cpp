@@ -21,9 +21,6 @@ using namespace html;
 
 constexpr std::string_view kTextTag = "text";
 constexpr std::string_view kDoctypeStart = "<!DOCTYPE";
-constexpr std::string_view kCommentStart = "<!--";
-constexpr std::string_view kCommentEnd = "-->";
-constexpr std::string_view kCommentBangEnd = "--!>";
 constexpr std::string_view kEndTagStart = "</";
 constexpr std::string_view kEmptyEndTag = "</>";
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
@@ -145,20 +142,21 @@ bool HtmlTreeBuilder::readDoctype() {
     return true;
 }
 
-/// A comment ends at the first "-->" after its "<!", so that `<!-->` is a whole one, or at a "--!>" before that.
-/// What is not a proper comment, such as `<![endif]>`, ends like a tag, and so does a comment without an end, so that
-/// neither swallows the page.
+/// A comment ends as browsers end it. What is not a proper comment, such as `<![endif]>`, ends like a tag, and so does
+/// a comment without an end, so that neither swallows the page.
 bool HtmlTreeBuilder::readComment() {
     std::size_t last = npos;
     std::string_view endMark = kCommentEnd;
     if (m_rest.starts_with(kCommentStart)) {
-        const std::size_t start = offset();
-        const std::size_t end = m_commentEnds.next(start + 2);
-        const std::size_t bangEnd = m_commentBangEnds.next(start + kCommentStart.size());
-        if (bangEnd < end)
-            endMark = kCommentBangEnd;
-        if (std::min(end, bangEnd) != npos)
-            last = std::min(end, bangEnd) - start + endMark.size() - 1;
+        // The searches go on from one comment to the next, so that comments without an end cost one pass.
+        const CommentEnd end =
+            findCommentEnd(offset(), [this](std::string_view mark, std::size_t from, std::size_t before) {
+                const std::size_t at = (mark == kCommentEnd ? m_commentEnds : m_commentBangEnds).next(from);
+                return at != npos && at + mark.size() <= before ? at : npos;
+            });
+        endMark = end.mark;
+        if (end.at != npos)
+            last = end.at - offset() + end.mark.size() - 1;
     }
     std::string_view comment = takeThrough(last == npos ? m_rest.find('>') : last);
     if (comment.empty())
