@@ -1,4 +1,5 @@
 #include "foundation/ClsStringArray.h"
+#include "support/Files.h"
 #include "support/Process.h"
 #include "support/TestData.h"
 #include "support/WrittenPages.h"
@@ -22,6 +23,23 @@ XString converted(const ClsHtmlToXml& converter) {
     XString xml;
     EXPECT_TRUE(converter.ToXml(xml));
     return xml;
+}
+
+/// How a page reaches the converter: as bytes, or as text of the UTF-8 or the ANSI view.
+enum class View { Bytes, Utf8, Ansi };
+
+/// Converts `page` as it comes by `view`, and writes the XML into `folder` as file `number`, in the view that it was
+/// read in; gives the file's path.
+std::string writtenConversion(View view, const std::string& page, const test::TempDirectory& folder,
+                              std::size_t number) {
+    ClsHtmlToXml converter;
+    if (view == View::Bytes)
+        converter.SetHtmlBytes(DataBuffer(page));
+    else
+        converter.put_HtmlX(view == View::Ansi ? XString::fromAnsi(page.c_str()) : XString::fromUtf8(page.c_str()));
+    const XString xml = converted(converter);
+    return folder.write("page" + std::to_string(number) + ".xml",
+                        view == View::Ansi ? xml.getAnsiSb().view() : xml.utf8View());
 }
 
 TEST(HtmlToXml, WritesAPageAsXml) {
@@ -138,7 +156,6 @@ TEST(HtmlToXml, WritesNeitherUFFFENorUFFFFInAnyEncoding) {
     // xmllint must take each document, and read in its text, value and script what Python's codec finds in the page's
     // text, less U+FFFE and U+FFFF. In UTF-8 the writer leaves them out; in another encoding the bytes of UTF-8's
     // U+FFFE may be other characters, which stay.
-    enum class View { Bytes, Utf8, Ansi };
     const struct {
         View view;
         const char* charset;
@@ -164,17 +181,10 @@ TEST(HtmlToXml, WritesNeitherUFFFENorUFFFFInAnyEncoding) {
     const test::TempDirectory folder;
     std::vector<std::string> arguments;
     for (const auto& [view, charset, text, codec] : cases) {
-        ClsHtmlToXml converter;
         const std::string page = std::string("<meta charset=") + charset + "><p title='" + text + "'>" + text +
                                  "</p><script>" + text + "</script>";
-        if (view == View::Bytes)
-            converter.SetHtmlBytes(DataBuffer(page));
-        else
-            converter.put_HtmlX(view == View::Ansi ? XString::fromAnsi(page.c_str()) : XString::fromUtf8(page.c_str()));
-        const XString xml = converted(converter);
-        const std::string file = folder.write("page" + std::to_string(arguments.size()) + ".xml",
-                                              view == View::Ansi ? xml.getAnsiSb().view() : xml.utf8View());
-        arguments.insert(arguments.end(), {file, test::toHex(text), codec});
+        arguments.insert(arguments.end(),
+                         {writtenConversion(view, page, folder, arguments.size()), test::toHex(text), codec});
     }
     const char* readers = R"py(
 import subprocess, sys, xml.etree.ElementTree as tree
@@ -378,7 +388,6 @@ for file in sys.argv[1:]:
 TEST(HtmlToXml, WritesTextOfTheEncodingThatItDeclaresWhateverThePage) {
     // xmllint must take each document, and its text must be what Python's codec finds in the page's text: in UTF-8
     // with each ill-formed part replaced, as browsers read it, and in a page's own charset without what is none.
-    enum class View { Bytes, Utf8, Ansi };
     const struct {
         View view;
         std::string head;
@@ -400,18 +409,9 @@ TEST(HtmlToXml, WritesTextOfTheEncodingThatItDeclaresWhateverThePage) {
     };
     const test::TempDirectory folder;
     std::vector<std::string> arguments;
-    for (const auto& [view, head, text, codec, errors] : cases) {
-        ClsHtmlToXml converter;
-        const std::string page = head + text;
-        if (view == View::Bytes)
-            converter.SetHtmlBytes(DataBuffer(page));
-        else
-            converter.put_HtmlX(view == View::Ansi ? XString::fromAnsi(page.c_str()) : XString::fromUtf8(page.c_str()));
-        const XString xml = converted(converter);
-        const std::string file = folder.write("page" + std::to_string(arguments.size()) + ".xml",
-                                              view == View::Ansi ? xml.getAnsiSb().view() : xml.utf8View());
-        arguments.insert(arguments.end(), {file, test::toHex(text), codec, errors});
-    }
+    for (const auto& [view, head, text, codec, errors] : cases)
+        arguments.insert(arguments.end(), {writtenConversion(view, head + text, folder, arguments.size()),
+                                           test::toHex(text), codec, errors});
     const char* readers = R"py(
 import subprocess, sys, xml.etree.ElementTree as tree
 args = sys.argv[1:]
