@@ -2,6 +2,7 @@
 // open and give the same data.
 
 #include "Require.h"
+#include "charset/CodePages.h"
 #include "zip/archive/ClsZip2.h"
 #include "zip/format/TrailingZip.h"
 
@@ -25,7 +26,7 @@ Contents extractFiles(const ClsZip2& zip) {
 std::optional<std::uint64_t> startOfArchive(ByteView bytes) {
     MemoryData file;
     file.setData(bytes);
-    const auto archive = findTrailingZip(file);
+    const auto archive = findTrailingZip(file, codepage::kDosUs);
     return archive ? std::optional(archive->start) : std::nullopt;
 }
 

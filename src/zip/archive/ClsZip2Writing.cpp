@@ -245,7 +245,7 @@ ClsZip2::Written ClsZip2::appendTo(const XString& path, ZipCallback* callback) {
 ClsZip2::Written ClsZip2::replaceAppended(const XString& path, ZipCallback* callback) {
     MemoryData old;
     LogNull quiet;
-    const auto cut = old.openFile(path.getUtf8(), quiet) ? findTrailingZip(old) : std::nullopt;
+    const auto cut = old.openFile(path.getUtf8(), quiet) ? findTrailingZip(old, m_codePage) : std::nullopt;
     if (!cut)
         return appendTo(path, callback);
 
@@ -289,7 +289,7 @@ bool ClsZip2::ChopZipCore(const XString& path) {
     MemoryData content;
     if (!content.openFile(path.getUtf8(), m_log))
         return false;
-    const auto cut = findTrailingZip(content);
+    const auto cut = findTrailingZip(content, m_codePage);
     if (!cut)
         return true;
     platform::File file = FileSys::openForReadWrite(path, m_log);

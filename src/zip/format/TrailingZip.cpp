@@ -2,6 +2,7 @@
 
 #include "foundation/MemoryData.h"
 #include "platform/Endian.h"
+#include "zip/format/ZipNames.h"
 #include "zip/format/ZipRecords.h"
 
 #include <algorithm>
@@ -108,15 +109,29 @@ std::uint64_t sizeWithFields(const ZipCentralRecord& central) {
     return ZipCentralRecord::kSize + central.nameSize + central.extraSize + central.commentSize;
 }
 
+/// Whether two stored names are one name. A tool that rewrites the directory may store a record's name in UTF-8 where
+/// its local header keeps the bytes of the code page, so names whose bytes differ are compared as the text that each
+/// one's flag reads them as.
+bool sameName(const std::string& localName, std::uint16_t localFlags, const std::string& centralName,
+              std::uint16_t centralFlags, int codePage) {
+    return localName == centralName || zipNames::decode(localName, codePage, zipFormat::isUtf8(localFlags)) ==
+                                           zipNames::decode(centralName, codePage, zipFormat::isUtf8(centralFlags));
+}
+
 bool describes(MemoryData& file, const ZipCentralRecord& central, std::uint64_t centralOffset,
-               std::uint64_t localOffset) {
+               std::uint64_t localOffset, int codePage) {
     const auto local = recordAt<ZipLocalHeader>(file, localOffset);
-    return local && textAt(file, localOffset + ZipLocalHeader::kSize, local->nameSize) ==
-                        textAt(file, centralOffset + ZipCentralRecord::kSize, central.nameSize);
+    if (!local)
+        return false;
+    const auto localName = textAt(file, localOffset + ZipLocalHeader::kSize, local->nameSize);
+    const auto centralName = textAt(file, centralOffset + ZipCentralRecord::kSize, central.nameSize);
+    if (!localName || !centralName)
+        return localName == centralName;
+    return sameName(*localName, local->flags, *centralName, central.flags, codePage);
 }
 
 /// The directory that `ending` gives, read as far as its records can be.
-TrailingZip directoryOf(MemoryData& file, const Ending& ending) {
+TrailingZip directoryOf(MemoryData& file, const Ending& ending, int codePage) {
     const std::uint64_t end = directoryEnd(file, ending);
     TrailingZip archive{.start = end, .directory = end, .directoryEnd = end, .endRecord = ending.offset};
     archive.needsZip64 = end != ending.offset && ending.record.leavesValuesToZip64();
@@ -134,7 +149,7 @@ TrailingZip directoryOf(MemoryData& file, const Ending& ending) {
             break;
         }
         const std::uint64_t local = archive.origin + central->localHeaderOffset;
-        if (local < archive.directory && describes(file, *central, offset, local))
+        if (local < archive.directory && describes(file, *central, offset, local, codePage))
             archive.start = std::min(archive.start, local);
         else if (!archive.damagedRecord)
             archive.damagedRecord = offset;
@@ -145,24 +160,24 @@ TrailingZip directoryOf(MemoryData& file, const Ending& ending) {
 
 } // namespace
 
-std::optional<TrailingZip> findTrailingDirectory(MemoryData& file) {
+std::optional<TrailingZip> findTrailingDirectory(MemoryData& file, int codePage) {
     const auto ending = findEnding(file);
-    return ending ? std::optional(directoryOf(file, *ending)) : std::nullopt;
+    return ending ? std::optional(directoryOf(file, *ending, codePage)) : std::nullopt;
 }
 
-std::optional<TrailingZip> findDirectoryAppendedBehind(MemoryData& file, std::uint64_t archiveEnd) {
+std::optional<TrailingZip> findDirectoryAppendedBehind(MemoryData& file, std::uint64_t archiveEnd, int codePage) {
     const auto ending = findLastEnding(file);
     if (!ending || ending->offset < archiveEnd)
         return std::nullopt;
-    const TrailingZip archive = directoryOf(file, *ending);
+    const TrailingZip archive = directoryOf(file, *ending, codePage);
     // Where the end record leaves the directory's place to the 64-bit extension, only its records tell where it is.
     const std::uint64_t directorySize = archive.needsZip64 ? 0 : ending->record.directorySize;
     const bool liesBehind = directorySize <= archive.directoryEnd && archive.directoryEnd - directorySize >= archiveEnd;
     return liesBehind ? std::optional(archive) : std::nullopt;
 }
 
-std::optional<TrailingZip> findTrailingZip(MemoryData& file) {
-    const auto archive = findTrailingDirectory(file);
+std::optional<TrailingZip> findTrailingZip(MemoryData& file, int codePage) {
+    const auto archive = findTrailingDirectory(file, codePage);
     return archive && archive->isWhole() ? archive : std::nullopt;
 }
 

@@ -40,10 +40,6 @@ bool isSignature(std::optional<std::uint32_t> found) {
            word == ZipEndRecord::kSignature;
 }
 
-bool isUtf8(std::uint16_t flags) {
-    return (flags & zipFormat::kUtf8Flag) != 0;
-}
-
 bool holdsMarker(std::initializer_list<std::uint32_t> fields) {
     return std::find(fields.begin(), fields.end(), zipFormat::kZip64Marker) != fields.end();
 }
@@ -272,7 +268,7 @@ bool Walker::takeLocalHeader(ZipWalkEntry& entry, std::string& extra) {
     const bool hasWideSizes = usesZip64({local.compressedSize, local.uncompressedSize}, extra);
     if (hasWideSizes && !entry.hasDataDescriptor() && !takeZip64Sizes(entry, extra))
         return failHere("Zip64 archives are not supported (64-bit entry sizes)");
-    entry.name = zipNames::decode(entry.name, m_codePage, isUtf8(local.flags));
+    entry.name = zipNames::decode(entry.name, m_codePage, zipFormat::isUtf8(local.flags));
     entry.dataOffset = m_position;
 
     recogniseEncryption(entry, asBytes(extra));
@@ -361,7 +357,7 @@ bool Walker::takeCentralRecord(ZipCentralRecord& record, std::string& name) {
     }
     if (!takeText(record.nameSize, name, "Failed to get directory entry filename"))
         return false;
-    name = zipNames::decode(name, m_codePage, isUtf8(record.flags));
+    name = zipNames::decode(name, m_codePage, zipFormat::isUtf8(record.flags));
     return true;
 }
 
@@ -381,7 +377,7 @@ bool Walker::attachCentralRecord(ZipWalkEntry& entry, const ZipCentralRecord& re
         entry.stated.uncompressedSize = record.uncompressedSize;
     }
     if (!comment.empty())
-        entry.makeUncommon().comment = zipNames::decode(comment, m_codePage, isUtf8(record.flags));
+        entry.makeUncommon().comment = zipNames::decode(comment, m_codePage, zipFormat::isUtf8(record.flags));
     else if (entry.uncommon)
         entry.uncommon->comment.clear();
     return true;
@@ -515,11 +511,12 @@ std::optional<Reading> walkFromEnd(MemoryData& source, std::optional<std::uint64
 
 /// The directory that ends the source, or else one that an update behind the archive that `reading` read whole gives
 /// from its last end record, which a tool may have followed with other bytes.
-std::optional<TrailingZip> findLaterDirectory(MemoryData& source, const Reading& reading) {
-    if (auto trailing = findTrailingDirectory(source))
+std::optional<TrailingZip> findLaterDirectory(MemoryData& source, const Reading& reading, int codePage) {
+    if (auto trailing = findTrailingDirectory(source, codePage))
         return trailing;
-    return reading.succeeded && reading.archiveEnd() ? findDirectoryAppendedBehind(source, *reading.archiveEnd())
-                                                     : std::nullopt;
+    return reading.succeeded && reading.archiveEnd()
+               ? findDirectoryAppendedBehind(source, *reading.archiveEnd(), codePage)
+               : std::nullopt;
 }
 
 /// Replaces `reading` with what `archive`, the last directory of the source, says where that is more than `reading`
@@ -547,7 +544,7 @@ bool ZipWalk::walk(MemoryData& source, LogBase& log, Entries& entries, StringBuf
     if (firstSucceeded)
         story.tellTo(log);
     if (reading.mayBeFollowed(source)) {
-        if (const auto trailing = findLaterDirectory(source, reading))
+        if (const auto trailing = findLaterDirectory(source, reading, codePage))
             readTrailingZip(source, *trailing, reading, log, codePage);
     }
     if (!firstSucceeded && !reading.succeeded)

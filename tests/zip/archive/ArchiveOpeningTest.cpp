@@ -113,6 +113,44 @@ TEST_F(ArchiveOpening, ReadsAnUpdateAppendedBehindTheEndRecord) {
     EXPECT_EQ(dataOf("x.txt"), "NEW version");
 }
 
+/// Python's zipfile stores a name that is not ASCII in UTF-8 when it writes a directory again, though the local header
+/// of a former entry keeps the code page's bytes, whether it appends an update or rewrites the archive's directory.
+TEST_F(ArchiveOpening, ReadsAnUpdateThatStoresTheFormerNamesInUtf8) {
+    // A writer that stores names in code page 437 without the UTF-8 flag, as older tools do.
+    const std::string former = pythonZip("class Cp437(ZipInfo):\n"
+                                         "    def _encodeFilenameFlags(self): return self.filename.encode('cp437'), 0\n"
+                                         "z.writestr(Cp437('caf\u00e9.txt'), 'former'); z.writestr('x.txt', 'OLD')");
+    // The UTF-8 flag of the first entry's record, then that of its local header.
+    const std::string flags = R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+i = z.infolist()[0]
+z.fp.seek(i.header_offset + 6)
+print(i.flag_bits & 0x800, int.from_bytes(z.fp.read(2), 'little') & 0x800)
+)";
+    const std::string appended =
+        directory.write("appended.zip", pythonUpdate(former, "z.writestr('x.txt', 'NEW version')"));
+    const std::string rewritten = directory.write("rewritten.zip", former);
+    outputOf(python("import sys, zipfile\n"
+                    "with zipfile.ZipFile(sys.argv[1], 'a') as z: z.writestr('new.txt', 'NEW version')",
+                    {rewritten}));
+    // Python's listing of each.
+    const std::pair<std::string, std::string> updates[] = {
+        {appended, "caf\u00e9.txt=former;x.txt=NEW version;"},
+        {rewritten, "caf\u00e9.txt=former;x.txt=OLD;new.txt=NEW version;"},
+    };
+    for (const auto& [updated, listing] : updates) {
+        ASSERT_EQ(outputOf(python(flags, {updated})), "2048 0\n") << updated;
+        ASSERT_EQ(readByPython(updated), listing) << updated;
+
+        ASSERT_TRUE(zip.OpenZip(x(updated))) << story();
+        std::string read;
+        for (const auto& name : names())
+            read += name + "=" + dataOf(name) + ";";
+        EXPECT_EQ(read, listing);
+    }
+}
+
 /// "name=data;" for each entry, as Python's zipfile reads them, with "!" for the data of an entry that it cannot read.
 std::string readByPythonEntryByEntry(const std::string& path) {
     return outputOf(python(R"(
