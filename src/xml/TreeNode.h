@@ -322,9 +322,10 @@ private:
     };
 
     TreeNode(std::string_view tag, std::string_view content) : m_tag(tag), m_content(content) {}
-
-    void writeKeepingDeclaration(StringBuffer& out, TextBytes bytes) const;
     explicit TreeNode(std::string_view tag) : m_tag(tag) {}
+
+    /// `toXmlKeepingDeclaration`, with the text taken to be `bytes`.
+    void writeKeepingDeclaration(StringBuffer& out, TextBytes bytes) const;
 
     /// A new last child, without content, for a parser that is building a document of its own. Nobody else can see
     /// that document yet: it has no layout to forget, no paused walks, and a home that the parser seals only when it

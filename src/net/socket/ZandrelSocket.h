@@ -31,8 +31,8 @@ public:
     // The connection
 
     /// Connects to the first address of `host`, or to the IPv6 address that it writes in brackets, as a URL does.
-    /// `hostNotFound` tells that the name is known not to exist, so a
-    /// temporary failure of the resolver leaves it false.
+    /// `hostNotFound` tells that the name is known not to exist, so a temporary failure of the resolver leaves it
+    /// false.
     [[nodiscard]] bool connect(const char* host, int port, LogBase& log, bool& hostNotFound);
 
     bool isConnected() const override { return m_connected; }

@@ -22,13 +22,13 @@ constexpr const char* kUtf8Name = "utf-8";
 /// Anchors that are never closed nest, and each would repeat the whole rest of the page as its text.
 constexpr int kDeepestLinkText = 32;
 
-/// The page's label as it stands, unless an XML reader would take it for another charset than the page was read in:
-/// the labels of GB2312 and GBK name GB18030 in a page, and a reader of GB2312 refuses its four-byte codes. Empty
-/// for none, for a label that names no charset that we know, for UTF-16 and UTF-32, which no 8-bit page is in, and for
-/// UTF-7, whose markup the tree builder does not read as a reader of UTF-7 would.
+/// The page's label as it stands, unless an XML reader would take it for another charset than the page was read in,
+/// as it takes "iso-8859-1" for ISO 8859-1 where a page means windows-1252, and refuses as GB2312 the four-byte codes
+/// of a page that GB2312's label reads in GB18030: then the name of what the page was read in. Empty for none, for a
+/// label that names no charset of a page, "utf-7" among them, and for UTF-16 and UTF-32, which no 8-bit page is in.
 std::string pageCharsetToDeclare(const char* label) {
     const int readIn = CharsetNaming::htmlCharsetToCodePage(label);
-    if (readIn == codepage::kNone || readIn == codepage::kUtf7 || codepage::isWide(readIn))
+    if (readIn == codepage::kNone || codepage::isWide(readIn))
         return {};
     return readIn == CharsetNaming::charsetNameToCodePage(label) ? label : CharsetNaming::canonicalName(readIn);
 }

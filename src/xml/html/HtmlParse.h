@@ -27,8 +27,8 @@ public:
     HtmlParse() { dropTextFormattingTags(); }
 
     /// The root of a new document; never null. `html` is in `codePage`, and so is the text of the tree; a NUL in it
-    /// is a character like any other. Every name in the tree is an XML name: a tag whose name is not is dropped, and an
-    /// attribute whose name is not is left out.
+    /// ends nothing, and is left out of text. Every name in the tree is an XML name: a tag whose name is not is
+    /// dropped, and an attribute whose name is not is left out.
     NodeRef htmlToTree(std::string_view html, int codePage) const;
 
     // Dropping. A dropped tag makes no element, and what it encloses goes to the element round it.

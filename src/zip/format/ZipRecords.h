@@ -27,9 +27,11 @@ constexpr std::uint16_t kLargeDictionaryFlag = 0x02; ///< of imploded data
 constexpr std::uint16_t kLiteralTreeFlag = 0x04;     ///< of imploded data
 constexpr std::uint16_t kDescriptorFlag = 0x08;
 constexpr std::uint16_t kUtf8Flag = 0x0800; ///< the entry's name and comment are UTF-8, not in the archive's code page
+
 constexpr bool isUtf8(std::uint16_t flags) {
     return (flags & kUtf8Flag) != 0;
 }
+
 /// The systems of "version made by". Readers take a name from an archive made on FAT for code page 437, flagged or
 /// not, so an entry in UTF-8 is said to be made on NTFS, whose attributes are those of FAT. Other systems keep theirs.
 constexpr std::uint16_t kMadeOnMask = 0xFF00;
