@@ -1,5 +1,6 @@
 #include "support/Files.h"
 #include "support/Process.h"
+#include "support/ScriptedServer.h"
 #include "support/TestData.h"
 
 #include <velmora/Atom.h>
@@ -312,10 +313,19 @@ TEST(FeedFaults, ReadAsFeedparserReadsThem) {
                                       "5",
                                       1)),
     };
-    std::string ours;
-    for (const std::string& feed : feeds)
-        ours += readingOf(feed) + "--\n";
-    EXPECT_EQ(ours, feedparserReadingOf(feeds));
+    // Loaded from text, and downloaded, where the body goes through the reading of a response's text.
+    std::string loaded;
+    std::string downloaded;
+    for (const std::string& feed : feeds) {
+        loaded += readingOf(feed) + "--\n";
+        const Zandrel::test::ScriptedServer server(
+            {Zandrel::test::httpResponse(feed, "Content-Type: application/rss+xml\r\n")});
+        Rss rss;
+        downloaded += (rss.DownloadRss(server.url()) ? readingOf(rss, feed) : "unreadable\n") + "--\n";
+    }
+    const std::string expected = feedparserReadingOf(feeds);
+    EXPECT_EQ(loaded, expected);
+    EXPECT_EQ(downloaded, expected);
 }
 
 // Feeds written by a seeded script that mixes these faults into ordinary RSS and Atom, beside feedparser's reading.

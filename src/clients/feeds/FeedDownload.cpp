@@ -15,7 +15,7 @@ bool download(ClsXml& document, const char* url, std::string_view product, const
     http.put_ProxyPort(proxyPort);
 
     StringBuffer text;
-    if (http.QuickGetHtml(url, text) && !http.getLastResult().endedOnRedirect() && document.LoadXml(text.getString()))
+    if (http.QuickGetHtml(url, text) && !http.getLastResult().endedOnRedirect() && document.LoadXml(text.view()))
         return true;
     document.Clear();
     return false;

@@ -94,8 +94,8 @@ void ClsHttpResponse::GetBodyString(XString& out) const {
     out.setFromUtf8(isWhole || !utf8.empty() ? utf8.text() : m_body.text());
 }
 
-bool ClsHttpResponse::LoadBodyXml(ClsXml& xml, bool flag) const {
-    return xml.LoadXml(bodyText(m_result.head, m_body).getString(), flag);
+bool ClsHttpResponse::LoadBodyXml(ClsXml& xml, bool /*flag*/) const {
+    return xml.LoadXml(bodyText(m_result.head, m_body).view());
 }
 
 // Cookies

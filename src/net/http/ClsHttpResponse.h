@@ -58,7 +58,8 @@ public:
     /// bytes become the UTF-8 view as they are.
     void GetBodyString(XString& out) const;
 
-    /// Read in the charset that Content-Type names, or else in the document's own. `flag` is that of `ClsXml::LoadXml`.
+    /// Read in the charset that Content-Type names, or else in the document's own; a NUL in the body is left out, as
+    /// `ClsXml::LoadXml` leaves it out of a view. `flag` is that of `ClsXml::LoadXml`.
     [[nodiscard]] bool LoadBodyXml(ClsXml& xml, bool flag) const;
 
     // The cookies that the response sets, whichever domain they claim. The name and the value of a cookie are those of

@@ -74,7 +74,7 @@ std::unique_ptr<ClsXml> HttpMan::XmlRpc(const char* url, const char* xml) {
     if (!XmlRpcText(url, xml, text))
         return nullptr;
     auto reply = std::make_unique<ClsXml>();
-    std::ignore = reply->LoadXml(text.getString());
+    std::ignore = reply->LoadXml(text.view());
     return reply;
 }
 
